@@ -1,0 +1,63 @@
+#pragma once
+// Files and folders as the program sees them. Paths are Windows paths ("c:\games\myst4\data\german");
+// the Win32 service passes them on unchanged, the host service used by native tools and tests maps
+// "\" to "/".
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/Status.h"
+
+namespace pellarine {
+
+// Which entries a directory listing counts.
+enum class ListingScope {
+    FilesOnly,        // ordinary files that are neither hidden nor system files
+    FilesAndFolders,  // folders too, and still files
+};
+
+class ReadableFile {
+public:
+    virtual ~ReadableFile() = default;
+    virtual std::int64_t Size() const = 0;
+    // Reads up to `count` bytes at the current position; returns how many were read.
+    // Fewer than asked means the end of the file was reached, or a read failed (then failed() is true).
+    virtual std::size_t Read(void* buffer, std::size_t count) = 0;
+    virtual bool failed() const = 0;
+};
+
+class WritableFile {
+public:
+    virtual ~WritableFile() = default;
+    virtual Status Write(const void* data, std::size_t count) = 0;
+    virtual std::int64_t Size() const = 0;
+    // Flushes and closes; a failure here means the file's content may be incomplete.
+    virtual Status Close() = 0;
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // True when a directory listing of `path` finds an entry. The path is a listing pattern:
+    // "*" and "?" match any name. Any failure of the listing yields false.
+    virtual bool PathExists(const std::wstring& path, ListingScope scope) = 0;
+
+    // When PathExists(path, scope) holds, removes the (empty) folder (FilesAndFolders) or deletes
+    // the file (FilesOnly); otherwise does nothing and succeeds.
+    virtual Status DeletePath(const std::wstring& path, ListingScope scope) = 0;
+
+    virtual Status RenamePath(const std::wstring& from, const std::wstring& to) = 0;
+
+    // Creates one folder; its parent must exist.
+    virtual Status CreateFolder(const std::wstring& path) = 0;
+
+    virtual std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) = 0;
+
+    // Creates the file anew; an existing file of that name is replaced whole.
+    virtual std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) = 0;
+};
+
+}  // namespace pellarine

@@ -1,0 +1,45 @@
+#include "platform/Win32CodePage.h"
+
+#include <windows.h>
+
+namespace pellarine::win32 {
+namespace {
+
+class AnsiCodePageImpl final : public CodePage {
+public:
+    std::wstring Decode(std::string_view bytes) const override {
+        if (bytes.empty()) return {};
+        const int size = static_cast<int>(bytes.size());
+        const int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
+        std::wstring text(static_cast<std::size_t>(length), L'\0');
+        MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, text.data(), length);
+        return text;
+    }
+
+    std::string Encode(std::wstring_view text) const override {
+        if (text.empty()) return {};
+        const int size = static_cast<int>(text.size());
+        const int length = WideCharToMultiByte(CP_ACP, 0, text.data(), size, nullptr, 0, "?", nullptr);
+        std::string bytes(static_cast<std::size_t>(length), '\0');
+        WideCharToMultiByte(CP_ACP, 0, text.data(), size, bytes.data(), length, "?", nullptr);
+        return bytes;
+    }
+};
+
+}  // namespace
+
+const CodePage& AnsiCodePage() {
+    static const AnsiCodePageImpl codePage;
+    return codePage;
+}
+
+std::wstring Widen(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    const int size = static_cast<int>(utf8.size());
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, text.data(), length);
+    return text;
+}
+
+}  // namespace pellarine::win32

@@ -1,0 +1,9 @@
+#include "windows/Application.h"
+
+namespace pellarine {
+
+int RunApplication() {
+    return 0;
+}
+
+}  // namespace pellarine

@@ -1,0 +1,17 @@
+#include <gtest/gtest.h>
+
+#include "platform/Win32CodePage.h"
+
+namespace pellarine::win32 {
+namespace {
+
+// The tests run with LANG=C.UTF-8, which gives Wine the ANSI code page 1252.
+TEST(AnsiCodePage, MatchesWindows1252UnderTheTestLocale) {
+    std::string all;
+    for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
+    EXPECT_EQ(AnsiCodePage().Decode(all), Windows1252().Decode(all));
+    EXPECT_EQ(AnsiCodePage().Encode(L"\u00ECx\u0416"), std::string("\xECx?"));
+}
+
+}  // namespace
+}  // namespace pellarine::win32

@@ -1,0 +1,35 @@
+# Sourced by the scripts that run Windows programs: a private Wine prefix, a display, and a
+# running wineserver whose helper processes do not hold the caller's output open.
+#   wine_session_start PREFIX   then   wine_session_stop
+
+wine_session_start() {
+  export WINEPREFIX="$1"
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko install prompts
+  export LANG=C.UTF-8                          # ANSI code page 1252
+  export WINEARCH=win64
+  PELLARINE_XVFB_PID=""
+  if [ -z "${DISPLAY:-}" ]; then
+    local n=91
+    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
+    PELLARINE_XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  fi
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1 </dev/null
+    wineserver -w
+  fi
+  wineserver -p >/dev/null 2>&1 </dev/null
+  wine wineboot >/dev/null 2>&1 </dev/null
+}
+
+wine_session_stop() {
+  wineserver -k >/dev/null 2>&1 || true
+  if [ -n "${PELLARINE_XVFB_PID:-}" ]; then
+    kill "$PELLARINE_XVFB_PID" 2>/dev/null || true
+    unset DISPLAY
+  fi
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The platform services the program logic runs on. Start-up installs the real Win32 services; tests
+// install the real ones too, or a recording double where the real one would wait for a person.
+
+#include "core/CodePage.h"
+#include "core/FileSystem.h"
+#include "core/MessageBoxes.h"
+#include "core/Registry.h"
+
+namespace pellarine {
+
+struct Services {
+    FileSystem* files = nullptr;
+    Registry* registry = nullptr;
+    MessageBoxes* messages = nullptr;
+    EventPump* events = nullptr;
+    const CodePage* codePage = nullptr;
+};
+
+// The services in use; start-up fills every field before any feature runs.
+Services& CurrentServices();
+
+}  // namespace pellarine

@@ -1,0 +1,27 @@
+#pragma once
+// The program-wide state that start-up fills and every feature reads.
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace pellarine {
+
+constexpr std::size_t kLanguageCount = 6;
+using LanguageFlags = std::array<bool, kLanguageCount>;
+
+struct SharedState {
+    std::wstring ProgramFolder;  // holds Language.ini
+    // "de.german" ... "nl.dutch": short code, '.', long name; every language array follows this order.
+    std::array<std::wstring, kLanguageCount> LanguageCodes;
+    std::wstring UruFolder;             // empty when Uru is not installed
+    std::wstring AlternativeUruFolder;  // empty when not configured
+    std::wstring MystFolder;            // empty when Myst IV is not installed
+    // Which Myst IV languages have both files in one of their folders; only set with a MystFolder.
+    std::optional<LanguageFlags> InstalledLanguages;
+};
+
+// The one instance the program runs with.
+SharedState& State();
+
+}  // namespace pellarine

@@ -1,0 +1,46 @@
+#include "core/ExtractCommand.h"
+
+#include "core/FileNamePattern.h"
+#include "core/JournalReader.h"
+#include "core/LanguageFile.h"
+#include "core/Services.h"
+
+namespace pellarine {
+namespace {
+
+void ShowInvalidPath(const wchar_t* textKey) {
+    CurrentServices().messages->Show(GetText(textKey), GetText(L"msg_error_invalidpath/t"), MessageIcon::Warning,
+                                     MessageButtons::Ok);
+}
+
+}  // namespace
+
+ExtractCommandOutcome RunExtractCommand(const ExtractRequest& request,
+                                        const std::function<void(const std::wstring&)>& showStatus) {
+    FileSystem& files = *CurrentServices().files;
+    if (request.savegamePath.empty() || !files.PathExists(request.savegamePath, ListingScope::FilesOnly)) {
+        ShowInvalidPath(L"msg_error_invalidpath/s1");
+        return {};
+    }
+    if (request.extractDir.empty() || !files.PathExists(request.extractDir, ListingScope::FilesAndFolders)) {
+        ShowInvalidPath(L"msg_error_invalidpath/s2");
+        return {};
+    }
+    JournalPatterns patterns;
+    patterns.ImagePattern = ParseFileNamePattern(request.imagePattern + L".jpg", PatternNumber::Image);
+    if (patterns.ImagePattern.NumberFormat.empty()) return {};
+    patterns.TextPattern = ParseFileNamePattern(request.textPattern + L".txt", PatternNumber::Text);
+    if (patterns.TextPattern.NumberFormat.empty()) return {};
+
+    const JournalOutcome outcome = ExtractJournal(request.savegamePath, request.extractDir, patterns, showStatus);
+    switch (outcome.result) {
+        case JournalResult::Extracted: return {ExtractCommandResult::Extracted, outcome.pages};
+        case JournalResult::NotASavegame: return {ExtractCommandResult::InvalidInput, 0};
+        case JournalResult::CannotReadSavegame:
+        case JournalResult::DamagedSavegame:
+        case JournalResult::CannotWritePageFile: break;
+    }
+    return {ExtractCommandResult::Failed, outcome.pages};
+}
+
+}  // namespace pellarine

@@ -1,0 +1,71 @@
+#pragma once
+// Reads the journal out of a Myst IV savegame ("*.m4s") and writes each page as numbered files: the
+// text through the code page with CR LF line ends, the picture byte for byte as a JPEG file.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/FileNamePattern.h"
+#include "core/FileSystem.h"
+
+namespace pellarine {
+
+class CodePage;
+
+struct JournalPatterns {
+    FileNamePattern ImagePattern;
+    FileNamePattern TextPattern;
+};
+
+enum class JournalResult {
+    Extracted,            // the journal was read to its closing empty entry
+    NotASavegame,         // wrong magic or version
+    CannotReadSavegame,   // the file could not be opened, or a read failed
+    DamagedSavegame,      // a length or position no savegame can have, or data cut off by the file's end
+    CannotWritePageFile,  // a page file could not be created or written
+};
+
+struct JournalOutcome {
+    JournalResult result = JournalResult::Extracted;
+    std::int32_t pages = 0;  // pages done; on a failure, the pages completely written before it
+    std::wstring path;       // the page file that failed, or the savegame
+    std::wstring detail;     // the platform's words for a failure, when it gave any
+};
+
+// Where reading sets the progress line; called before each entry with the pages done so far, and
+// once with -1 while the savegame is searched.
+using JournalProgress = std::function<void(std::int32_t pagesDone)>;
+
+// Opens the savegame again from its start; the reader needs it only when a length field sends it
+// backwards.
+using ReopenSavegame = std::function<std::unique_ptr<ReadableFile>()>;
+
+// The reading itself: no messages, any file system and code page. Page texts and pictures are
+// streamed in pieces of at most 1 MiB, so memory does not grow with a page's size.
+JournalOutcome ReadJournal(std::unique_ptr<ReadableFile> savegame, const ReopenSavegame& reopen,
+                           const std::wstring& folder, const JournalPatterns& patterns, FileSystem& files,
+                           const CodePage& codePage, const JournalProgress& progress);
+
+// Writes one page file anew (an existing file is replaced whole): folder, "\", the pattern's name
+// for the number.
+Status WriteJournalFile(std::string_view content, const std::wstring& folder, std::int32_t pageNumber,
+                        const FileNamePattern& pattern);
+
+// The extraction as the journal tab runs it, on the current services: sets the status line through
+// `showStatus` (processing pending events after each change) and shows the outcome in a message box.
+JournalOutcome ExtractJournal(const std::wstring& savegamePath, const std::wstring& folder,
+                              const JournalPatterns& patterns,
+                              const std::function<void(const std::wstring&)>& showStatus);
+
+// The message an outcome is shown with: text, title and icon, all from the language file.
+struct JournalMessage {
+    std::wstring text;
+    std::wstring title;
+    bool isError = false;
+};
+JournalMessage JournalOutcomeMessage(const JournalOutcome& outcome);
+
+}  // namespace pellarine

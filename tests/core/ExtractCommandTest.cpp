@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "core/ExtractCommand.h"
+#include "core/SavegameBuilder.h"
+#include "host/HostServices.h"
+#include "JournalTestSupport.h"
+
+namespace pellarine {
+namespace {
+
+using testing::FileNames;
+using testing::ScratchFolder;
+
+class ExtractCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        messages_ = &host::InstallHostServices().messages;
+        testing::LoadKeyEchoLanguage(languageFolder_, testing::kJournalKeys);
+        testing::WriteBytes(in_ / "game.m4s", SavegameBuilder().Page(u"one", "jpg").Page(u"two", std::nullopt).End().bytes());
+        testing::WriteBytes(in_ / "other.bin", "ubi/b0-L");
+    }
+    ExtractRequest Valid() const {
+        return {(in_.path() / "game.m4s").wstring(), out_.wpath(), L"image<3>", L"page<3>"};
+    }
+    std::vector<std::wstring> ShownTexts() const {
+        std::vector<std::wstring> texts;
+        for (const auto& box : messages_->shown) texts.push_back(box.text);
+        return texts;
+    }
+    ScratchFolder languageFolder_, in_, out_;
+    host::RecordingMessageBoxes* messages_ = nullptr;
+};
+
+TEST_F(ExtractCommandTest, ReportsOnlyTheFirstFailingCheckAndWritesNothing) {
+    struct Case {
+        const char* what;
+        ExtractRequest request;
+        std::wstring text, title;
+    };
+    const std::wstring game = (in_.path() / "game.m4s").wstring();
+    const std::wstring missingFolder = (out_.path() / "missing").wstring();
+    const Case cases[] = {
+        {"both paths empty", {L"", L"", L"image<3>", L"page<3>"}, L"msg_error_invalidpath/s1", L"msg_error_invalidpath/t"},
+        {"savegame is a folder", {in_.wpath(), out_.wpath(), L"image<3>", L"page<3>"}, L"msg_error_invalidpath/s1",
+         L"msg_error_invalidpath/t"},
+        {"no such savegame", {game + L"x", out_.wpath(), L"image<3>", L"page<3>"}, L"msg_error_invalidpath/s1",
+         L"msg_error_invalidpath/t"},
+        {"target folder empty", {game, L"", L"image<3>", L"page<3>"}, L"msg_error_invalidpath/s2", L"msg_error_invalidpath/t"},
+        {"no such target folder", {game, missingFolder, L"image<3>", L"page<3>"}, L"msg_error_invalidpath/s2",
+         L"msg_error_invalidpath/t"},
+        {"both patterns wrong", {game, out_.wpath(), L"image", L"page"}, L"msg_error_missingplaceholder/s1",
+         L"msg_error_missingplaceholder/t"},
+        {"text pattern wrong", {game, out_.wpath(), L"image<3>", L"page<-1>"}, L"msg_error_undefinedvalue/s2",
+         L"msg_error_undefinedvalue/t"},
+        {"extension checked with the pattern", {game, out_.wpath(), L"image<3>", L"page<3>:"}, L"msg_error_invalidchar/s2",
+         L"msg_error_invalidchar/t"},
+    };
+    for (const Case& c : cases) {
+        messages_->shown.clear();
+        const ExtractCommandOutcome outcome = RunExtractCommand(c.request, nullptr);
+        EXPECT_EQ(outcome.result, ExtractCommandResult::InvalidInput) << c.what;
+        EXPECT_EQ(ShownTexts(), std::vector<std::wstring>{c.text}) << c.what;
+        if (!messages_->shown.empty()) {
+            EXPECT_EQ(messages_->shown[0].title, c.title) << c.what;
+            EXPECT_EQ(messages_->shown[0].icon, MessageIcon::Warning) << c.what;
+        }
+        EXPECT_TRUE(FileNames(out_.path()).empty()) << c.what;
+    }
+}
+
+TEST_F(ExtractCommandTest, ExtractsWithTheDefaultPatterns) {
+    const ExtractCommandOutcome outcome = RunExtractCommand(Valid(), nullptr);
+    EXPECT_EQ(outcome.result, ExtractCommandResult::Extracted);
+    EXPECT_EQ(outcome.pages, 2);
+    EXPECT_EQ(FileNames(out_.path()), (std::vector<std::string>{"image001.jpg", "page001.txt", "page002.txt"}));
+    EXPECT_EQ(ShownTexts(), std::vector<std::wstring>{L"msg_info_extractdone/s1 2 msg_info_extractdone/s2"});
+}
+
+TEST_F(ExtractCommandTest, SortsOutcomesIntoInvalidInputAndFailures) {
+    ExtractRequest notASavegame = Valid();
+    notASavegame.savegamePath = (in_.path() / "other.bin").wstring();
+    EXPECT_EQ(RunExtractCommand(notASavegame, nullptr).result, ExtractCommandResult::InvalidInput);
+
+    // A wildcard passes the listing check but names no file that can be opened.
+    ExtractRequest wildcard = Valid();
+    wildcard.savegamePath = (in_.path() / "g*.m4s").wstring();
+    EXPECT_EQ(RunExtractCommand(wildcard, nullptr).result, ExtractCommandResult::Failed);
+
+    // A target "folder" that is a file passes the listing check; writing into it fails.
+    ExtractRequest fileAsFolder = Valid();
+    fileAsFolder.extractDir = (in_.path() / "other.bin").wstring();
+    messages_->shown.clear();
+    EXPECT_EQ(RunExtractCommand(fileAsFolder, nullptr).result, ExtractCommandResult::Failed);
+    ASSERT_EQ(messages_->shown.size(), 1u);
+    EXPECT_EQ(messages_->shown[0].title, L"msg_error_writepagefile/t");
+}
+
+}  // namespace
+}  // namespace pellarine

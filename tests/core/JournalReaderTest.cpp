@@ -1,0 +1,376 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+
+#include "core/CodePage.h"
+#include "core/JournalReader.h"
+#include "core/MemoryFile.h"
+#include "core/SavegameBuilder.h"
+#include "host/HostFileSystem.h"
+#include "host/HostServices.h"
+#include "JournalTestSupport.h"
+
+namespace pellarine {
+namespace {
+
+using testing::FileNames;
+using testing::ReadBytes;
+using testing::ScratchFolder;
+
+JournalPatterns DefaultPatterns() {
+    return {ParseFileNamePattern(L"image<3>.jpg").pattern, ParseFileNamePattern(L"page<3>.txt").pattern};
+}
+
+struct Reading {
+    JournalOutcome outcome;
+    std::vector<std::int32_t> progress;
+};
+
+// Reads a savegame held in memory into `folder` with the host file system and Windows-1252.
+Reading ReadFromMemory(const std::string& savegame, const std::wstring& folder,
+                       const JournalPatterns& patterns = DefaultPatterns()) {
+    host::HostFileSystem files;
+    Reading reading;
+    const ReopenSavegame reopen = [&] { return std::make_unique<MemoryFile>(savegame); };
+    reading.outcome = ReadJournal(std::make_unique<MemoryFile>(savegame), reopen, folder, patterns, files,
+                                  Windows1252(), [&](std::int32_t done) { reading.progress.push_back(done); });
+    return reading;
+}
+
+std::string Picture(std::size_t size, unsigned seed = 1) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + seed * 17) % 251);
+    return bytes;
+}
+
+TEST(JournalReader, RefusesAnythingButTheExactMagicAndVersionThree) {
+    struct Case { std::string magic; std::int32_t version; };
+    const Case cases[] = {{"ubi/b0-L", 3}, {"Ubi/b0-l", 3}, {"ubi/b0-l", 2}, {"ubi/b0-l", 4},
+                          {"ubi/b0-", 3},  {"", 0}};
+    for (const Case& c : cases) {
+        ScratchFolder out;
+        SavegameHeader header;
+        header.magic = c.magic;
+        header.version = c.version;
+        const Reading r = ReadFromMemory(SavegameBuilder(header).Page(u"Hi", "pic").End().bytes(), out.wpath());
+        EXPECT_EQ(r.outcome.result, JournalResult::NotASavegame) << c.magic << " " << c.version;
+        EXPECT_TRUE(FileNames(out.path()).empty());
+    }
+    ScratchFolder out;
+    EXPECT_EQ(ReadFromMemory("ubi/b0", out.wpath()).outcome.result, JournalResult::NotASavegame);
+    EXPECT_EQ(ReadFromMemory("", out.wpath()).outcome.result, JournalResult::NotASavegame);
+}
+
+TEST(JournalReader, FollowsTheChainOfLengthFieldsToTheJournal) {
+    EXPECT_EQ(JournalOffset({0, 0, 0, 0, 0}), 18614);
+    EXPECT_EQ(JournalOffset({10, 100, 7, 50, 3}), 18827);
+    const std::array<std::int32_t, 5> chains[] = {
+        {0, 0, 0, 0, 0}, {10, 100, 7, 50, 3}, {1, 1, 1, 1, 1}, {300, 70000, 0, 65536, 2000}};
+    for (const auto& lengths : chains) {
+        ScratchFolder out;
+        SavegameHeader header;
+        header.lengths = lengths;
+        const std::string savegame = SavegameBuilder(header).Page(u"first", std::nullopt).End().bytes();
+        ASSERT_EQ(static_cast<std::int64_t>(savegame.size()), JournalOffset(lengths) + 4 + 10 + 2 + 6);
+        const Reading r = ReadFromMemory(savegame, out.wpath());
+        EXPECT_EQ(r.outcome.result, JournalResult::Extracted);
+        EXPECT_EQ(r.outcome.pages, 1);
+        EXPECT_EQ(ReadBytes(out / "page001.txt"), "first");
+    }
+}
+
+// A length field may send the reader backwards; it then reads at the position the field gives,
+// near (inside what it has read ahead) or far (opening the savegame again).
+TEST(JournalReader, ReadsAtTheGivenPositionWhenAFieldPointsBackwards) {
+    struct Case { std::int32_t a, b; };
+    const Case cases[] = {{-10, 0}, {100000, -200000}};
+    for (const Case& c : cases) {
+        const std::int64_t o1 = 48 + 2 * std::int64_t{c.a};
+        const std::int64_t o2 = o1 + c.b + 4672, o3 = o2 + 45, o4 = o3 + 13845, journal = o4 + 4;
+        std::string savegame(static_cast<std::size_t>(std::max(journal, o1 + 4)), '\x5A');
+        const auto put = [&](std::int64_t at, std::int32_t value) {
+            for (int i = 0; i < 4; ++i) savegame[at + i] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
+        };
+        std::memcpy(savegame.data(), "ubi/b0-l", 8);
+        put(8, 3);
+        put(12, c.a);
+        put(o1, c.b);
+        put(o2, 0);
+        put(o3, 0);
+        put(o4, 0);
+        savegame.resize(static_cast<std::size_t>(journal));
+        savegame += SavegameBuilder().Int32(2).Text(u"ok").Byte(0).Byte(0).End().bytes().substr(JournalOffset({}));
+        ScratchFolder out;
+        const Reading r = ReadFromMemory(savegame, out.wpath());
+        EXPECT_EQ(r.outcome.result, JournalResult::Extracted) << c.a;
+        EXPECT_EQ(r.outcome.pages, 1) << c.a;
+        EXPECT_EQ(ReadBytes(out / "page001.txt"), "ok");
+    }
+}
+
+TEST(JournalReader, WritesEachPageTextBeforeItsPictureAndCountsThePages) {
+    ScratchFolder out;
+    const std::string picture = "\xFF\xD8\x00\n\xD9";
+    const std::string savegame = SavegameBuilder()
+                                     .Page(u"Hi\nthere", picture)
+                                     .Page(u"text only", std::nullopt)
+                                     .End()
+                                     .Page(u"after the end", "never read")
+                                     .bytes();
+    const Reading r = ReadFromMemory(savegame, out.wpath());
+    EXPECT_EQ(r.outcome.result, JournalResult::Extracted);
+    EXPECT_EQ(r.outcome.pages, 2);
+    EXPECT_EQ(FileNames(out.path()), (std::vector<std::string>{"image001.jpg", "page001.txt", "page002.txt"}));
+    EXPECT_EQ(ReadBytes(out / "page001.txt"), "Hi\r\nthere");
+    EXPECT_EQ(ReadBytes(out / "image001.jpg"), picture);
+    EXPECT_EQ(ReadBytes(out / "page002.txt"), "text only");
+    EXPECT_EQ(r.progress, (std::vector<std::int32_t>{-1, 0, 1, 2}));
+}
+
+TEST(JournalReader, HandlesEntriesAsTheirFieldsSay) {
+    struct Case {
+        const char* what;
+        SavegameBuilder journal;
+        std::int32_t pages;
+        std::vector<std::pair<std::string, std::string>> files;  // name, content
+    };
+    const std::string pic = Picture(300);
+    Case cases[] = {
+        {"empty first entry", SavegameBuilder().End(), 0, {}},
+        {"picture without text; numbers still advance",
+         SavegameBuilder().Page(std::nullopt, pic).Page(u"two", std::nullopt).End(), 2,
+         {{"image001.jpg", pic}, {"page002.txt", "two"}}},
+        {"flag 2 reads no length; the next byte is the trailer",
+         SavegameBuilder().Int32(1).Text(u"a").Byte(2).Byte(1).Page(u"b", std::nullopt).End(), 2,
+         {{"page001.txt", "a"}, {"page002.txt", "b"}}},
+        {"negative text length reads no text",
+         SavegameBuilder().Int32(-5).Byte(1).Int32(3).Bytes("xyz").Byte(0).End(), 1, {{"image001.jpg", "xyz"}}},
+        {"empty picture without text: written, ends the journal, not counted",
+         SavegameBuilder().Page(u"one", std::nullopt).Page(std::nullopt, "").Page(u"three", std::nullopt), 1,
+         {{"image002.jpg", ""}, {"page001.txt", "one"}}},
+        {"empty picture with text counts",
+         SavegameBuilder().Page(u"one", "").End(), 1, {{"image001.jpg", ""}, {"page001.txt", "one"}}},
+        {"cut between two entries", SavegameBuilder().Page(u"one", pic).Page(u"two", "2"), 2,
+         {{"image001.jpg", pic}, {"image002.jpg", "2"}, {"page001.txt", "one"}, {"page002.txt", "two"}}},
+        {"a carriage return before a line feed stays",
+         SavegameBuilder().Page(u"a\r\nb\n\nc\r", std::nullopt).End(), 1, {{"page001.txt", "a\r\r\nb\r\n\r\nc\r"}}},
+    };
+    for (Case& c : cases) {
+        ScratchFolder out;
+        const Reading r = ReadFromMemory(c.journal.bytes(), out.wpath());
+        EXPECT_EQ(r.outcome.result, JournalResult::Extracted) << c.what;
+        EXPECT_EQ(r.outcome.pages, c.pages) << c.what;
+        std::vector<std::string> names;
+        for (const auto& [name, content] : c.files) {
+            names.push_back(name);
+            EXPECT_EQ(ReadBytes(out / name), content) << c.what << ": " << name;
+        }
+        EXPECT_EQ(FileNames(out.path()), names) << c.what;
+    }
+}
+
+TEST(JournalReader, ConvertsPageTextsToTheCodePage) {
+    ScratchFolder out;
+    const std::u16string text = u"\u20AC 5 \u2014 M\u00FCnze, \u0416, \u00E9t\u00E9 \U0001F600!";
+    ReadFromMemory(SavegameBuilder().Page(text, std::nullopt).End().bytes(), out.wpath());
+    // A character the code page lacks is one "?"; the Windows build holds it as two UTF-16 units.
+    const std::string smiley = sizeof(wchar_t) == 2 ? "??" : "?";
+    EXPECT_EQ(ReadBytes(out / "page001.txt"), "\x80 5 \x97 M\xFCnze, ?, \xE9t\xE9 " + smiley + "!");
+}
+
+// Texts and pictures pass through in pieces of 1 MiB; nothing is lost or doubled at the seams,
+// and a surrogate pair split by a seam stays one character.
+TEST(JournalReader, StreamsLargePagesWhole) {
+    std::u16string text(1 << 20, u'a');
+    text[(1 << 19) - 1] = 0xD83D;  // a pair across the first seam (byte 1,048,576)
+    text[1 << 19] = 0xDE00;
+    text[(1 << 19) + 7] = u'\n';
+    const std::string picture = Picture((3 << 20) + 17, 5);
+    ScratchFolder out;
+    const Reading r = ReadFromMemory(SavegameBuilder().Page(text, picture).End().bytes(), out.wpath());
+    ASSERT_EQ(r.outcome.result, JournalResult::Extracted);
+    std::string expected((1 << 19) - 1, 'a');
+    expected += sizeof(wchar_t) == 2 ? "??" : "?";
+    expected += "aaaaaa\r\n";
+    expected += std::string((1 << 20) - (1 << 19) - 8, 'a');
+    EXPECT_EQ(ReadBytes(out / "page001.txt"), expected);
+    EXPECT_EQ(ReadBytes(out / "image001.jpg"), picture);
+}
+
+TEST(JournalReader, ReplacesAnExistingLongerPageFileWhole) {
+    ScratchFolder out;
+    testing::WriteBytes(out / "page001.txt", std::string(5000, 'x'));
+    testing::WriteBytes(out / "image001.jpg", std::string(5000, 'y'));
+    ReadFromMemory(SavegameBuilder().Page(u"new", "jpg").End().bytes(), out.wpath());
+    EXPECT_EQ(ReadBytes(out / "page001.txt"), "new");
+    EXPECT_EQ(ReadBytes(out / "image001.jpg"), "jpg");
+}
+
+// Lengths and positions no savegame can hold end the extraction as a damaged savegame; the pages
+// before stay written and nothing near the size the field claims is allocated.
+TEST(JournalReader, EndsCleanlyAtImpossibleLengths) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        const char* what;
+        std::string savegame;
+        std::int32_t pages;
+    };
+    // The header with every length field 0, one field then overwritten where it sits.
+    const auto patched = [](std::int64_t at, std::int32_t value) {
+        std::string bytes = SavegameBuilder().bytes();
+        const std::string field = SavegameBuilder().Int32(value).bytes().substr(bytes.size());
+        bytes.replace(static_cast<std::size_t>(at), 4, field);
+        return bytes;
+    };
+    const std::string onePage = SavegameBuilder().Page(u"one", "1").bytes();
+    const Case cases[] = {
+        {"A before the start", patched(12, -100), 0},
+        {"D before the start", patched(4765, -20000), 0},
+        {"A past the 32-bit range", patched(12, kMax / 2), 0},
+        {"B past the 32-bit range", patched(48, kMax), 0},
+        {"journal past the 32-bit range", patched(18610, kMax / 12 + 1), 0},
+        {"text length above 1,073,741,823", onePage + SavegameBuilder().Int32(1073741824).bytes().substr(18614), 1},
+        {"text longer than the file", onePage + SavegameBuilder().Int32(kMax / 2).Text(u"abc").bytes().substr(18614), 1},
+        {"negative picture length", onePage + SavegameBuilder().Int32(0).Byte(1).Int32(-1).Byte(0).bytes().substr(18614), 1},
+        {"picture longer than the file", onePage + SavegameBuilder().Int32(0).Byte(1).Int32(kMax).Bytes("abc").bytes().substr(18614), 1},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder out;
+        const Reading r = ReadFromMemory(c.savegame, out.wpath());
+        EXPECT_EQ(r.outcome.result, JournalResult::DamagedSavegame) << c.what;
+        EXPECT_EQ(r.outcome.pages, c.pages) << c.what;
+        EXPECT_EQ(FileNames(out.path()).size(), 2u * c.pages) << c.what;
+    }
+}
+
+// A savegame that ends before its journal holds no pages; that is no damage.
+TEST(JournalReader, ASavegameEndingBeforeItsJournalHasNoPages) {
+    SavegameHeader header;
+    header.lengths = {0, 100000000, 0, 0, 0};
+    ScratchFolder out;
+    const Reading r = ReadFromMemory(SavegameBuilder(header).bytes().substr(0, 5000), out.wpath());
+    EXPECT_EQ(r.outcome.result, JournalResult::Extracted);
+    EXPECT_EQ(r.outcome.pages, 0);
+}
+
+// Cut a small journal at every byte: never a crash, every page before the cut written exactly,
+// at most the page the cut falls into added (and only with complete or empty files).
+TEST(JournalReader, SurvivesACutAtEveryByteOfTheJournal) {
+    const std::string pic1 = Picture(300, 1), pic3 = Picture(7, 3);
+    const std::u16string text1 = u"First page\nof the journal", text2 = u"Second \u00E9";
+    const std::string full =
+        SavegameBuilder().Page(text1, pic1).Page(text2, std::nullopt).Page(std::nullopt, pic3).End().bytes();
+    // Where each entry ends.
+    const std::int64_t start = JournalOffset({});
+    const std::int64_t ends[] = {start + 4 + 2 * 25 + 1 + 4 + 300 + 1,
+                                 start + 4 + 2 * 25 + 1 + 4 + 300 + 1 + 4 + 2 * 8 + 1 + 1,
+                                 start + 4 + 2 * 25 + 1 + 4 + 300 + 1 + 4 + 2 * 8 + 1 + 1 + 4 + 1 + 4 + 7 + 1};
+    ASSERT_EQ(static_cast<std::int64_t>(full.size()), ends[2] + 6);
+    const std::vector<std::pair<std::string, std::string>> expected[] = {
+        {{"page001.txt", "First page\r\nof the journal"}, {"image001.jpg", pic1}},
+        {{"page002.txt", "Second \xE9"}},
+        {{"image003.jpg", pic3}},
+    };
+
+    for (std::int64_t cut = start - 2; cut <= static_cast<std::int64_t>(full.size()); ++cut) {
+        ScratchFolder out;
+        const Reading r = ReadFromMemory(full.substr(0, static_cast<std::size_t>(cut)), out.wpath());
+        std::int32_t whole = 0;
+        while (whole < 3 && ends[whole] <= cut) ++whole;
+        ASSERT_TRUE(r.outcome.result == JournalResult::Extracted || r.outcome.result == JournalResult::DamagedSavegame)
+            << "cut " << cut;
+        ASSERT_GE(r.outcome.pages, whole) << "cut " << cut;
+        ASSERT_LE(r.outcome.pages, std::min(whole + 1, 3)) << "cut " << cut;
+        if (whole == 3 || (whole > 0 && cut == ends[whole - 1])) {
+            EXPECT_EQ(r.outcome.result, JournalResult::Extracted) << "cut " << cut;
+        }
+        std::size_t filesExpected = 0;
+        for (std::int32_t page = 0; page < whole; ++page) {
+            for (const auto& [name, content] : expected[page]) {
+                ASSERT_EQ(ReadBytes(out / name), content) << "cut " << cut;
+                ++filesExpected;
+            }
+        }
+        // The page the cut fell into may have left a complete text, or an empty picture when the
+        // cut left its length reading as 0; nothing else.
+        for (const std::string& name : FileNames(out.path())) {
+            bool known = false;
+            for (std::int32_t page = 0; page < 3; ++page) {
+                for (const auto& [expectedName, content] : expected[page]) {
+                    if (name != expectedName) continue;
+                    const std::string got = ReadBytes(out / name);
+                    known = page < whole ? true : (got == content || got.empty());
+                }
+            }
+            EXPECT_TRUE(known) << "cut " << cut << ": " << name;
+        }
+        ASSERT_GE(FileNames(out.path()).size(), filesExpected);
+    }
+}
+
+TEST(JournalReader, ReportsAPageFileThatCannotBeWritten) {
+    ScratchFolder out;
+    const std::wstring missing = (out.path() / "no such folder").wstring();
+    const Reading r = ReadFromMemory(SavegameBuilder().Page(u"one", "1").End().bytes(), missing);
+    EXPECT_EQ(r.outcome.result, JournalResult::CannotWritePageFile);
+    EXPECT_EQ(r.outcome.pages, 0);
+    EXPECT_EQ(r.outcome.path, missing + L"\\page001.txt");
+    EXPECT_FALSE(std::filesystem::exists(out.path() / "no such folder"));
+}
+
+// ExtractJournal on the installed services: the status line, the pump and the message of each outcome.
+class ExtractJournalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        messages_ = &host::InstallHostServices().messages;
+        testing::LoadKeyEchoLanguage(languageFolder_, testing::kJournalKeys);
+    }
+    JournalOutcome Extract(const std::string& savegame) {
+        testing::WriteBytes(in_ / "game.m4s", savegame);
+        return ExtractJournal((in_.path() / "game.m4s").wstring(), out_.wpath(), DefaultPatterns(),
+                              [&](const std::wstring& status) { statuses_.push_back(status); });
+    }
+    ScratchFolder languageFolder_, in_, out_;
+    host::RecordingMessageBoxes* messages_ = nullptr;
+    std::vector<std::wstring> statuses_;
+};
+
+TEST_F(ExtractJournalTest, ShowsTheDoneMessageWithThePageCount) {
+    const JournalOutcome outcome = Extract(SavegameBuilder().Page(u"a", "b").Page(u"c", std::nullopt).End().bytes());
+    EXPECT_EQ(outcome.pages, 2);
+    EXPECT_EQ(statuses_, (std::vector<std::wstring>{L"extract_status_search", L"0 extract_status_extract",
+                                                    L"1 extract_status_extract", L"2 extract_status_extract"}));
+    ASSERT_EQ(messages_->shown.size(), 1u);
+    EXPECT_EQ(messages_->shown[0].text, L"msg_info_extractdone/s1 2 msg_info_extractdone/s2");
+    EXPECT_EQ(messages_->shown[0].title, L"msg_info_extractdone/t");
+    EXPECT_EQ(messages_->shown[0].icon, MessageIcon::Information);
+}
+
+TEST_F(ExtractJournalTest, ShowsEachFailureAsOneErrorMessage) {
+    struct Case { std::string savegame; std::wstring textStart, title; };
+    const Case cases[] = {
+        {"ubi/b0-L", L"msg_error_invaliddata/s", L"msg_error_invaliddata/t"},
+        {SavegameBuilder().Page(u"a", "b").Int32(1000).bytes(), L"msg_error_damagedsavegame/s1 1 msg_error_damagedsavegame/s2",
+         L"msg_error_damagedsavegame/t"},
+    };
+    for (const Case& c : cases) {
+        messages_->shown.clear();
+        Extract(c.savegame);
+        ASSERT_EQ(messages_->shown.size(), 1u);
+        EXPECT_EQ(messages_->shown[0].text.substr(0, c.textStart.size()), c.textStart);
+        EXPECT_EQ(messages_->shown[0].title, c.title);
+        EXPECT_EQ(messages_->shown[0].icon, MessageIcon::Error);
+    }
+
+    messages_->shown.clear();
+    const std::wstring missing = (in_.path() / "missing.m4s").wstring();
+    const JournalOutcome outcome = ExtractJournal(missing, out_.wpath(), DefaultPatterns(), nullptr);
+    EXPECT_EQ(outcome.result, JournalResult::CannotReadSavegame);
+    ASSERT_EQ(messages_->shown.size(), 1u);
+    EXPECT_EQ(messages_->shown[0].text.substr(0, 34), L"msg_error_readsavegame/s\r\n\r\n" + missing.substr(0, 6));
+    EXPECT_EQ(messages_->shown[0].title, L"msg_error_readsavegame/t");
+}
+
+}  // namespace
+}  // namespace pellarine

@@ -99,8 +99,8 @@ TEST(JournalReader, ReadsAtTheGivenPositionWhenAFieldPointsBackwards) {
         put(o2, 0);
         put(o3, 0);
         put(o4, 0);
-        savegame.resize(static_cast<std::size_t>(journal));
-        savegame += SavegameBuilder().Int32(2).Text(u"ok").Byte(0).Byte(0).End().bytes().substr(JournalOffset({}));
+        const std::string entries = SavegameBuilder().Int32(2).Text(u"ok").Byte(0).Byte(0).End().bytes().substr(JournalOffset({}));
+        savegame.replace(static_cast<std::size_t>(journal), entries.size(), entries);
         ScratchFolder out;
         const Reading r = ReadFromMemory(savegame, out.wpath());
         EXPECT_EQ(r.outcome.result, JournalResult::Extracted) << c.a;

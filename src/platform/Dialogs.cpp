@@ -1,0 +1,83 @@
+#include "platform/Dialogs.h"
+
+#include <commdlg.h>
+#include <objbase.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/CommonFunctions.h"
+
+namespace pellarine::win32 {
+namespace {
+
+// Long enough for any path the wide file functions accept.
+constexpr DWORD kPathBuffer = 32768;
+// The file-name box starts out as this many blanks, as it always has.
+constexpr std::size_t kBlankFileName = 254;
+
+using GetPathFromIdListEx = BOOL(WINAPI*)(PCIDLIST_ABSOLUTE, PWSTR, DWORD, GPFIDL_FLAGS);
+
+// The folder's path; longer than MAX_PATH where the platform offers the extended call.
+std::wstring PathOfItemList(PCIDLIST_ABSOLUTE items) {
+    std::vector<wchar_t> buffer(kPathBuffer, L'\0');
+    const auto extended = reinterpret_cast<GetPathFromIdListEx>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"shell32.dll"), "SHGetPathFromIDListEx")));
+    const BOOL found = extended != nullptr ? extended(items, buffer.data(), kPathBuffer, GPFIDL_DEFAULT)
+                                           : SHGetPathFromIDListW(items, buffer.data());
+    if (!found) return {};
+    return CutAtFirst(std::wstring_view(buffer.data(), buffer.size()), std::wstring(1, L'\0'));
+}
+
+std::wstring TrimBlanks(const std::wstring& text) {
+    const std::size_t first = text.find_first_not_of(L' ');
+    if (first == std::wstring::npos) return {};
+    return text.substr(first, text.find_last_not_of(L' ') - first + 1);
+}
+
+}  // namespace
+
+std::wstring BrowseForFolder(const std::wstring& prompt) {
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    BROWSEINFOW info{};
+    info.hwndOwner = GetActiveWindow();
+    info.pidlRoot = nullptr;
+    info.pszDisplayName = nullptr;
+    info.lpszTitle = prompt.c_str();
+    info.ulFlags = BIF_RETURNONLYFSDIRS;
+    std::wstring path;
+    if (PIDLIST_ABSOLUTE items = SHBrowseForFolderW(&info)) {
+        path = PathOfItemList(items);
+        CoTaskMemFree(items);
+    }
+    if (SUCCEEDED(com)) CoUninitialize();
+    return path;
+}
+
+std::wstring ShowOpenFileDialog(HWND owner, const std::wstring& title, const std::wstring& filter,
+                                const std::wstring& initialFolder) {
+    const std::wstring filterList = OpenFileFilterList(filter);
+    std::vector<wchar_t> file(kPathBuffer, L'\0');
+    std::fill_n(file.begin(), kBlankFileName, L' ');
+    // Room for the longest file name the platform allows.
+    std::vector<wchar_t> fileTitle(MAX_PATH, L'\0');
+    std::fill_n(fileTitle.begin(), kBlankFileName, L' ');
+
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
+    dialog.hwndOwner = owner;
+    dialog.hInstance = GetModuleHandleW(nullptr);
+    dialog.lpstrFilter = filterList.c_str();
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = kPathBuffer;
+    dialog.lpstrFileTitle = fileTitle.data();
+    dialog.nMaxFileTitle = static_cast<DWORD>(fileTitle.size());
+    dialog.lpstrInitialDir = initialFolder.c_str();
+    dialog.lpstrTitle = title.c_str();
+    dialog.Flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_LONGNAMES;
+    if (!GetOpenFileNameW(&dialog)) return {};
+    return TrimBlanks(CutAtFirst(std::wstring_view(file.data(), file.size()), std::wstring(1, L'\0')));
+}
+
+}  // namespace pellarine::win32

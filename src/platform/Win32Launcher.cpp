@@ -1,0 +1,58 @@
+#include "platform/Win32Launcher.h"
+
+#include <windows.h>
+
+namespace pellarine::win32 {
+namespace {
+
+// The platform's words for an error code, without the trailing line break.
+std::wstring ErrorText(unsigned long error) {
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+        reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text = length ? std::wstring(buffer, length) : L"Error " + std::to_wstring(error);
+    if (buffer) LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+Win32Launcher::Win32Launcher() : Win32Launcher([] { ExitProcess(0); }) {}
+
+Win32Launcher::Win32Launcher(std::function<void()> endProgram) : endProgram_(std::move(endProgram)) {}
+
+std::wstring Win32Launcher::CurrentFolder() {
+    const DWORD size = GetCurrentDirectoryW(0, nullptr);
+    std::wstring folder(size, L'\0');
+    const DWORD length = GetCurrentDirectoryW(size, folder.data());
+    folder.resize(length < size ? length : 0);
+    return folder;
+}
+
+Status Win32Launcher::SetCurrentFolder(const std::wstring& path) {
+    if (SetCurrentDirectoryW(path.c_str())) return Status::Ok();
+    return Status::Failed(ErrorText(GetLastError()));
+}
+
+Status Win32Launcher::StartProgram(const std::wstring& executable, WindowShowValue show) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(show);
+    PROCESS_INFORMATION process{};
+    // The command line names the program once more, quoted, as its first argument.
+    std::wstring commandLine = L"\"" + executable + L"\"";
+    if (!CreateProcessW(executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        return Status::Failed(ErrorText(GetLastError()));
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return Status::Ok();
+}
+
+void Win32Launcher::EndProgram() { endProgram_(); }
+
+}  // namespace pellarine::win32

@@ -113,7 +113,7 @@ LaunchOutcome RunMystWithLanguage(std::uint8_t languageIndex, LaunchWindow& wind
         const Status renamed = CurrentServices().files->RenamePath(rename.from, rename.to);
         if (!renamed) {
             const std::wstring notRestored = UndoRenames(done);
-            ShowLaunchError(L"msg_error_renamefolder", rename.from + L"  ->  " + rename.to, renamed.detail());
+            ShowLaunchError(L"msg_error_renamefolder", rename.from, renamed.detail());
             ReportNotRestored(notRestored);
             return LaunchOutcome::RenameFailed;
         }

@@ -2,22 +2,9 @@
 
 #include <windows.h>
 
+#include "platform/Win32Error.h"
+
 namespace pellarine::win32 {
-namespace {
-
-// The platform's words for an error code, without the trailing line break.
-std::wstring ErrorText(unsigned long error) {
-    wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-        reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text = length ? std::wstring(buffer, length) : L"Error " + std::to_wstring(error);
-    if (buffer) LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
-    return text;
-}
-
-}  // namespace
 
 Win32Launcher::Win32Launcher() : Win32Launcher([] { ExitProcess(0); }) {}
 

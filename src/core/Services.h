@@ -4,6 +4,7 @@
 
 #include "core/CodePage.h"
 #include "core/FileSystem.h"
+#include "core/Launcher.h"
 #include "core/MessageBoxes.h"
 #include "core/Registry.h"
 
@@ -15,6 +16,7 @@ struct Services {
     MessageBoxes* messages = nullptr;
     EventPump* events = nullptr;
     const CodePage* codePage = nullptr;
+    Launcher* launcher = nullptr;
 };
 
 // The services in use; start-up fills every field before any feature runs.

@@ -3,6 +3,7 @@
 #include "core/Services.h"
 #include "platform/Win32CodePage.h"
 #include "platform/Win32FileSystem.h"
+#include "platform/Win32Launcher.h"
 #include "platform/Win32MessageBoxes.h"
 #include "platform/Win32Registry.h"
 
@@ -13,12 +14,14 @@ void InstallWin32Services() {
     static Win32Registry registry;
     static Win32MessageBoxes messages;
     static Win32EventPump events;
+    static Win32Launcher launcher;
     Services& services = CurrentServices();
     services.files = &files;
     services.registry = &registry;
     services.messages = &messages;
     services.events = &events;
     services.codePage = &AnsiCodePage();
+    services.launcher = &launcher;
 }
 
 }  // namespace pellarine::win32

@@ -28,6 +28,11 @@ build native
 ctest --test-dir build/native -j"$jobs" --output-on-failure 2>&1 | tee "$logs/native.log" | tail -n 25
 count "$logs/native.log"
 
+echo "== fuzzing (each target for a bounded time; a longer run: bash tools/fuzz.sh 3600)"
+bash tools/fuzz.sh "${PELLARINE_FUZZ_SECONDS:-30}" 2>&1 | tee "$logs/fuzz.log"
+passed=$((passed + $(grep -c '^fuzz .*: ok' "$logs/fuzz.log")))
+failed=$((failed + $(grep -c -e '^fuzz .*: FAILED' -e '^fuzz build failed' "$logs/fuzz.log")))
+
 echo "== 32-bit release build"
 build win32
 

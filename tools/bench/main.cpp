@@ -89,29 +89,36 @@ void ManyPages(const fs::path& work) {
 
     const JournalPatterns patterns = Patterns();
     std::vector<double> extract, baseline;
-    for (int round = 0; round < 3; ++round) {
+    const auto runExtraction = [&] {
         Fresh(work / "a");
-        auto start = Clock::now();
+        const auto start = Clock::now();
         const JournalOutcome outcome = ExtractFile(savegame, work / "a");
         extract.push_back(Seconds(Clock::now() - start));
-        if (outcome.result != JournalResult::Extracted || outcome.pages != kPages) {
-            std::printf("extraction failed\n");
-            return;
-        }
-
+        return outcome.result == JournalResult::Extracted && outcome.pages == kPages;
+    };
+    const auto runBaseline = [&] {
         Fresh(work / "b");
-        start = Clock::now();
+        const auto start = Clock::now();
         for (int page = 1; page <= kPages; ++page) {
             WriteJournalFile(texts[page - 1], (work / "b").wstring(), page, patterns.TextPattern);
             WriteJournalFile(pictures[page - 1], (work / "b").wstring(), page, patterns.ImagePattern);
         }
         baseline.push_back(Seconds(Clock::now() - start));
+    };
+    // Alternating which goes first, so neither always finds the disk cache warmed by the other.
+    for (int round = 0; round < 5; ++round) {
+        if (round % 2 == 0) runBaseline();
+        if (!runExtraction()) {
+            std::printf("extraction failed\n");
+            return;
+        }
+        if (round % 2 == 1) runBaseline();
     }
     std::sort(extract.begin(), extract.end());
     std::sort(baseline.begin(), baseline.end());
-    std::printf("%d pages (%.1f MB savegame): extraction %.3f s, writing from memory %.3f s (medians of 3)\n",
-                kPages, builder.bytes().size() / 1e6, extract[1], baseline[1]);
-    std::printf("ratio extraction / writing from memory: %.2f\n", extract[1] / baseline[1]);
+    std::printf("%d pages (%.1f MB savegame): extraction %.3f s, writing from memory %.3f s (medians of 5)\n",
+                kPages, builder.bytes().size() / 1e6, extract[2], baseline[2]);
+    std::printf("ratio extraction / writing from memory: %.2f\n", extract[2] / baseline[2]);
 }
 
 // A savegame with one picture of `size` bytes, written piece by piece.
@@ -163,8 +170,9 @@ int main(int argc, char** argv) {
     host::InstallHostServices();
     const fs::path work = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "pellarine-bench";
     fs::create_directories(work);
-    ManyPages(work);
+    // The memory figures first, while this process is still small: the child inherits its pages.
     OneLargePicture(work);
+    ManyPages(work);
     fs::remove_all(work);
     return 0;
 }

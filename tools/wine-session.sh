@@ -22,6 +22,10 @@ wine_session_start() {
     wineboot -i >/dev/null 2>&1 </dev/null
     wineserver -w
   fi
+  # Drive p: is a second drive, for starting games from another drive than the program's. Made
+  # before the server starts, so GetLogicalDrives lists it too.
+  mkdir -p "$WINEPREFIX/drive_p"
+  [ -e "$WINEPREFIX/dosdevices/p:" ] || ln -s ../drive_p "$WINEPREFIX/dosdevices/p:"
   wineserver -p >/dev/null 2>&1 </dev/null
   wine wineboot >/dev/null 2>&1 </dev/null
 }

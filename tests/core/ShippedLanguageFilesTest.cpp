@@ -32,6 +32,15 @@ const wchar_t* const kProgramKeys[] = {
     L"msg_info_lowdiskspace/s1", L"msg_info_lowdiskspace/s2", L"msg_info_lowdiskspace/t",
     L"config_status_searchfor", L"msg_info_changedvd/s1", L"msg_info_changedvd/s2", L"msg_info_changedvd/t",
     L"config_status_copyfile", L"config_status_uninstall",
+    L"msg_error_renamefolder/t", L"msg_error_renamefolder/s1", L"msg_error_renamefolder/s2",
+    L"msg_error_restorefolder/t", L"msg_error_restorefolder/s1", L"msg_error_restorefolder/s2",
+    L"msg_error_savelanguage/t", L"msg_error_savelanguage/s1", L"msg_error_savelanguage/s2",
+    L"msg_error_gamefolder/t", L"msg_error_gamefolder/s1", L"msg_error_gamefolder/s2",
+    L"msg_error_gamestart/t", L"msg_error_gamestart/s1", L"msg_error_gamestart/s2",
+    L"msg_error_patterntoolong/s1", L"msg_error_patterntoolong/s2", L"msg_error_patterntoolong/t",
+    L"msg_error_readsavegame/s", L"msg_error_readsavegame/t", L"msg_error_damagedsavegame/s1",
+    L"msg_error_damagedsavegame/s2", L"msg_error_damagedsavegame/t", L"msg_error_writepagefile/s",
+    L"msg_error_writepagefile/t",
 };
 
 struct ShippedFile {

@@ -107,6 +107,17 @@ TEST_F(Win32StartupTest, DiscoversGamesLanguagesAndEditionFromRealFoldersAndRegi
     EXPECT_EQ(VersionLabelText(), L"Version 2.0.08 - by Dravik");
 }
 
+// Also run under code page 932 (tests/CMakeLists.txt), which has no "ì".
+TEST_F(Win32StartupTest, TheUntilUruMarkerIsFoundWhateverTheCodePage) {
+    TestFolder uu, plain;
+    uu.MakeFile(L"Unt\u00ECl Uru Uninstall.exe");
+    plain.MakeFile(L"Until Uru Uninstall.exe");
+    State().UruFolder = uu.path();
+    EXPECT_TRUE(IsUntilUruInstalled());
+    State().UruFolder = plain.path();
+    EXPECT_FALSE(IsUntilUruInstalled());
+}
+
 TEST_F(Win32StartupTest, NoGamesHidesBothTabs) {
     TestFolder program;
     CopyShippedLanguageFile("en", program);

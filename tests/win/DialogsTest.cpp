@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <dlgs.h>
+#include <shlobj.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Dialogs.h"
+#include "support/DialogDriver.h"
+#include "support/TestFolder.h"
+
+namespace pellarine::win32 {
+namespace {
+
+using testing::DialogDriver;
+
+// Names the code page can hold and one it cannot: the wide entry points bring both back whole.
+const std::wstring kNames[] = {L"\u041C\u0438\u0440", L"Spielst\u00E4nde \u00E9t\u00E9"};
+
+class DialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        owner_ = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(owner_, nullptr);
+        SetActiveWindow(owner_);
+    }
+    void TearDown() override { DestroyWindow(owner_); }
+    HWND owner_ = nullptr;
+    pellarine::testing::TestFolder folder_;
+};
+
+// Handles the thread's window messages for a while, as a person waiting would let the dialog do.
+void PumpFor(DWORD milliseconds) {
+    const DWORD until = GetTickCount() + milliseconds;
+    while (GetTickCount() < until) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(10);
+    }
+}
+
+HWND FileNameBox(HWND dialog) {
+    HWND box = GetDlgItem(dialog, cmb13);
+    return box != nullptr ? box : GetDlgItem(dialog, edt1);
+}
+
+std::wstring WindowText(HWND window) {
+    wchar_t buffer[2048] = {};
+    GetWindowTextW(window, buffer, 2048);
+    return buffer;
+}
+
+TEST_F(DialogsTest, OpenFileDialogReturnsTheChosenFileOrNothing) {
+    for (const std::wstring& name : kNames) {
+        folder_.MakeFolder(name);
+        const std::wstring file = folder_ / (name + L"\\" + name + L".m4s");
+        std::ofstream(std::filesystem::path(file), std::ios::binary) << "x";
+
+        std::wstring title, filterShown, initialName;
+        DialogDriver driver([&](HWND dialog) {
+            title = WindowText(dialog);
+            wchar_t item[256] = {};
+            SendDlgItemMessageW(dialog, cmb1, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(item));
+            filterShown = item;
+            initialName = WindowText(FileNameBox(dialog));
+            SetWindowTextW(FileNameBox(dialog), file.c_str());
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        });
+        const std::wstring chosen =
+            ShowOpenFileDialog(owner_, L"Spielstand \u00F6ffnen", L"Myst IV-Spielst\u00E4nde|*.m4s", folder_.path());
+        EXPECT_TRUE(driver.seen);
+        EXPECT_EQ(driver.owner, owner_);
+        EXPECT_EQ(title, L"Spielstand \u00F6ffnen");
+        EXPECT_EQ(filterShown, L"Myst IV-Spielst\u00E4nde");
+        EXPECT_EQ(initialName.find_first_not_of(L' '), std::wstring::npos) << "starts out blank";
+        EXPECT_EQ(chosen, file);
+    }
+
+    DialogDriver cancel([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); });
+    EXPECT_EQ(ShowOpenFileDialog(owner_, L"t", L"A|*.a|B|*.b|", L"c:\\"), L"");
+    EXPECT_TRUE(cancel.seen);
+}
+
+TEST_F(DialogsTest, FolderChooserReturnsTheChosenFolderOrNothing) {
+    for (const std::wstring& name : kNames) {
+        folder_.MakeFolder(name);
+        const std::wstring chosenFolder = folder_ / name;
+        std::wstring texts;
+        DialogDriver driver([&](HWND dialog) {
+            texts = DialogDriver::AllChildTexts(dialog);
+            SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(chosenFolder.c_str()));
+            PumpFor(500);  // the tree expands to the folder
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        });
+        EXPECT_EQ(BrowseForFolder(L"W\u00E4hlen Sie den Zielordner."), chosenFolder);
+        EXPECT_TRUE(driver.seen);
+        EXPECT_EQ(driver.owner, owner_);
+        EXPECT_NE(texts.find(L"W\u00E4hlen Sie den Zielordner."), std::wstring::npos) << texts;
+    }
+
+    DialogDriver cancel([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); });
+    EXPECT_EQ(BrowseForFolder(L"prompt"), L"");
+    EXPECT_TRUE(cancel.seen);
+}
+
+}  // namespace
+}  // namespace pellarine::win32

@@ -11,5 +11,9 @@ mkdir -p build
 . tools/wine-session.sh
 wine_session_start "$PWD/build/win64/sandbox"
 trap wine_session_stop EXIT
+# The sandbox's pieces (a savegame, ...): each part gets the prefix and its drive c: folder.
+for part in tools/sandbox/parts/*.sh; do
+  [ -e "$part" ] && bash "$part" "$WINEPREFIX" "$WINEPREFIX/drive_c"
+done
 cd build/win64/src/windows
 wine ./pellarine.exe "$@"

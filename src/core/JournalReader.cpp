@@ -214,7 +214,9 @@ public:
             const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(left, kChunkSize));
             const std::size_t got = savegame_.Read(chunk_.data(), n);
             if (got != n) {
+                // A page file cut short is no page: remove what was begun.
                 out->Close();
+                files_.DeletePath(path, ListingScope::FilesOnly);
                 return Failure(savegame_.failed() ? JournalResult::CannotReadSavegame
                                                   : JournalResult::DamagedSavegame,
                                pagesDone);
@@ -286,6 +288,7 @@ JournalOutcome ReadJournal(std::unique_ptr<ReadableFile> file, const ReopenSaveg
         const std::int32_t pagesDone = counter - 1;
 
         const std::int32_t textLength = savegame.ReadInt32();
+        if (savegame.failed()) return Failure(JournalResult::CannotReadSavegame, pagesDone);
         const bool hasText = textLength > 0;
         if (hasText) {
             const std::int64_t byteCount = 2 * static_cast<std::int64_t>(textLength);
@@ -307,6 +310,7 @@ JournalOutcome ReadJournal(std::unique_ptr<ReadableFile> file, const ReopenSaveg
         bool hasPictureBytes = false;
         if (savegame.ReadByte() == 1) {
             const std::int32_t pictureLength = savegame.ReadInt32();
+            if (savegame.failed()) return Failure(JournalResult::CannotReadSavegame, pagesDone);
             if (pictureLength < 0 || pictureLength > savegame.Remaining()) {
                 return Failure(JournalResult::DamagedSavegame, pagesDone);
             }
@@ -317,10 +321,11 @@ JournalOutcome ReadJournal(std::unique_ptr<ReadableFile> file, const ReopenSaveg
             hasPictureBytes = pictureLength > 0;
         }
 
-        savegame.ReadByte();  // trailer
-        if (savegame.failed()) return Failure(JournalResult::CannotReadSavegame, pagesDone);
+        savegame.ReadByte();  // trailer; a failure reading it shows at the next entry
         if (!hasText && !hasPictureBytes) break;
     }
+    // Bytes that could not be read have read as 0 and may have ended the journal early.
+    if (savegame.failed()) return Failure(JournalResult::CannotReadSavegame, counter - 1);
     return {JournalResult::Extracted, counter - 1, {}, {}};
 }
 

@@ -309,6 +309,55 @@ TEST(JournalReader, SurvivesACutAtEveryByteOfTheJournal) {
     }
 }
 
+// A savegame whose reads fail from some offset on, as a disk or network error would.
+class FailingFile final : public ReadableFile {
+public:
+    FailingFile(std::string_view bytes, std::size_t failAt) : bytes_(bytes), failAt_(failAt) {}
+    std::int64_t Size() const override { return static_cast<std::int64_t>(bytes_.size()); }
+    std::size_t Read(void* buffer, std::size_t count) override {
+        const std::size_t n = std::min(count, std::min(failAt_, bytes_.size()) - std::min(position_, failAt_));
+        std::memcpy(buffer, bytes_.data() + position_, n);
+        position_ += n;
+        if (n < count && position_ >= failAt_) failed_ = true;
+        return n;
+    }
+    bool failed() const override { return failed_; }
+
+private:
+    std::string_view bytes_;
+    std::size_t failAt_;
+    std::size_t position_ = 0;
+    bool failed_ = false;
+};
+
+TEST(JournalReader, ReportsAReadFailureWithThePagesBefore) {
+    const std::string savegame = SavegameBuilder().Page(u"one", "1").Page(u"two", Picture(200000)).End().bytes();
+    struct Case { std::size_t failAt; std::int32_t pages; };
+    const Case cases[] = {{10, 0}, {18614 + 8, 0}, {savegame.size() - 3, 2}};
+    for (const Case& c : cases) {
+        ScratchFolder out;
+        host::HostFileSystem files;
+        const JournalOutcome outcome =
+            ReadJournal(std::make_unique<FailingFile>(savegame, c.failAt), nullptr, out.wpath(), DefaultPatterns(),
+                        files, Windows1252(), nullptr);
+        EXPECT_EQ(outcome.result, JournalResult::CannotReadSavegame) << c.failAt;
+        EXPECT_EQ(outcome.pages, c.pages) << c.failAt;
+        EXPECT_EQ(FileNames(out.path()).size(), 2u * c.pages) << c.failAt;
+    }
+
+    // A field that sends the reader far back, when the savegame cannot be opened again.
+    SavegameHeader header;
+    header.lengths = {40000, 0, 0, 0, 0};
+    std::string backwards = SavegameBuilder(header).End().bytes();
+    const std::string field = SavegameBuilder().Int32(-80000).bytes().substr(18614);
+    backwards.replace(48 + 80000, 4, field);
+    ScratchFolder out;
+    host::HostFileSystem files;
+    const JournalOutcome outcome = ReadJournal(std::make_unique<MemoryFile>(backwards), nullptr, out.wpath(),
+                                               DefaultPatterns(), files, Windows1252(), nullptr);
+    EXPECT_EQ(outcome.result, JournalResult::CannotReadSavegame);
+}
+
 TEST(JournalReader, ReportsAPageFileThatCannotBeWritten) {
     ScratchFolder out;
     const std::wstring missing = (out.path() / "no such folder").wstring();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 #include <dlgs.h>
 #include <shlobj.h>
 
@@ -43,6 +44,20 @@ void PumpFor(DWORD milliseconds) {
         }
         Sleep(10);
     }
+}
+
+// The text of the folder tree's selected item.
+std::wstring SelectedTreeItem(HWND dialog) {
+    HWND tree = FindWindowExW(dialog, nullptr, WC_TREEVIEWW, nullptr);
+    if (tree == nullptr) return {};
+    TVITEMW item{};
+    wchar_t text[MAX_PATH] = {};
+    item.mask = TVIF_TEXT;
+    item.hItem = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    item.pszText = text;
+    item.cchTextMax = MAX_PATH;
+    if (item.hItem == nullptr || !SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return {};
+    return text;
 }
 
 HWND FileNameBox(HWND dialog) {
@@ -94,8 +109,12 @@ TEST_F(DialogsTest, FolderChooserReturnsTheChosenFolderOrNothing) {
         std::wstring texts;
         DialogDriver driver([&](HWND dialog) {
             texts = DialogDriver::AllChildTexts(dialog);
-            SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(chosenFolder.c_str()));
-            PumpFor(500);  // the tree expands to the folder
+            // The dialog fills its tree while it starts up and may select its root after us:
+            // select until the tree shows the folder as selected, as a person would click again.
+            for (int attempt = 0; attempt < 40 && SelectedTreeItem(dialog) != name; ++attempt) {
+                SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(chosenFolder.c_str()));
+                PumpFor(100);
+            }
             PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         });
         EXPECT_EQ(BrowseForFolder(L"W\u00E4hlen Sie den Zielordner."), chosenFolder);

@@ -6,6 +6,7 @@
 #include "core/FileSystem.h"
 #include "core/MessageBoxes.h"
 #include "core/Registry.h"
+#include "core/SystemInfo.h"
 
 namespace pellarine {
 
@@ -15,6 +16,8 @@ struct Services {
     MessageBoxes* messages = nullptr;
     EventPump* events = nullptr;
     const CodePage* codePage = nullptr;
+    ProcessList* processList = nullptr;
+    DiskSpace* diskSpace = nullptr;
 };
 
 // The services in use; start-up fills every field before any feature runs.

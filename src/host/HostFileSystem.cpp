@@ -1,0 +1,265 @@
+#include "host/HostFileSystem.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace pellarine::host {
+namespace fs = std::filesystem;
+namespace {
+
+#ifdef _WIN32
+fs::path ToPath(const std::wstring& path) { return fs::path(path); }
+std::wstring NameOf(const fs::path& path) { return path.filename().wstring(); }
+#else
+// Paths are UTF-8 bytes here; the program's text is UTF-32.
+std::string Utf8(std::wstring_view text) {
+    std::string bytes;
+    for (wchar_t wide : text) {
+        auto ch = static_cast<char32_t>(wide);
+        if (ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) ch = 0xFFFD;
+        if (ch < 0x80) {
+            bytes.push_back(static_cast<char>(ch));
+        } else if (ch < 0x800) {
+            bytes.push_back(static_cast<char>(0xC0 | (ch >> 6)));
+            bytes.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+        } else if (ch < 0x10000) {
+            bytes.push_back(static_cast<char>(0xE0 | (ch >> 12)));
+            bytes.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+            bytes.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+        } else {
+            bytes.push_back(static_cast<char>(0xF0 | (ch >> 18)));
+            bytes.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
+            bytes.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+            bytes.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+        }
+    }
+    return bytes;
+}
+
+std::wstring FromUtf8(std::string_view bytes) {
+    std::wstring text;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        char32_t ch = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+        bool valid = length != 0 && i + length <= bytes.size();
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            ch = (ch << 6) | (next & 0x3F);
+        }
+        text.push_back(valid ? static_cast<wchar_t>(ch) : static_cast<wchar_t>(0xFFFD));
+        i += valid ? length : 1;
+    }
+    return text;
+}
+
+fs::path ToPath(const std::wstring& path) {
+    std::wstring slashed = path;
+    for (wchar_t& ch : slashed) {
+        if (ch == L'\\') ch = L'/';
+    }
+    return fs::path(Utf8(slashed));
+}
+std::wstring NameOf(const fs::path& path) { return FromUtf8(path.filename().native()); }
+#endif
+
+bool HasWildcard(std::wstring_view text) { return text.find_first_of(L"*?") != std::wstring_view::npos; }
+
+bool Counts(fs::file_type type, ListingScope scope) {
+    if (type == fs::file_type::directory) return scope == ListingScope::FilesAndFolders;
+    return type == fs::file_type::regular;
+}
+
+Status ErrorStatus(const std::wstring& what, const std::error_code& error) {
+    const std::string reason = error.message();
+    return Status::Failed(what + L": " + std::wstring(reason.begin(), reason.end()));
+}
+
+bool Listing(const std::wstring& path, ListingScope scope) {
+    if (path.empty() || path.find(L'\0') != std::wstring::npos) return false;
+    std::wstring slashed = path;
+    for (wchar_t& ch : slashed) {
+        if (ch == L'\\') ch = L'/';
+    }
+    const std::size_t slash = slashed.find_last_of(L'/');
+    const std::wstring last = slash == std::wstring::npos ? slashed : slashed.substr(slash + 1);
+    const std::wstring folder = slash == std::wstring::npos ? L"." : slash == 0 ? L"/" : slashed.substr(0, slash);
+    // A path that ends in a separator names no entry, and wildcards only work in the last piece.
+    if (last.empty() || HasWildcard(folder)) return false;
+
+    std::error_code error;
+    if (!HasWildcard(last)) {
+        return Counts(fs::status(ToPath(slashed), error).type(), scope);
+    }
+    if (!fs::is_directory(ToPath(folder), error)) return false;
+    // A Windows listing also holds the folder's "." and ".." entries.
+    for (const wchar_t* dots : {L".", L".."}) {
+        if (MatchesListingPattern(dots, last) && scope == ListingScope::FilesAndFolders) return true;
+    }
+    fs::directory_iterator entries(ToPath(folder), error);
+    for (const fs::directory_iterator end; !error && entries != end; entries.increment(error)) {
+        if (!MatchesListingPattern(NameOf(entries->path()), last)) continue;
+        std::error_code typeError;
+        if (Counts(entries->status(typeError).type(), scope)) return true;
+    }
+    return false;
+}
+
+class HostReadableFile final : public ReadableFile {
+public:
+    HostReadableFile(std::FILE* file, std::int64_t size) : file_(file), size_(size) {}
+    ~HostReadableFile() override { std::fclose(file_); }
+    std::int64_t Size() const override { return size_; }
+    std::size_t Read(void* buffer, std::size_t count) override {
+        const std::size_t got = std::fread(buffer, 1, count, file_);
+        if (got < count && std::ferror(file_)) failed_ = true;
+        return got;
+    }
+    bool failed() const override { return failed_; }
+
+private:
+    std::FILE* file_;
+    std::int64_t size_;
+    bool failed_ = false;
+};
+
+class HostWritableFile final : public WritableFile {
+public:
+    HostWritableFile(std::FILE* file, std::wstring path) : file_(file), path_(std::move(path)) {}
+    ~HostWritableFile() override {
+        if (file_ != nullptr) std::fclose(file_);
+    }
+    Status Write(const void* data, std::size_t count) override {
+        if (file_ == nullptr) return Status::Failed(L"Write after close: " + path_);
+        const std::size_t written = std::fwrite(data, 1, count, file_);
+        size_ += static_cast<std::int64_t>(written);
+        if (written != count) return ErrorStatus(L"Cannot write " + path_, std::error_code(errno, std::generic_category()));
+        return Status::Ok();
+    }
+    std::int64_t Size() const override { return size_; }
+    Status Close() override {
+        if (file_ == nullptr) return Status::Ok();
+        const bool flushed = std::fflush(file_) == 0;
+        const int flushError = errno;
+        const bool closed = std::fclose(file_) == 0;
+        const int closeError = errno;
+        file_ = nullptr;
+        if (!flushed) return ErrorStatus(L"Cannot write " + path_, std::error_code(flushError, std::generic_category()));
+        if (!closed) return ErrorStatus(L"Cannot close " + path_, std::error_code(closeError, std::generic_category()));
+        return Status::Ok();
+    }
+
+private:
+    std::FILE* file_;
+    std::wstring path_;
+    std::int64_t size_ = 0;
+};
+
+std::FILE* Open(const fs::path& path, const char* mode) {
+#ifdef _WIN32
+    const std::wstring wideMode(mode, mode + std::strlen(mode));
+    return _wfopen(path.c_str(), wideMode.c_str());
+#else
+    return std::fopen(path.c_str(), mode);
+#endif
+}
+
+}  // namespace
+
+std::filesystem::path ToHostPath(const std::wstring& path) { return ToPath(path); }
+
+bool MatchesListingPattern(std::wstring_view name, std::wstring_view pattern) {
+    if (pattern == L"*.*") return true;
+    std::size_t n = 0, p = 0;
+    std::size_t starAt = std::wstring_view::npos, resumeAt = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == L'?' || pattern[p] == name[n])) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == L'*') {
+            starAt = p++;
+            resumeAt = n;
+        } else if (starAt != std::wstring_view::npos) {
+            p = starAt + 1;
+            n = ++resumeAt;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == L'*') ++p;
+    return p == pattern.size();
+}
+
+bool HostFileSystem::PathExists(const std::wstring& path, ListingScope scope) {
+    try {
+        return Listing(path, scope);
+    } catch (...) {
+        return false;  // any failure of the listing
+    }
+}
+
+Status HostFileSystem::DeletePath(const std::wstring& path, ListingScope scope) {
+    if (!PathExists(path, scope)) return Status::Ok();
+    std::error_code error;
+    const fs::path target = ToPath(path);
+    if (scope == ListingScope::FilesAndFolders && !fs::is_directory(target, error)) {
+        return Status::Failed(L"Cannot remove the folder " + path + L": not a folder");
+    }
+    if (!fs::remove(target, error) || error) {
+        return ErrorStatus((scope == ListingScope::FilesAndFolders ? L"Cannot remove the folder " : L"Cannot delete ") +
+                               path,
+                           error);
+    }
+    return Status::Ok();
+}
+
+Status HostFileSystem::RenamePath(const std::wstring& from, const std::wstring& to) {
+    std::error_code error;
+    const std::wstring what = L"Cannot rename " + from + L" to " + to;
+    // Like Windows, never replace what is already there.
+    if (fs::exists(fs::symlink_status(ToPath(to), error))) return Status::Failed(what + L": the target exists");
+    fs::rename(ToPath(from), ToPath(to), error);
+    return error ? ErrorStatus(what, error) : Status::Ok();
+}
+
+Status HostFileSystem::CreateFolder(const std::wstring& path) {
+    std::error_code error;
+    const std::wstring what = L"Cannot create the folder " + path;
+    if (!fs::create_directory(ToPath(path), error)) {
+        return error ? ErrorStatus(what, error) : Status::Failed(what + L": it exists already");
+    }
+    return Status::Ok();
+}
+
+std::unique_ptr<ReadableFile> HostFileSystem::OpenForReading(const std::wstring& path, Status& why) {
+    const fs::path target = ToPath(path);
+    std::error_code error;
+    if (fs::is_directory(target, error)) {
+        why = Status::Failed(L"Cannot open " + path + L": it is a folder");
+        return nullptr;
+    }
+    std::FILE* file = Open(target, "rb");
+    if (file == nullptr) {
+        why = ErrorStatus(L"Cannot open " + path, std::error_code(errno, std::generic_category()));
+        return nullptr;
+    }
+    const auto size = fs::file_size(target, error);
+    why = Status::Ok();
+    return std::make_unique<HostReadableFile>(file, error ? -1 : static_cast<std::int64_t>(size));
+}
+
+std::unique_ptr<WritableFile> HostFileSystem::CreateForWriting(const std::wstring& path, Status& why) {
+    std::FILE* file = Open(ToPath(path), "wb");
+    if (file == nullptr) {
+        why = ErrorStatus(L"Cannot create " + path, std::error_code(errno, std::generic_category()));
+        return nullptr;
+    }
+    why = Status::Ok();
+    return std::make_unique<HostWritableFile>(file, path);
+}
+
+}  // namespace pellarine::host

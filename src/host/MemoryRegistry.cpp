@@ -1,0 +1,38 @@
+#include "host/MemoryRegistry.h"
+
+namespace pellarine::host {
+
+std::wstring MemoryRegistry::Fold(const std::wstring& text) {
+    std::wstring folded = text;
+    for (wchar_t& ch : folded) {
+        if (ch >= L'A' && ch <= L'Z') ch = static_cast<wchar_t>(ch - L'A' + L'a');
+    }
+    return folded;
+}
+
+RegistryValue MemoryRegistry::ReadValue(Hive, const std::wstring& subKey, const std::wstring& valueName,
+                                        const RegistryValue& defaultValue) {
+    const auto found = values_.find({Fold(subKey), Fold(valueName)});
+    return found == values_.end() ? defaultValue : found->second;
+}
+
+bool MemoryRegistry::WriteValue(Hive, const std::wstring& subKey, const std::wstring& valueName,
+                                const RegistryValue& value, std::uint32_t valueType) {
+    keys_[Fold(subKey)] = true;
+    if (valueType != kRegString) return false;
+    values_[{Fold(subKey), Fold(valueName)}] = RegistryValue::OfText(value.AsText());
+    return true;
+}
+
+void MemoryRegistry::Set(const std::wstring& subKey, const std::wstring& valueName, RegistryValue value) {
+    keys_[Fold(subKey)] = true;
+    values_[{Fold(subKey), Fold(valueName)}] = std::move(value);
+}
+
+void MemoryRegistry::Remove(const std::wstring& subKey, const std::wstring& valueName) {
+    values_.erase({Fold(subKey), Fold(valueName)});
+}
+
+bool MemoryRegistry::HasKey(const std::wstring& subKey) const { return keys_.count(Fold(subKey)) != 0; }
+
+}  // namespace pellarine::host

@@ -1,0 +1,186 @@
+#include "platform/Win32FileSystem.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/Win32Error.h"
+
+namespace pellarine::win32 {
+namespace {
+
+// Closes a FindFirstFileW listing when it goes out of scope.
+class FindHandle {
+public:
+    explicit FindHandle(HANDLE handle) : handle_(handle) {}
+    ~FindHandle() {
+        if (valid()) FindClose(handle_);
+    }
+    FindHandle(const FindHandle&) = delete;
+    FindHandle& operator=(const FindHandle&) = delete;
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+// Closes a file handle when it goes out of scope.
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle) : handle_(handle) {}
+    ~FileHandle() { Close(); }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle_; }
+    bool Close() {
+        if (!valid()) return true;
+        const bool closed = CloseHandle(handle_) != 0;
+        handle_ = INVALID_HANDLE_VALUE;
+        return closed;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+bool Counts(const WIN32_FIND_DATAW& entry, ListingScope scope) {
+    const DWORD attributes = entry.dwFileAttributes;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return scope == ListingScope::FilesAndFolders;
+    return (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
+}
+
+class Win32ReadableFile final : public ReadableFile {
+public:
+    explicit Win32ReadableFile(HANDLE handle) : file_(handle) {}
+
+    std::int64_t Size() const override {
+        LARGE_INTEGER size{};
+        return GetFileSizeEx(file_.get(), &size) ? size.QuadPart : -1;
+    }
+
+    std::size_t Read(void* buffer, std::size_t count) override {
+        auto* bytes = static_cast<char*>(buffer);
+        std::size_t total = 0;
+        while (total < count) {
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count - total, 1u << 30));
+            DWORD got = 0;
+            if (!ReadFile(file_.get(), bytes + total, chunk, &got, nullptr)) {
+                failed_ = true;
+                break;
+            }
+            if (got == 0) break;
+            total += got;
+        }
+        return total;
+    }
+
+    bool failed() const override { return failed_; }
+
+private:
+    FileHandle file_;
+    bool failed_ = false;
+};
+
+class Win32WritableFile final : public WritableFile {
+public:
+    Win32WritableFile(HANDLE handle, std::wstring path) : file_(handle), path_(std::move(path)) {}
+
+    Status Write(const void* data, std::size_t count) override {
+        if (!file_.valid()) return Status::Failed(L"Write after close: " + path_);
+        const auto* bytes = static_cast<const char*>(data);
+        while (count > 0) {
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
+            DWORD written = 0;
+            if (!WriteFile(file_.get(), bytes, chunk, &written, nullptr) || written == 0) {
+                return LastErrorStatus(L"Cannot write " + path_);
+            }
+            bytes += written;
+            count -= written;
+            size_ += written;
+        }
+        return Status::Ok();
+    }
+
+    std::int64_t Size() const override { return size_; }
+
+    Status Close() override {
+        if (!file_.valid()) return Status::Ok();
+        if (!FlushFileBuffers(file_.get())) {
+            const DWORD error = GetLastError();
+            file_.Close();
+            return LastErrorStatus(L"Cannot write " + path_, error);
+        }
+        if (!file_.Close()) return LastErrorStatus(L"Cannot close " + path_);
+        return Status::Ok();
+    }
+
+private:
+    FileHandle file_;
+    std::wstring path_;
+    std::int64_t size_ = 0;
+};
+
+}  // namespace
+
+bool Win32FileSystem::PathExists(const std::wstring& path, ListingScope scope) {
+    // An embedded NUL would silently shorten the pattern; such a path names nothing.
+    if (path.empty() || path.find(L'\0') != std::wstring::npos) return false;
+    // No "insert a disk" box for a drive without a medium: that is a failed listing, so false.
+    const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    WIN32_FIND_DATAW entry{};
+    FindHandle listing(FindFirstFileW(path.c_str(), &entry));
+    bool found = false;
+    if (listing.valid()) {
+        do {
+            found = Counts(entry, scope);
+        } while (!found && FindNextFileW(listing.get(), &entry));
+    }
+    SetErrorMode(previousMode);
+    return found;
+}
+
+Status Win32FileSystem::DeletePath(const std::wstring& path, ListingScope scope) {
+    if (!PathExists(path, scope)) return Status::Ok();
+    if (scope == ListingScope::FilesAndFolders) {
+        if (!RemoveDirectoryW(path.c_str())) return LastErrorStatus(L"Cannot remove the folder " + path);
+    } else {
+        if (!DeleteFileW(path.c_str())) return LastErrorStatus(L"Cannot delete " + path);
+    }
+    return Status::Ok();
+}
+
+Status Win32FileSystem::RenamePath(const std::wstring& from, const std::wstring& to) {
+    if (!MoveFileW(from.c_str(), to.c_str())) return LastErrorStatus(L"Cannot rename " + from + L" to " + to);
+    return Status::Ok();
+}
+
+Status Win32FileSystem::CreateFolder(const std::wstring& path) {
+    if (!CreateDirectoryW(path.c_str(), nullptr)) return LastErrorStatus(L"Cannot create the folder " + path);
+    return Status::Ok();
+}
+
+std::unique_ptr<ReadableFile> Win32FileSystem::OpenForReading(const std::wstring& path, Status& why) {
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        why = LastErrorStatus(L"Cannot open " + path);
+        return nullptr;
+    }
+    why = Status::Ok();
+    return std::make_unique<Win32ReadableFile>(handle);
+}
+
+std::unique_ptr<WritableFile> Win32FileSystem::CreateForWriting(const std::wstring& path, Status& why) {
+    HANDLE handle =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        why = LastErrorStatus(L"Cannot create " + path);
+        return nullptr;
+    }
+    why = Status::Ok();
+    return std::make_unique<Win32WritableFile>(handle, path);
+}
+
+}  // namespace pellarine::win32

@@ -1,0 +1,19 @@
+#pragma once
+// Files and folders through the Win32 wide-character functions, so paths are Unicode whatever the
+// ANSI code page is.
+
+#include "core/FileSystem.h"
+
+namespace pellarine::win32 {
+
+class Win32FileSystem final : public FileSystem {
+public:
+    bool PathExists(const std::wstring& path, ListingScope scope) override;
+    Status DeletePath(const std::wstring& path, ListingScope scope) override;
+    Status RenamePath(const std::wstring& from, const std::wstring& to) override;
+    Status CreateFolder(const std::wstring& path) override;
+    std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override;
+    std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override;
+};
+
+}  // namespace pellarine::win32

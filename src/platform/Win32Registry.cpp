@@ -1,0 +1,93 @@
+#include "platform/Win32Registry.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/Win32CodePage.h"
+
+namespace pellarine::win32 {
+namespace {
+
+constexpr REGSAM kView = KEY_WOW64_32KEY;
+
+HKEY RootKey(Hive hive) {
+    return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<LONG>(static_cast<std::uint32_t>(hive))));
+}
+
+// Closes the key when it goes out of scope, also when it is null (the outcome is ignored).
+class KeyHandle {
+public:
+    KeyHandle() = default;
+    ~KeyHandle() { RegCloseKey(key_); }
+    KeyHandle(const KeyHandle&) = delete;
+    KeyHandle& operator=(const KeyHandle&) = delete;
+    HKEY* out() { return &key_; }
+    HKEY get() const { return key_; }
+
+private:
+    HKEY key_ = nullptr;
+};
+
+std::string Ansi(const std::wstring& text) { return AnsiCodePage().Encode(text); }
+
+}  // namespace
+
+RegistryValue Win32Registry::ReadValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName,
+                                       const RegistryValue& defaultValue) {
+    KeyHandle key;
+    // RegOpenKeyA with the view flag; the result is not examined, the handle stays null on failure.
+    RegOpenKeyExA(RootKey(hive), Ansi(subKey).c_str(), 0, KEY_QUERY_VALUE | kView, key.out());
+
+    const std::string name = Ansi(valueName);
+    DWORD type = 0;
+    DWORD size = 0;
+    if (key.get() == nullptr ||
+        RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
+        return defaultValue;
+    }
+
+    switch (type) {
+        case REG_SZ: {
+            std::vector<char> buffer(static_cast<std::size_t>(size) + 1, '\0');
+            DWORD secondSize = size;
+            if (RegQueryValueExA(key.get(), name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(buffer.data()),
+                                 &secondSize) != ERROR_SUCCESS) {
+                return defaultValue;
+            }
+            const std::size_t length = std::min<std::size_t>(secondSize, size);
+            const std::string bytes(buffer.data(), length);
+            return RegistryValue::OfText(AnsiCodePage().Decode(bytes.substr(0, bytes.find('\0'))));
+        }
+        case REG_BINARY:
+        case REG_DWORD: {
+            // A 4-byte field. Longer data does not fit: the query fails and the default is the result.
+            unsigned char field[4] = {0, 0, 0, 0};
+            DWORD fieldSize = sizeof field;
+            if (RegQueryValueExA(key.get(), name.c_str(), nullptr, nullptr, field, &fieldSize) != ERROR_SUCCESS) {
+                return defaultValue;
+            }
+            const auto low = static_cast<std::uint16_t>(field[0] | (field[1] << 8));
+            return RegistryValue::OfNumber(static_cast<std::int16_t>(low));
+        }
+        default:
+            return RegistryValue::Empty();
+    }
+}
+
+bool Win32Registry::WriteValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName,
+                               const RegistryValue& value, std::uint32_t valueType) {
+    KeyHandle key;
+    // RegCreateKeyA with the view flag: creates the key and any missing key on its path.
+    RegCreateKeyExA(RootKey(hive), Ansi(subKey).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE | kView,
+                    nullptr, key.out(), nullptr);
+    if (key.get() == nullptr || valueType != kRegString) return false;
+
+    // The characters of the text and no terminating NUL.
+    const std::string data = Ansi(value.AsText());
+    return RegSetValueExA(key.get(), Ansi(valueName).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.data()),
+                          static_cast<DWORD>(data.size())) == ERROR_SUCCESS;
+}
+
+}  // namespace pellarine::win32

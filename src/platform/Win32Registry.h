@@ -1,0 +1,21 @@
+#pragma once
+// The registry through the single-byte (ANSI) entry points of advapi32, names and string data in the
+// ANSI code page.
+//
+// Every key is opened in the 32-bit view (KEY_WOW64_32KEY). The games are 32-bit programs, so on a
+// 64-bit Windows their keys live there; the 32-bit release gets that view by itself, and the 64-bit
+// build asks for it so it reads and writes the same keys. On a 32-bit Windows the flag is ignored.
+
+#include "core/Registry.h"
+
+namespace pellarine::win32 {
+
+class Win32Registry final : public Registry {
+public:
+    RegistryValue ReadValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName,
+                            const RegistryValue& defaultValue) override;
+    bool WriteValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName,
+                    const RegistryValue& value, std::uint32_t valueType) override;
+};
+
+}  // namespace pellarine::win32

@@ -1,0 +1,24 @@
+#include "platform/Win32Services.h"
+
+#include "core/Services.h"
+#include "platform/Win32CodePage.h"
+#include "platform/Win32FileSystem.h"
+#include "platform/Win32MessageBoxes.h"
+#include "platform/Win32Registry.h"
+
+namespace pellarine::win32 {
+
+void InstallWin32Services() {
+    static Win32FileSystem files;
+    static Win32Registry registry;
+    static Win32MessageBoxes messages;
+    static Win32EventPump events;
+    Services& services = CurrentServices();
+    services.files = &files;
+    services.registry = &registry;
+    services.messages = &messages;
+    services.events = &events;
+    services.codePage = &AnsiCodePage();
+}
+
+}  // namespace pellarine::win32

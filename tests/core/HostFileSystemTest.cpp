@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "host/HostFileSystem.h"
+#include "support/FileSystemCases.h"
+
+namespace pellarine::host {
+namespace {
+
+using testing::TestFolder;
+
+TEST(HostFileSystem, ListsLikeWindows) {
+    TestFolder root;
+    testing::MakeListingTree(root);
+    HostFileSystem files;
+    testing::ExpectListingCases(files, root);
+}
+
+TEST(HostFileSystem, DeletesRenamesCreatesReadsAndWrites) {
+    TestFolder root;
+    testing::MakeListingTree(root);
+    HostFileSystem files;
+    testing::ExpectFileOperations(files, root);
+}
+
+TEST(HostFileSystem, OpeningAFolderForReadingFails) {
+    TestFolder root;
+    HostFileSystem files;
+    Status why = Status::Ok();
+    EXPECT_FALSE(files.OpenForReading(root.path(), why));
+    EXPECT_FALSE(why.ok());
+}
+
+TEST(ListingPattern, MatchesStarsAndQuestionMarks) {
+    struct Case { const wchar_t* name; const wchar_t* pattern; bool expected; };
+    const Case cases[] = {
+        {L"sound.m4b", L"sound.m4b", true}, {L"sound.m4b", L"*", true},       {L"sound.m4b", L"*.m4b", true},
+        {L"sound.m4b", L"*.m4s", false},    {L"sound.m4b", L"s*d.m4b", true}, {L"sound.m4b", L"?ound.m4b", true},
+        {L"sound.m4b", L"??ound.m4b", false}, {L"aXbXc", L"a*b*c", true},     {L"abc", L"a*b*c*d", false},
+        {L"noext", L"*.*", true},           {L"", L"*", true},                {L"Sound.m4b", L"sound.m4b", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MatchesListingPattern(c.name, c.pattern), c.expected)
+            << ::testing::PrintToString(std::wstring(c.name)) << " vs " << ::testing::PrintToString(std::wstring(c.pattern));
+    }
+}
+
+}  // namespace
+}  // namespace pellarine::host

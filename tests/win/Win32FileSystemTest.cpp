@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "platform/Win32FileSystem.h"
+#include "support/FileSystemCases.h"
+
+namespace pellarine::win32 {
+namespace {
+
+using testing::TestFolder;
+
+void SetAttributes(const std::wstring& path, DWORD attributes) {
+    ASSERT_TRUE(SetFileAttributesW(path.c_str(), attributes)) << GetLastError();
+}
+
+TEST(Win32FileSystem, ListsWithWildcardsAndUnicodeNames) {
+    TestFolder root;
+    testing::MakeListingTree(root);
+    Win32FileSystem files;
+    testing::ExpectListingCases(files, root);
+}
+
+TEST(Win32FileSystem, DeletesRenamesCreatesReadsAndWrites) {
+    TestFolder root;
+    testing::MakeListingTree(root);
+    Win32FileSystem files;
+    testing::ExpectFileOperations(files, root);
+}
+
+TEST(Win32FileSystem, HiddenAndSystemFilesAreNotOrdinaryFiles) {
+    TestFolder root;
+    root.MakeFile(L"lang\\hidden.m4b");
+    root.MakeFile(L"lang\\system.m4b");
+    root.MakeFile(L"lang\\plain.txt");
+    root.MakeFolder(L"lang\\hiddenfolder");
+    SetAttributes(root / L"lang\\hidden.m4b", FILE_ATTRIBUTE_HIDDEN);
+    SetAttributes(root / L"lang\\system.m4b", FILE_ATTRIBUTE_SYSTEM);
+    SetAttributes(root / L"lang\\plain.txt", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
+    Win32FileSystem files;
+    const testing::ListingCase cases[] = {
+        {L"lang\\hidden.m4b", testing::kFiles, false},
+        {L"lang\\hidden.m4b", testing::kAll, false},
+        {L"lang\\system.m4b", testing::kFiles, false},
+        {L"lang\\*.m4b", testing::kFiles, false},  // the listing finds only hidden and system files
+        {L"lang\\plain.txt", testing::kFiles, true},  // read-only and archive files are ordinary
+        {L"lang\\*", testing::kFiles, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(files.PathExists(root / c.relative, c.scope), c.expected) << ::testing::PrintToString(std::wstring(c.relative));
+    }
+    // DeletePath leaves what PathExists does not see.
+    EXPECT_TRUE(files.DeletePath(root / L"lang\\hidden.m4b", testing::kFiles).ok());
+    EXPECT_TRUE(root.Exists(L"lang\\hidden.m4b"));
+    SetAttributes(root / L"lang\\plain.txt", FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(Win32FileSystem, MalformedPathsAndMissingDrivesListNothing) {
+    Win32FileSystem files;
+    wchar_t freeDrive[] = L"?:\\data\\sound.m4b";
+    const DWORD drives = GetLogicalDrives();
+    for (wchar_t letter = L'Z'; letter >= L'D'; --letter) {
+        if ((drives & (1u << (letter - L'A'))) == 0) {
+            freeDrive[0] = letter;
+            break;
+        }
+    }
+    ASSERT_NE(freeDrive[0], L'?') << "no free drive letter";
+    const wchar_t* paths[] = {freeDrive, L"c:\\a|b\\c", L"c:\\a<b", L"\\\\nohost\\noshare\\file.txt", L"c:", L"c:\\"};
+    for (const wchar_t* path : paths) {
+        EXPECT_FALSE(files.PathExists(path, testing::kFiles)) << ::testing::PrintToString(std::wstring(path));
+        EXPECT_TRUE(files.DeletePath(path, testing::kFiles).ok());
+    }
+}
+
+}  // namespace
+}  // namespace pellarine::win32

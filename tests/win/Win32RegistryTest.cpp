@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/Win32Registry.h"
+
+namespace pellarine::win32 {
+namespace {
+
+constexpr wchar_t kParent[] = L"Software\\Dravik";
+constexpr wchar_t kScratch[] = L"Software\\Dravik\\PellarineRegistryTest";
+constexpr wchar_t kScratchName[] = L"PellarineRegistryTest";
+
+// A scratch key in the 32-bit view of HKLM, deleted before and after each test.
+class Win32RegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override { DeleteScratch(); }
+    void TearDown() override { DeleteScratch(); }
+
+    static void DeleteScratch() {
+        HKEY parent = nullptr;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kParent, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &parent) == ERROR_SUCCESS) {
+            RegDeleteTreeW(parent, kScratchName);
+            RegCloseKey(parent);
+        }
+    }
+
+    static bool KeyExists(const std::wstring& subKey, REGSAM view = KEY_WOW64_32KEY) {
+        HKEY key = nullptr;
+        const LONG result = RegOpenKeyExW(HKEY_LOCAL_MACHINE, subKey.c_str(), 0, KEY_READ | view, &key);
+        if (result == ERROR_SUCCESS) RegCloseKey(key);
+        return result == ERROR_SUCCESS;
+    }
+
+    // Stores raw data of any type, the way another program might have left it.
+    static void SetRaw(const wchar_t* name, DWORD type, const void* data, DWORD size) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kScratch, 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
+                                  nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+    static void SetDword(const wchar_t* name, DWORD value) { SetRaw(name, REG_DWORD, &value, sizeof value); }
+    static void SetWide(const wchar_t* name, DWORD type, const std::wstring& data) {
+        SetRaw(name, type, data.data(), static_cast<DWORD>(data.size() * sizeof(wchar_t)));
+    }
+
+    RegistryValue Read(const std::wstring& name, const RegistryValue& fallback = RegistryValue::OfText(L"default")) {
+        return registry.ReadValue(Hive::LocalMachine, kScratch, name, fallback);
+    }
+
+    Win32Registry registry;
+};
+
+TEST_F(Win32RegistryTest, AMissingKeyOrValueYieldsTheDefaultAndCreatesNothing) {
+    const std::wstring missing = std::wstring(kScratch) + L"\\Missing";
+    EXPECT_EQ(registry.ReadValue(Hive::LocalMachine, missing, L"Lang", RegistryValue::OfText(L"x")),
+              RegistryValue::OfText(L"x"));
+    EXPECT_EQ(registry.ReadValue(Hive::LocalMachine, missing, L"Lang", RegistryValue::OfNumber(-3)),
+              RegistryValue::OfNumber(-3));
+    EXPECT_FALSE(KeyExists(missing));
+    EXPECT_FALSE(KeyExists(kScratch));
+
+    SetDword(L"Other", 1);
+    EXPECT_EQ(Read(L"Lang"), RegistryValue::OfText(L"default"));
+}
+
+TEST_F(Win32RegistryTest, ValuesOfEveryTypeReadAsTheCallerGetsThem) {
+    const unsigned char two[] = {0x34, 0x12};
+    const unsigned char one[] = {0xFF};
+    const unsigned char four[] = {0x01, 0x80, 0xAA, 0xBB};
+    const unsigned char five[] = {1, 2, 3, 4, 5};
+    const unsigned long long qword = 70000;
+    SetWide(L"Middle", REG_SZ, std::wstring(L"de\0fr\0", 6));
+    SetWide(L"NoNul", REG_SZ, L"Dravik");  // six characters, no terminator stored
+    SetWide(L"Empty", REG_SZ, L"");
+    SetWide(L"Accents", REG_SZ, L"C:\\Spiele\\Myst IV \u2013 R\u00E9v\u00E9lation");
+    SetWide(L"NotInCodePage", REG_SZ, L"\u041C\u0438\u0441\u0442");
+    SetDword(L"D70000", 70000);
+    SetDword(L"D40000", 40000);
+    SetDword(L"DAll", 0xFFFFFFFFu);
+    SetDword(L"D5", 5);
+    SetRaw(L"B2", REG_BINARY, two, sizeof two);
+    SetRaw(L"B1", REG_BINARY, one, sizeof one);
+    SetRaw(L"B0", REG_BINARY, nullptr, 0);
+    SetRaw(L"B4", REG_BINARY, four, sizeof four);
+    SetRaw(L"B5", REG_BINARY, five, sizeof five);
+    SetWide(L"Expand", REG_EXPAND_SZ, std::wstring(L"%SystemRoot%\\x", 15));
+    SetWide(L"Multi", REG_MULTI_SZ, std::wstring(L"a\0b\0\0", 5));
+    SetRaw(L"Qword", REG_QWORD, &qword, sizeof qword);
+    SetRaw(L"None", REG_NONE, two, sizeof two);
+
+    struct Case { const wchar_t* name; RegistryValue expected; };
+    const Case cases[] = {
+        {L"Middle", RegistryValue::OfText(L"de")},  // only the text before the first NUL
+        {L"NoNul", RegistryValue::OfText(L"Dravik")},
+        {L"Empty", RegistryValue::OfText(L"")},
+        {L"Accents", RegistryValue::OfText(L"C:\\Spiele\\Myst IV \u2013 R\u00E9v\u00E9lation")},
+        {L"NotInCodePage", RegistryValue::OfText(L"????")},  // through the ANSI code page (1252 here)
+        {L"D70000", RegistryValue::OfNumber(4464)},            // the low 16 bits, signed
+        {L"D40000", RegistryValue::OfNumber(-25536)},
+        {L"DAll", RegistryValue::OfNumber(-1)},
+        {L"D5", RegistryValue::OfNumber(5)},
+        {L"B2", RegistryValue::OfNumber(0x1234)},
+        {L"B1", RegistryValue::OfNumber(255)},
+        {L"B0", RegistryValue::OfNumber(0)},
+        {L"B4", RegistryValue::OfNumber(-32767)},
+        {L"B5", RegistryValue::OfText(L"default")},  // longer than the 4-byte field: the default
+        {L"Expand", RegistryValue::Empty()},          // other types: the empty value, not the default
+        {L"Multi", RegistryValue::Empty()},
+        {L"Qword", RegistryValue::Empty()},
+        {L"None", RegistryValue::Empty()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Read(c.name), c.expected) << ::testing::PrintToString(std::wstring(c.name));
+    }
+    EXPECT_EQ(Read(L"D40000").AsText(), L"-25536");
+    EXPECT_EQ(Read(L"Expand").AsText(), L"");
+}
+
+TEST_F(Win32RegistryTest, WritingStoresTheTextWithoutTerminatorAndCreatesTheKey) {
+    const std::wstring deep = std::wstring(kScratch) + L"\\Uru - Ages beyond Myst\\Deeper";
+    ASSERT_FALSE(KeyExists(deep));
+    EXPECT_TRUE(registry.WriteValue(Hive::LocalMachine, deep, L"Lang", RegistryValue::OfText(L"de"), kRegString));
+    EXPECT_TRUE(KeyExists(deep));
+
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, deep.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &key), ERROR_SUCCESS);
+    DWORD type = 0;
+    wchar_t data[8] = {};
+    DWORD size = sizeof data;
+    EXPECT_EQ(RegQueryValueExW(key, L"Lang", nullptr, &type, reinterpret_cast<BYTE*>(data), &size), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(std::wstring(data, wcsnlen(data, 8)), L"de");
+    EXPECT_EQ(registry.ReadValue(Hive::LocalMachine, deep, L"Lang", {}), RegistryValue::OfText(L"de"));
+
+    // A number is written as its text; names and data pass the ANSI code page both ways.
+    EXPECT_TRUE(registry.WriteValue(Hive::LocalMachine, deep, L"Gr\u00F6\u00DFe", RegistryValue::OfNumber(-12), kRegString));
+    EXPECT_EQ(registry.ReadValue(Hive::LocalMachine, deep, L"Gr\u00F6\u00DFe", {}), RegistryValue::OfText(L"-12"));
+    EXPECT_TRUE(registry.WriteValue(Hive::LocalMachine, deep, L"Path", RegistryValue::OfText(L"C:\\Jeux\\R\u00E9v\u00E9lation \u20AC"), kRegString));
+    EXPECT_EQ(registry.ReadValue(Hive::LocalMachine, deep, L"Path", {}), RegistryValue::OfText(L"C:\\Jeux\\R\u00E9v\u00E9lation \u20AC"));
+    EXPECT_TRUE(registry.WriteValue(Hive::LocalMachine, deep, L"Blank", RegistryValue::OfText(L""), kRegString));
+    EXPECT_EQ(registry.ReadValue(Hive::LocalMachine, deep, L"Blank", RegistryValue::OfText(L"x")), RegistryValue::OfText(L""));
+
+    // Only string values are written.
+    EXPECT_FALSE(registry.WriteValue(Hive::LocalMachine, deep, L"Number", RegistryValue::OfNumber(3), kRegDword));
+    EXPECT_EQ(registry.ReadValue(Hive::LocalMachine, deep, L"Number", RegistryValue::OfText(L"none")),
+              RegistryValue::OfText(L"none"));
+}
+
+TEST_F(Win32RegistryTest, KeysLiveInThe32BitViewWhereTheGamesKeepTheirs) {
+    EXPECT_TRUE(registry.WriteValue(Hive::LocalMachine, kScratch, L"Lang", RegistryValue::OfText(L"fr"), kRegString));
+    EXPECT_TRUE(KeyExists(kScratch, KEY_WOW64_32KEY));
+    EXPECT_FALSE(KeyExists(kScratch, KEY_WOW64_64KEY));
+}
+
+}  // namespace
+}  // namespace pellarine::win32

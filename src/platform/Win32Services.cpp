@@ -5,6 +5,7 @@
 #include "platform/Win32FileSystem.h"
 #include "platform/Win32MessageBoxes.h"
 #include "platform/Win32Registry.h"
+#include "platform/Win32SystemInfo.h"
 
 namespace pellarine::win32 {
 
@@ -13,12 +14,16 @@ void InstallWin32Services() {
     static Win32Registry registry;
     static Win32MessageBoxes messages;
     static Win32EventPump events;
+    static Win32ProcessList processList;
+    static Win32DiskSpace diskSpace;
     Services& services = CurrentServices();
     services.files = &files;
     services.registry = &registry;
     services.messages = &messages;
     services.events = &events;
     services.codePage = &AnsiCodePage();
+    services.processList = &processList;
+    services.diskSpace = &diskSpace;
 }
 
 }  // namespace pellarine::win32

@@ -180,6 +180,11 @@ Status LanguageInstaller::CopyFileWithProgress(const std::wstring& source, const
 
     // The first chunk is what is left over after whole chunks; every later one is a whole chunk.
     const std::int64_t size = in->Size();
+    if (size < 0) {
+        out.reset();
+        files.DeletePath(target, ListingScope::FilesOnly);
+        return Status::Failed(GetText(L"msg_error_copyread/s"));
+    }
     std::vector<char> buffer(static_cast<std::size_t>(std::min<std::int64_t>(size, kCopyChunkBytes)));
     std::size_t chunk = static_cast<std::size_t>(size % static_cast<std::int64_t>(kCopyChunkBytes));
     std::int64_t copied = 0;

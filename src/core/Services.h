@@ -4,6 +4,7 @@
 
 #include "core/CodePage.h"
 #include "core/FileSystem.h"
+#include "core/Launcher.h"
 #include "core/MessageBoxes.h"
 #include "core/Registry.h"
 #include "core/SystemInfo.h"
@@ -18,6 +19,7 @@ struct Services {
     const CodePage* codePage = nullptr;
     ProcessList* processList = nullptr;
     DiskSpace* diskSpace = nullptr;
+    Launcher* launcher = nullptr;
 };
 
 // The services in use; start-up fills every field before any feature runs.

@@ -3,6 +3,7 @@
 #include "core/Services.h"
 #include "platform/Win32CodePage.h"
 #include "platform/Win32FileSystem.h"
+#include "platform/Win32Launcher.h"
 #include "platform/Win32MessageBoxes.h"
 #include "platform/Win32Registry.h"
 #include "platform/Win32SystemInfo.h"
@@ -16,6 +17,7 @@ void InstallWin32Services() {
     static Win32EventPump events;
     static Win32ProcessList processList;
     static Win32DiskSpace diskSpace;
+    static Win32Launcher launcher;
     Services& services = CurrentServices();
     services.files = &files;
     services.registry = &registry;
@@ -24,6 +26,7 @@ void InstallWin32Services() {
     services.codePage = &AnsiCodePage();
     services.processList = &processList;
     services.diskSpace = &diskSpace;
+    services.launcher = &launcher;
 }
 
 }  // namespace pellarine::win32

@@ -1,0 +1,144 @@
+#include "core/GameLaunch.h"
+
+#include "core/LanguageFile.h"
+#include "core/Services.h"
+#include "core/SharedState.h"
+
+namespace pellarine {
+namespace {
+
+constexpr wchar_t kMystKey[] = L"Software\\Ubisoft\\Myst IV - Revelation\\1";
+constexpr wchar_t kMystLanguageValue[] = L"Product_Language";
+constexpr wchar_t kUruKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Uru - Ages beyond Myst";
+constexpr wchar_t kUruLanguageValue[] = L"Lang";
+
+std::wstring LongName(std::uint8_t index) { return State().LanguageCodes.at(index).substr(3); }
+std::wstring ShortCode(std::uint8_t index) { return State().LanguageCodes.at(index).substr(0, 2); }
+
+// A keyed error box: the "/s1" text, the path it is about (with the platform's reason, when it
+// gave one), then the "/s2" text.
+void ShowLaunchError(const std::wstring& key, const std::wstring& subject, const std::wstring& reason) {
+    std::wstring text = GetText(key + L"/s1") + L"\r\n\r\n" + subject;
+    if (!reason.empty()) text += L"\r\n(" + reason + L")";
+    text += L"\r\n\r\n" + GetText(key + L"/s2");
+    CurrentServices().messages->Show(text, GetText(key + L"/t"), MessageIcon::Error, MessageButtons::Ok);
+}
+
+// Gives the renamed folders their names back, last one first, and lists those that keep the
+// new name ("new  ->  old"), so the player can be told which ones to fix by hand.
+std::wstring UndoRenames(const std::vector<FolderRename>& done) {
+    std::wstring notRestored;
+    for (auto rename = done.rbegin(); rename != done.rend(); ++rename) {
+        if (!CurrentServices().files->RenamePath(rename->to, rename->from)) {
+            notRestored += (notRestored.empty() ? L"" : L"\r\n") + rename->to + L"  ->  " + rename->from;
+        }
+    }
+    return notRestored;
+}
+
+void ReportNotRestored(const std::wstring& notRestored) {
+    if (!notRestored.empty()) ShowLaunchError(L"msg_error_restorefolder", notRestored, L"");
+}
+
+bool WriteGameLanguage(const wchar_t* key, const wchar_t* valueName, const std::wstring& value) {
+    return CurrentServices().registry->WriteValue(Hive::LocalMachine, key, valueName, RegistryValue::OfText(value),
+                                                  kRegString);
+}
+
+void ReportNotWritten(const wchar_t* key, const wchar_t* valueName, const std::wstring& value) {
+    ShowLaunchError(L"msg_error_savelanguage",
+                    std::wstring(L"HKEY_LOCAL_MACHINE\\") + key + L"\\" + valueName + L" = \"" + value + L"\"", L"");
+}
+
+// The last steps of every game start: hide the window, let it vanish, make the game's drive and
+// then its folder current, start the game without waiting, end the program. When the folder or
+// the start fails, the previous current folder comes back and the window is shown again.
+LaunchOutcome StartGame(const std::wstring& folder, const std::wstring& executable, LaunchWindow& window) {
+    Services& services = CurrentServices();
+    window.Hide();
+    services.events->ProcessPendingEvents();
+
+    const std::wstring previousFolder = services.launcher->CurrentFolder();
+    const auto recover = [&](const wchar_t* key, const std::wstring& subject, const Status& why) {
+        services.launcher->SetCurrentFolder(previousFolder);
+        window.Show();
+        ShowLaunchError(key, subject, why.detail());
+    };
+
+    Status changed = services.launcher->SetCurrentFolder(folder.substr(0, 1) + L":\\");
+    if (changed) changed = services.launcher->SetCurrentFolder(folder);
+    if (!changed) {
+        recover(L"msg_error_gamefolder", folder, changed);
+        return LaunchOutcome::FolderFailed;
+    }
+    const Status started = services.launcher->StartProgram(executable, WindowShowValue::MinimizedActivated);
+    if (!started) {
+        recover(L"msg_error_gamestart", executable, started);
+        return LaunchOutcome::StartFailed;
+    }
+    services.launcher->EndProgram();
+    return LaunchOutcome::Started;
+}
+
+}  // namespace
+
+std::uint8_t FirstSelectedLanguage(std::span<const bool> selected) {
+    for (std::size_t i = 0; i < selected.size(); ++i) {
+        if (selected[i]) return static_cast<std::uint8_t>(i);
+    }
+    return 0;
+}
+
+// Renames of one language touch only that language's two names, so testing every language
+// before renaming any gives the same renames as testing each just before its own.
+std::vector<FolderRename> PlanMystFolderSwitch(std::uint8_t chosenIndex) {
+    FileSystem& files = *CurrentServices().files;
+    const std::wstring data = State().MystFolder + L"\\data\\";
+    std::vector<FolderRename> plan;
+    for (std::uint8_t i = 0; i < kLanguageCount; ++i) {
+        const std::wstring enabled = data + LongName(i);
+        const std::wstring disabled = data + L"x" + LongName(i);
+        if (i != chosenIndex && files.PathExists(enabled, ListingScope::FilesAndFolders)) {
+            plan.push_back({enabled, disabled});
+        } else if (i == chosenIndex && files.PathExists(disabled, ListingScope::FilesAndFolders)) {
+            plan.push_back({disabled, enabled});
+        }
+    }
+    return plan;
+}
+
+LaunchOutcome RunMystWithLanguage(std::uint8_t languageIndex, LaunchWindow& window) {
+    std::vector<FolderRename> done;
+    for (const FolderRename& rename : PlanMystFolderSwitch(languageIndex)) {
+        const Status renamed = CurrentServices().files->RenamePath(rename.from, rename.to);
+        if (!renamed) {
+            const std::wstring notRestored = UndoRenames(done);
+            ShowLaunchError(L"msg_error_renamefolder", rename.from, renamed.detail());
+            ReportNotRestored(notRestored);
+            return LaunchOutcome::RenameFailed;
+        }
+        done.push_back(rename);
+    }
+    if (!WriteGameLanguage(kMystKey, kMystLanguageValue, LongName(languageIndex))) {
+        const std::wstring notRestored = UndoRenames(done);
+        ReportNotWritten(kMystKey, kMystLanguageValue, LongName(languageIndex));
+        ReportNotRestored(notRestored);
+        return LaunchOutcome::RegistryFailed;
+    }
+    const std::wstring& folder = State().MystFolder;
+    return StartGame(folder, folder + L"\\bin\\myst4.exe", window);
+}
+
+LaunchOutcome RunUruWithLanguage(std::uint8_t languageIndex, UruFolderChoice folder, LaunchWindow& window) {
+    if (!WriteGameLanguage(kUruKey, kUruLanguageValue, ShortCode(languageIndex))) {
+        ReportNotWritten(kUruKey, kUruLanguageValue, ShortCode(languageIndex));
+        return LaunchOutcome::RegistryFailed;
+    }
+    const SharedState& state = State();
+    const std::wstring& uruFolder =
+        folder == UruFolderChoice::Alternative && !state.AlternativeUruFolder.empty() ? state.AlternativeUruFolder
+                                                                                      : state.UruFolder;
+    return StartGame(uruFolder, uruFolder + L"\\uruexplorer.exe", window);
+}
+
+}  // namespace pellarine

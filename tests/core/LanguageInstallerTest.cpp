@@ -498,12 +498,14 @@ TEST_F(InstallerTest, PlanningRemovesThenAddsAndDetectsAgain) {
     EXPECT_EQ(view.statuses[1], L"[config_status_uninstall]");
     EXPECT_EQ(view.statuses[2], L"[config_status_searchfor] Myst 4 (DVD 1) ...");
 
-    // Ticks unchanged: nothing to do, no message, detected again all the same.
+    // Ticks unchanged: nothing to do, no message, detected again all the same (a file lost
+    // behind the program's back shows).
     view.statuses.clear();
-    State().InstalledLanguages.reset();
+    std::filesystem::remove(host::ToHostPath(myst + L"\\data\\xdutch\\data.m4b"));
     EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
     EXPECT_EQ(view.statuses, std::vector<std::wstring>{L"[config_status_calctasks]"});
-    EXPECT_EQ(State().InstalledLanguages, (LanguageFlags{0, 1, 1, 0, 0, 1}));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(State().InstalledLanguages, (LanguageFlags{0, 1, 1, 0, 0, 0}));
 }
 
 }  // namespace

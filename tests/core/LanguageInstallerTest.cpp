@@ -22,7 +22,7 @@ using testing::TestFolder;
 constexpr std::size_t kMiB = 1048576;
 
 // The host file system with drive letters: "e:\x" is the test folder's drives\e\x, for every letter
-// (so that no real drive of the machine is ever searched). It can also make a source file read short
+// (so that no real drive of the machine is ever searched); paths inside the test folder stay as they are. It can also make a source file read short
 // after some bytes (a damaged disc) and refuse to move a file (a file in use).
 class DriveFileSystem final : public FileSystem {
 public:
@@ -72,6 +72,7 @@ private:
     };
 
     std::wstring Map(const std::wstring& path) const {
+        if (path.rfind(root_.path(), 0) == 0) return path;  // the test folder itself (c: under Wine)
         if (path.size() >= 3 && path[1] == L':' && path[2] == L'\\')
             return root_ / (L"drives\\" + std::wstring(1, path[0]) + path.substr(2));
         return path;

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -20,19 +21,32 @@ namespace {
 
 using namespace pellarine;
 
+// The process's committed private memory right now.
+std::size_t CommittedBytes() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+    return counters.PagefileUsage;
+}
+
 class SilentView final : public InstallerWindowView {
 public:
     void SetStatus(const std::wstring&) override {}
     bool IsLanguageTicked(std::size_t) const override { return false; }
 };
 
-// The installer's 341 x 17 bar, painted into memory: every chunk pays for a real redraw.
+// The installer's 341 x 17 bar, painted into memory: every chunk pays for a real redraw. Each
+// redraw also samples the committed memory, so the highest sample is the copy's peak.
 class MemorySurface final : public ProgressSurface {
 public:
+    std::size_t highest = 0;
     double ScaleWidth() const override { return 341; }
     double ScaleHeight() const override { return 17; }
     OleColor ResolveSystemColor(std::uint32_t index) const override { return GetSysColor(static_cast<int>(index)); }
-    void Clear() override { std::fill(pixels_.begin(), pixels_.end(), 0); }
+    void Clear() override {
+        std::fill(pixels_.begin(), pixels_.end(), 0);
+        highest = std::max(highest, CommittedBytes());
+    }
     void HorizontalLine(int x1, int y, int x2, OleColor color) override {
         for (int x = x1; x < x2; ++x) pixels_[y * 341 + x] = color;
     }
@@ -45,13 +59,6 @@ private:
 };
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-std::size_t PrivateBytes(bool peak) {
-    PROCESS_MEMORY_COUNTERS_EX counters{};
-    counters.cb = sizeof(counters);
-    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters));
-    return peak ? counters.PeakPagefileUsage : counters.PrivateUsage;
-}
 
 bool MakeSource(const std::wstring& path, std::uint64_t bytes) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -103,39 +110,48 @@ int wmain(int argc, wchar_t** argv) {
     SilentView view;
     LanguageInstaller installer(view);
 
-    const std::size_t baseline = PrivateBytes(false);
-    const std::size_t peakBefore = PrivateBytes(true);
-    double chunked = 1e300, system = 1e300;
-    std::size_t peakAfter = 0;
+    const std::size_t baseline = CommittedBytes();
+    double chunked = 1e300, system = 1e300, flushed = 1e300;
     bool ok = true;
     const auto runChunked = [&] {
         const auto start = std::chrono::steady_clock::now();
         ok &= installer.CopyFileWithProgress(source, folder, L"chunked.bin").ok();
         chunked = std::min(chunked, Seconds(std::chrono::steady_clock::now() - start));
     };
+    // CopyFileW followed by writing the copy through to the disk, as the chunked copy's close does.
+    const auto runSystemFlushed = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        ok &= CopyFileW(source.c_str(), byCopyFile.c_str(), FALSE) != 0;
+        HANDLE copy = CreateFileW(byCopyFile.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ok &= copy != INVALID_HANDLE_VALUE && FlushFileBuffers(copy);
+        CloseHandle(copy);
+        flushed = std::min(flushed, Seconds(std::chrono::steady_clock::now() - start));
+    };
     const auto runSystem = [&] {
         const auto start = std::chrono::steady_clock::now();
         ok &= CopyFileW(source.c_str(), byCopyFile.c_str(), FALSE) != 0;
         system = std::min(system, Seconds(std::chrono::steady_clock::now() - start));
     };
-    // The chunked copy runs first, so the peak read right after it is its own; then the two take
-    // turns and the best time of each counts.
+    // The chunked copy runs first, so the highest sample is its own; then the two take turns and
+    // the best time of each counts.
     runChunked();
-    peakAfter = PrivateBytes(true);
-    runSystem();
-    runSystem();
-    runChunked();
+    const std::size_t peak = surface.highest;
+    for (int round = 0; round < 3; ++round) {
+        runSystem();
+        runChunked();
+        runSystemFlushed();
+    }
     ok &= SizeOf(byCopyFile) == bytes && SizeOf(byChunks) == bytes;
 
     const double mib = static_cast<double>(bytes) / 1048576.0;
     std::printf("CopyFileW:            %7.3f s  %8.1f MiB/s\n", system, mib / system);
     std::printf("CopyFileWithProgress: %7.3f s  %8.1f MiB/s  (flushes the target to disk on close)\n", chunked,
                 mib / chunked);
+    std::printf("CopyFileW + flush:    %7.3f s  %8.1f MiB/s\n", flushed, mib / flushed);
     std::printf("throughput ratio (chunked / CopyFileW): %.3f\n", system / chunked);
-    std::printf("private bytes before the copies: %.2f MiB; peak rose by %.2f MiB over the earlier peak; "
-                "peak over the baseline: %.2f MiB\n",
-                baseline / 1048576.0, (peakAfter > peakBefore ? peakAfter - peakBefore : 0) / 1048576.0,
-                (peakAfter > baseline ? peakAfter - baseline : 0) / 1048576.0);
+    std::printf("throughput ratio (chunked / CopyFileW + flush): %.3f\n", flushed / chunked);
+    std::printf("committed memory before the copy: %.2f MiB; highest during it: %.2f MiB; the copy added %.3f MiB\n",
+                baseline / 1048576.0, peak / 1048576.0, (peak > baseline ? peak - baseline : 0) / 1048576.0);
     DeleteFileW(source.c_str());
     DeleteFileW(byCopyFile.c_str());
     DeleteFileW(byChunks.c_str());

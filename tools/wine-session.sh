@@ -22,8 +22,21 @@ wine_session_start() {
     wineboot -i >/dev/null 2>&1 </dev/null
     wineserver -w
   fi
+  # Drive p: is a second drive, for starting games from another drive than the program's. Made
+  # before the server starts, so GetLogicalDrives lists it too.
+  mkdir -p "$WINEPREFIX/drive_p"
+  [ -e "$WINEPREFIX/dosdevices/p:" ] || ln -s ../drive_p "$WINEPREFIX/dosdevices/p:"
   wineserver -p >/dev/null 2>&1 </dev/null
   wine wineboot >/dev/null 2>&1 </dev/null
+  # On our own Xvfb there is no window manager, and Wine waits two seconds for one each time a
+  # managed window (a message box, for one) goes away. Unmanaged windows close at once.
+  local x11='HKCU\Software\Wine\X11 Driver' unmanaged=no
+  grep -q '^"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null && unmanaged=yes
+  if [ -n "$PELLARINE_XVFB_PID" ] && [ "$unmanaged" = no ]; then
+    wine reg add "$x11" /v Managed /d N /f >/dev/null 2>&1 </dev/null
+  elif [ -z "$PELLARINE_XVFB_PID" ] && [ "$unmanaged" = yes ]; then
+    wine reg delete "$x11" /v Managed /f >/dev/null 2>&1 </dev/null
+  fi
 }
 
 wine_session_stop() {

@@ -15,7 +15,7 @@ namespace pellarine {
 // Which entries a directory listing counts.
 enum class ListingScope {
     FilesOnly,        // ordinary files that are neither hidden nor system files
-    FilesAndFolders,  // folders too, and still files
+    FilesAndFolders,  // folders too (whatever their attributes), and still those files
 };
 
 class ReadableFile {

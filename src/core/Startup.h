@@ -2,9 +2,11 @@
 // Start-up: what the program finds out about itself and the installed games before and while the
 // main window is set up. The windows layer calls these in order and applies the results.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace pellarine {
 
@@ -13,11 +15,45 @@ inline constexpr int kVersionMinor = 0;
 inline constexpr int kVersionRevision = 8;
 inline constexpr std::uint8_t kNoLanguage = 255;
 
+inline constexpr std::array<std::wstring_view, 6> kLanguageCodes = {
+    L"de.german", L"en.english", L"fr.french", L"es.spanish", L"it.italian", L"nl.dutch"};
+
+// The argument text that makes the program look for Language.ini in a fixed folder.
+inline constexpr wchar_t kStaticPathArgument[] = L"usestaticpath";
+inline constexpr wchar_t kStaticProgramFolder[] = L"c:\\programme\\orvane";
+
+// The command-line words that choose the first tab.
+inline constexpr wchar_t kUruTabArgument[] = L"/urulang";
+inline constexpr wchar_t kMystTabArgument[] = L"/myst4lang";
+inline constexpr wchar_t kJournalTabArgument[] = L"/myst4journal";
+
+// The file that marks a Uru folder as Until Uru ("ì" is U+00EC).
+inline constexpr wchar_t kUntilUruMarker[] = L"\\Unt\u00ECl Uru Uninstall.exe";
+
+// The messages shown when Language.ini is unusable. They cannot come from the language file, so
+// they are in German and English.
+inline constexpr wchar_t kLanguageFileTitle[] = L"Wichtige Dateien fehlen / Important files missing:";
+inline constexpr wchar_t kLanguageFileMissingText[] =
+    L"Deutsch: Die Sprachdatei \"language.ini\" konnte nicht gefunden werden. Bitte installieren Sie die "
+    L"Software neu.\r\n\r\nEnglish: The language-file \"language.ini\" cannot be found. Please reinstall the "
+    L"software.";
+inline constexpr wchar_t kLanguageFileEmptyText[] =
+    L"Deutsch: Die Sprachdatei \"language.ini\" ist leer. Bitte installieren Sie die Software neu.\r\n\r\n"
+    L"English: The language-file \"language.ini\" is empty. Please reinstall the software.";
+// Followed by two line breaks and the system's reason.
+inline constexpr wchar_t kLanguageFileUnreadableText[] =
+    L"Deutsch: Die Sprachdatei \"language.ini\" konnte nicht gelesen werden. Bitte installieren Sie die "
+    L"Software neu.\r\n\r\nEnglish: The language-file \"language.ini\" cannot be read. Please reinstall the "
+    L"software.";
+
+// Who made the program, as the version label names it.
+inline constexpr wchar_t kAttribution[] = L"by Dravik";
+
 enum class StartupResult { Continue, EndProgram };
 
 // Everything before the main window exists: ends silently when another instance runs; sets
-// ProgramFolder ("usestaticpath"); loads Language.ini or shows the bilingual message and ends;
-// fills LanguageCodes; reads UruFolder and AlternativeUruFolder.
+// ProgramFolder ("usestaticpath"); loads Language.ini, or shows the bilingual message and ends when
+// it is missing, empty or unreadable; fills LanguageCodes; reads UruFolder and AlternativeUruFolder.
 StartupResult PrepareStartup(const std::wstring& argumentText, const std::wstring& executableFolder,
                              bool anotherInstanceRunning);
 
@@ -36,13 +72,18 @@ bool IsUntilUruInstalled();
 struct StartupSelections {
     std::optional<std::size_t> uruLanguage;   // Uru option to select (0..2)
     std::optional<std::size_t> mystLanguage;  // Myst IV option to select (0..5), even if not installed
+    std::array<bool, 6> mystOptionEnabled{};  // Myst IV option k is enabled when its language is installed
     int firstTab = 0;                         // 0 welcome, 1 Uru, 2 Myst IV, 3 journal
     bool hideMystTab = false;
     bool hideUruTab = false;
 };
+// Sets MystFolder and, when it is set, InstalledLanguages; the rest is in the result.
 StartupSelections ComputeStartupSelections(const std::wstring& argumentText);
 
-// "<main_label_version> 2.0.08 - <attribution>".
+// "2.0.08": major, minor, and the revision with at least two digits.
+std::wstring VersionNumberText(int major, int minor, int revision);
+
+// "<main_label_version> 2.0.08 - by Dravik".
 std::wstring VersionLabelText();
 
 }  // namespace pellarine

@@ -128,7 +128,8 @@ bool Win32FileSystem::PathExists(const std::wstring& path, ListingScope scope) {
     // An embedded NUL would silently shorten the pattern; such a path names nothing.
     if (path.empty() || path.find(L'\0') != std::wstring::npos) return false;
     // No "insert a disk" box for a drive without a medium: that is a failed listing, so false.
-    const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    DWORD previousMode = 0;
+    SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previousMode);
     WIN32_FIND_DATAW entry{};
     FindHandle listing(FindFirstFileW(path.c_str(), &entry));
     bool found = false;
@@ -137,7 +138,7 @@ bool Win32FileSystem::PathExists(const std::wstring& path, ListingScope scope) {
             found = Counts(entry, scope);
         } while (!found && FindNextFileW(listing.get(), &entry));
     }
-    SetErrorMode(previousMode);
+    SetThreadErrorMode(previousMode, nullptr);
     return found;
 }
 

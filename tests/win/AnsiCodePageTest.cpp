@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <cstdlib>
+
 #include "platform/Win32CodePage.h"
 
 namespace pellarine::win32 {
@@ -11,6 +15,14 @@ TEST(AnsiCodePage, MatchesWindows1252UnderTheTestLocale) {
     for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
     EXPECT_EQ(AnsiCodePage().Decode(all), Windows1252().Decode(all));
     EXPECT_EQ(AnsiCodePage().Encode(L"\u00ECx\u0416"), std::string("\xECx?"));
+}
+
+// The run under another locale (see tests/CMakeLists.txt) names the code page it expects, so the
+// tests it runs along are known to have met that code page.
+TEST(AnsiCodePage, IsTheOneTheLocaleGives) {
+    const char* expected = std::getenv("PELLARINE_EXPECTED_ACP");
+    if (expected == nullptr) GTEST_SKIP() << "only in the run under another locale";
+    EXPECT_EQ(GetACP(), static_cast<UINT>(std::atoi(expected)));
 }
 
 }  // namespace

@@ -3,49 +3,12 @@
 #include <windows.h>
 
 #include "platform/Win32MessageBoxes.h"
+#include "support/BoxWatcher.h"
 
 namespace pellarine::win32 {
 namespace {
 
-// Watches this thread for the next message box, notes what it shows and presses a button.
-class BoxWatcher {
-public:
-    explicit BoxWatcher(int button) {
-        current_ = this;
-        button_ = button;
-        hook_ = SetWindowsHookExW(WH_CBT, &BoxWatcher::Hook, nullptr, GetCurrentThreadId());
-    }
-    ~BoxWatcher() {
-        UnhookWindowsHookEx(hook_);
-        current_ = nullptr;
-    }
-    std::wstring text, title;
-    HWND owner = nullptr;
-    bool seen = false;
-
-private:
-    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
-        if (code == HCBT_ACTIVATE && current_ != nullptr && !current_->seen) {
-            HWND box = reinterpret_cast<HWND>(wParam);
-            wchar_t className[32] = {};
-            GetClassNameW(box, className, 32);
-            if (std::wstring(className) == L"#32770") {
-                wchar_t buffer[512] = {};
-                GetDlgItemTextW(box, 0xFFFF, buffer, 512);
-                current_->text = buffer;
-                GetWindowTextW(box, buffer, 512);
-                current_->title = buffer;
-                current_->owner = GetWindow(box, GW_OWNER);
-                current_->seen = true;
-                PostMessageW(box, WM_COMMAND, MAKEWPARAM(current_->button_, BN_CLICKED), 0);
-            }
-        }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-    static inline BoxWatcher* current_ = nullptr;
-    int button_ = IDOK;
-    HHOOK hook_ = nullptr;
-};
+using testing::BoxWatcher;
 
 TEST(Win32MessageBoxes, ShowsTextAndTitleOwnedByTheActiveWindowAndReportsTheButton) {
     HWND owner = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,

@@ -93,6 +93,10 @@ TEST_F(Win32RegistryTest, ValuesOfEveryTypeReadAsTheCallerGetsThem) {
     SetWide(L"Multi", REG_MULTI_SZ, std::wstring(L"a\0b\0\0", 5));
     SetRaw(L"Qword", REG_QWORD, &qword, sizeof qword);
     SetRaw(L"None", REG_NONE, two, sizeof two);
+    const char oddBytes[] = {'d', 0, 'e'};  // half a UTF-16 character at the end
+    SetRaw(L"Odd", REG_SZ, oddBytes, sizeof oddBytes);
+    SetWide(L"Long", REG_SZ, std::wstring(40000, L'x') + L"end");
+    SetRaw(L"DwordShort", REG_DWORD, two, sizeof two);  // a number value with only two bytes
 
     struct Case { const wchar_t* name; RegistryValue expected; };
     const Case cases[] = {
@@ -114,6 +118,9 @@ TEST_F(Win32RegistryTest, ValuesOfEveryTypeReadAsTheCallerGetsThem) {
         {L"Multi", RegistryValue::Empty()},
         {L"Qword", RegistryValue::Empty()},
         {L"None", RegistryValue::Empty()},
+        {L"Odd", RegistryValue::OfText(L"d")},
+        {L"Long", RegistryValue::OfText(std::wstring(40000, L'x') + L"end")},
+        {L"DwordShort", RegistryValue::OfNumber(0x1234)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Read(c.name), c.expected) << ::testing::PrintToString(std::wstring(c.name));

@@ -1,0 +1,139 @@
+#include "core/Startup.h"
+
+#include "core/LanguageFile.h"
+#include "core/RegistryKeys.h"
+#include "core/Services.h"
+#include "core/SharedState.h"
+
+namespace pellarine {
+namespace {
+
+std::wstring ReadText(const wchar_t* key, const wchar_t* value) {
+    return CurrentServices().registry->ReadValue(Hive::LocalMachine, key, value, RegistryValue::OfText(L"")).AsText();
+}
+
+void ShowLanguageFileMessage(const std::wstring& text) {
+    CurrentServices().messages->Show(text, kLanguageFileTitle, MessageIcon::Error, MessageButtons::Ok);
+}
+
+// The long name of a language ("german"); empty while LanguageCodes is not filled.
+std::wstring LongName(std::size_t index) {
+    const std::wstring& code = State().LanguageCodes[index];
+    return code.size() > 3 ? code.substr(3) : std::wstring();
+}
+
+bool HasBothFiles(const std::wstring& folder) {
+    FileSystem& files = *CurrentServices().files;
+    return files.PathExists(folder + L"\\sound.m4b", ListingScope::FilesOnly) &&
+           files.PathExists(folder + L"\\data.m4b", ListingScope::FilesOnly);
+}
+
+}  // namespace
+
+StartupResult PrepareStartup(const std::wstring& argumentText, const std::wstring& executableFolder,
+                             bool anotherInstanceRunning) {
+    if (anotherInstanceRunning) return StartupResult::EndProgram;
+
+    SharedState& state = State();
+    state.ProgramFolder = argumentText == kStaticPathArgument ? kStaticProgramFolder : executableFolder;
+
+    const std::wstring languageFile = state.ProgramFolder + L"\\Language.ini";
+    if (!CurrentServices().files->PathExists(languageFile, ListingScope::FilesOnly)) {
+        ShowLanguageFileMessage(kLanguageFileMissingText);
+        return StartupResult::EndProgram;
+    }
+    const LanguageFileLoad load = LoadLanguageFile(languageFile);
+    switch (load.outcome) {
+        case LanguageFileOutcome::Loaded:
+            break;
+        case LanguageFileOutcome::Empty:
+            ShowLanguageFileMessage(kLanguageFileEmptyText);
+            return StartupResult::EndProgram;
+        case LanguageFileOutcome::Unreadable:
+            ShowLanguageFileMessage(load.detail.empty() ? std::wstring(kLanguageFileUnreadableText)
+                                                        : kLanguageFileUnreadableText + (L"\r\n\r\n" + load.detail));
+            return StartupResult::EndProgram;
+    }
+
+    for (std::size_t i = 0; i < kLanguageCount; ++i) state.LanguageCodes[i] = kLanguageCodes[i];
+
+    state.UruFolder = ReadText(kUruKey, kUruFolderValue);
+    state.AlternativeUruFolder = ReadText(kOwnKey, kAlternativeUruFolderValue);
+    return StartupResult::Continue;
+}
+
+std::uint8_t FindLanguageIndex(const std::wstring& value, bool useLongName) {
+    std::wstring lower = value;
+    for (wchar_t& ch : lower) {
+        if (ch >= L'A' && ch <= L'Z') ch = static_cast<wchar_t>(ch - L'A' + L'a');
+    }
+    const auto& codes = State().LanguageCodes;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        if (codes[i].size() < 4) continue;  // not filled yet: nothing to match
+        const std::wstring candidate = useLongName ? codes[i].substr(3)
+                                                   : codes[i].substr(0, 2);
+        if (candidate == lower) return static_cast<std::uint8_t>(i);
+    }
+    return kNoLanguage;
+}
+
+void DetectInstalledLanguages() {
+    SharedState& state = State();
+    LanguageFlags flags{};
+    for (std::size_t i = 0; i < kLanguageCount; ++i) {
+        const std::wstring data = state.MystFolder + L"\\data\\";
+        const std::wstring name = LongName(i);
+        flags[i] = !name.empty() && (HasBothFiles(data + L"x" + name) || HasBothFiles(data + name));
+    }
+    state.InstalledLanguages = flags;
+}
+
+bool IsUntilUruInstalled() {
+    const std::wstring& uruFolder = State().UruFolder;
+    if (uruFolder.empty()) return false;
+    return CurrentServices().files->PathExists(uruFolder + kUntilUruMarker, ListingScope::FilesOnly);
+}
+
+StartupSelections ComputeStartupSelections(const std::wstring& argumentText) {
+    SharedState& state = State();
+    StartupSelections selections;
+
+    if (!state.UruFolder.empty()) {
+        const std::uint8_t index = FindLanguageIndex(ReadText(kUruKey, kUruLanguageValue), false);
+        if (index <= 2) selections.uruLanguage = index;
+    }
+
+    state.MystFolder = ReadText(kMystKey, kMystFolderValue);
+    if (!state.MystFolder.empty()) {
+        DetectInstalledLanguages();
+        selections.mystOptionEnabled = *state.InstalledLanguages;
+        const std::uint8_t index = FindLanguageIndex(ReadText(kMystKey, kMystLanguageValue), true);
+        if (index <= 5) selections.mystLanguage = index;
+    }
+
+    if (!state.UruFolder.empty() && argumentText == kUruTabArgument) {
+        selections.firstTab = 1;
+    } else if (!state.MystFolder.empty() && argumentText == kMystTabArgument) {
+        selections.firstTab = 2;
+    } else if (argumentText == kJournalTabArgument) {
+        selections.firstTab = 3;
+    } else {
+        selections.firstTab = 0;
+    }
+    selections.hideMystTab = state.MystFolder.empty();
+    selections.hideUruTab = state.UruFolder.empty();
+    return selections;
+}
+
+std::wstring VersionNumberText(int major, int minor, int revision) {
+    std::wstring revisionText = std::to_wstring(revision);
+    if (revisionText.size() < 2) revisionText.insert(0, 2 - revisionText.size(), L'0');
+    return std::to_wstring(major) + L"." + std::to_wstring(minor) + L"." + revisionText;
+}
+
+std::wstring VersionLabelText() {
+    return GetText(L"main_label_version") + L" " + VersionNumberText(kVersionMajor, kVersionMinor, kVersionRevision) +
+           L" - " + kAttribution;
+}
+
+}  // namespace pellarine

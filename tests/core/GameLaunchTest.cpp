@@ -1,0 +1,457 @@
+// Switching a game's language and starting it, on real folders in a temp folder, with the in-memory
+// registry and a launcher that records instead of starting anything.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+
+#include "core/GameLaunch.h"
+#include "core/LanguageFile.h"
+#include "core/Services.h"
+#include "core/SharedState.h"
+#include "host/HostServices.h"
+
+namespace pellarine {
+namespace {
+
+namespace fs = std::filesystem;
+
+const wchar_t* const kLongNames[] = {L"german", L"english", L"french", L"spanish", L"italian", L"dutch"};
+const wchar_t kMystKey[] = L"Software\\Ubisoft\\Myst IV - Revelation\\1";
+const wchar_t kUruKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Uru - Ages beyond Myst";
+
+// One log of everything the launch does, so tests can check the order.
+using Log = std::vector<std::wstring>;
+
+class LoggingWindow final : public LaunchWindow {
+public:
+    explicit LoggingWindow(Log& log) : log_(log) {}
+    void Hide() override { log_.push_back(L"hide"); }
+    void Show() override { log_.push_back(L"show"); }
+
+private:
+    Log& log_;
+};
+
+class LoggingEvents final : public EventPump {
+public:
+    explicit LoggingEvents(Log& log) : log_(log) {}
+    void ProcessPendingEvents() override { log_.push_back(L"events"); }
+
+private:
+    Log& log_;
+};
+
+// Records folder changes and starts; fails for the paths it is told to.
+class RecordingLauncher final : public Launcher {
+public:
+    explicit RecordingLauncher(Log& log) : log_(log) {}
+    std::wstring CurrentFolder() override { return current; }
+    Status SetCurrentFolder(const std::wstring& path) override {
+        log_.push_back(L"folder " + path);
+        if (failFolders.count(path)) return Status::Failed(L"no such folder");
+        current = path;
+        return Status::Ok();
+    }
+    Status StartProgram(const std::wstring& executable, WindowShowValue show) override {
+        log_.push_back(L"start " + executable + L" " + std::to_wstring(static_cast<int>(show)));
+        return failStart ? Status::Failed(L"no such program") : Status::Ok();
+    }
+    void EndProgram() override { log_.push_back(L"end"); }
+
+    std::wstring current = L"c:\\pellarine";
+    std::set<std::wstring> failFolders;
+    bool failStart = false;
+
+private:
+    Log& log_;
+};
+
+// The in-memory registry, logging each write, or refusing it when told to.
+class LoggingRegistry final : public Registry {
+public:
+    LoggingRegistry(Registry& inner, Log& log) : inner_(inner), log_(log) {}
+    RegistryValue ReadValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName,
+                            const RegistryValue& defaultValue) override {
+        return inner_.ReadValue(hive, subKey, valueName, defaultValue);
+    }
+    bool WriteValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName, const RegistryValue& value,
+                    std::uint32_t valueType) override {
+        log_.push_back(L"write " + valueName + L"=" + value.AsText());
+        return !refuse && inner_.WriteValue(hive, subKey, valueName, value, valueType);
+    }
+    bool refuse = false;
+
+private:
+    Registry& inner_;
+    Log& log_;
+};
+
+// The host file system, refusing the renames whose source it is told.
+class FaultyFiles final : public FileSystem {
+public:
+    explicit FaultyFiles(FileSystem& inner) : inner_(inner) {}
+    bool PathExists(const std::wstring& path, ListingScope scope) override { return inner_.PathExists(path, scope); }
+    Status DeletePath(const std::wstring& path, ListingScope scope) override { return inner_.DeletePath(path, scope); }
+    Status RenamePath(const std::wstring& from, const std::wstring& to) override {
+        if (refuseFrom.count(from)) return Status::Failed(L"in use");
+        return inner_.RenamePath(from, to);
+    }
+    Status CreateFolder(const std::wstring& path) override { return inner_.CreateFolder(path); }
+    std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override {
+        return inner_.OpenForReading(path, why);
+    }
+    std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override {
+        return inner_.CreateForWriting(path, why);
+    }
+    std::set<std::wstring> refuseFrom;
+
+private:
+    FileSystem& inner_;
+};
+
+// How a language's folders stand: what "\data\<name>" and "\data\x<name>" are.
+enum class Folders { Absent, Enabled, Disabled, Both, EnabledFile, DisabledFile };
+
+class GameLaunchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host::HostServices host = host::InstallHostServices();
+        memoryRegistry_ = &host.registry;
+        messages_ = &host.messages;
+        Services& services = CurrentServices();
+        realFiles_ = services.files;
+        files_ = std::make_unique<FaultyFiles>(*realFiles_);
+        registry_ = std::make_unique<LoggingRegistry>(host.registry, log_);
+        services.files = files_.get();
+        services.registry = registry_.get();
+        services.events = &events_;
+        services.launcher = &launcher_;
+
+        root_ = fs::temp_directory_path() / ("pellarine-launch-" + std::to_string(std::random_device{}()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "myst" / "data");
+        // Every text is its own key, so a box shows which message it is.
+        LanguageTable texts;
+        for (const wchar_t* name : {L"renamefolder", L"restorefolder", L"savelanguage", L"gamefolder", L"gamestart"}) {
+            for (const wchar_t* piece : {L"/t", L"/s1", L"/s2"}) {
+                texts.AddEntry(L"msg_error_" + std::wstring(name) + piece, name + std::wstring(piece));
+            }
+        }
+        UseLanguageTable(std::move(texts));
+
+        SharedState& state = State();
+        state = SharedState{};
+        state.LanguageCodes = {L"de.german", L"en.english", L"fr.french", L"es.spanish", L"it.italian", L"nl.dutch"};
+        state.MystFolder = Windows((root_ / "myst").wstring());
+    }
+
+    void TearDown() override {
+        CurrentServices() = Services{};
+        State() = SharedState{};
+        UseLanguageTable({});
+        fs::remove_all(root_);
+    }
+
+    static std::wstring Windows(std::wstring path) {
+        for (wchar_t& c : path) if (c == L'/') c = L'\\';
+        return path;
+    }
+    fs::path Data() const { return root_ / "myst" / "data"; }
+    std::wstring DataPath(const std::wstring& name) const { return State().MystFolder + L"\\data\\" + name; }
+
+    void Arrange(const std::map<int, Folders>& layout) {
+        for (const auto& [index, folders] : layout) {
+            const std::wstring name = kLongNames[index];
+            const auto folderWithFiles = [](const fs::path& folder) {
+                fs::create_directory(folder);
+                std::ofstream(folder / "sound.m4b") << "sound";
+                std::ofstream(folder / "data.m4b") << "data";
+            };
+            if (folders == Folders::Enabled || folders == Folders::Both) folderWithFiles(Data() / name);
+            if (folders == Folders::Disabled || folders == Folders::Both) folderWithFiles(Data() / (L"x" + name));
+            if (folders == Folders::EnabledFile) std::ofstream(Data() / name) << "file";
+            if (folders == Folders::DisabledFile) std::ofstream(Data() / (L"x" + name)) << "file";
+        }
+    }
+
+    // "german/ xenglish/ xfrench" style: every entry of the data folder, folders with a slash.
+    std::set<std::wstring> Entries() const {
+        std::set<std::wstring> entries;
+        for (const auto& entry : fs::directory_iterator(Data())) {
+            entries.insert(entry.path().filename().wstring() + (entry.is_directory() ? L"/" : L""));
+        }
+        return entries;
+    }
+
+    std::wstring Registered(const wchar_t* key, const wchar_t* name) {
+        return memoryRegistry_->ReadValue(Hive::LocalMachine, key, name, RegistryValue::OfText(L"<none>")).AsText();
+    }
+
+    std::vector<std::wstring> Titles() const {
+        std::vector<std::wstring> titles;
+        for (const auto& box : messages_->shown) titles.push_back(box.title);
+        return titles;
+    }
+
+    bool Logged(const std::wstring& entry) const { return std::find(log_.begin(), log_.end(), entry) != log_.end(); }
+
+    fs::path root_;
+    Log log_;
+    LoggingWindow window_{log_};
+    LoggingEvents events_{log_};
+    RecordingLauncher launcher_{log_};
+    FileSystem* realFiles_ = nullptr;
+    std::unique_ptr<FaultyFiles> files_;
+    std::unique_ptr<LoggingRegistry> registry_;
+    host::MemoryRegistry* memoryRegistry_ = nullptr;
+    host::RecordingMessageBoxes* messages_ = nullptr;
+};
+
+TEST_F(GameLaunchTest, MystSwitchLeavesOnlyTheChosenLanguageEnabled) {
+    struct Case {
+        const char* what;
+        std::map<int, Folders> before;
+        std::uint8_t chosen;
+        std::set<std::wstring> after;
+    };
+    const Case cases[] = {
+        {"spanish from disabled, english enabled before", {{1, Folders::Enabled}, {3, Folders::Disabled}}, 3,
+         {L"xenglish/", L"spanish/"}},
+        {"chosen already enabled, all others disabled: no rename",
+         {{0, Folders::Disabled}, {1, Folders::Enabled}, {2, Folders::Disabled}, {3, Folders::Disabled},
+          {4, Folders::Disabled}, {5, Folders::Disabled}},
+         1, {L"xgerman/", L"english/", L"xfrench/", L"xspanish/", L"xitalian/", L"xdutch/"}},
+        {"every language enabled, the first chosen",
+         {{0, Folders::Enabled}, {1, Folders::Enabled}, {2, Folders::Enabled}, {3, Folders::Enabled},
+          {4, Folders::Enabled}, {5, Folders::Enabled}},
+         0, {L"german/", L"xenglish/", L"xfrench/", L"xspanish/", L"xitalian/", L"xdutch/"}},
+        {"disabled ones stay, absent ones are skipped, the last chosen",
+         {{0, Folders::Disabled}, {2, Folders::Enabled}, {5, Folders::Disabled}}, 5,
+         {L"xgerman/", L"xfrench/", L"dutch/"}},
+        {"a plain file of a folder's name is renamed like a folder",
+         {{0, Folders::EnabledFile}, {4, Folders::DisabledFile}}, 4, {L"xgerman", L"italian"}},
+        {"a chosen language without any folder: the others are still disabled", {{1, Folders::Enabled}}, 2,
+         {L"xenglish/"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Data());
+        fs::create_directory(Data());
+        log_.clear();
+        Arrange(c.before);
+
+        EXPECT_EQ(RunMystWithLanguage(c.chosen, window_), LaunchOutcome::Started);
+        EXPECT_EQ(Entries(), c.after);
+        EXPECT_EQ(Registered(kMystKey, L"Product_Language"), kLongNames[c.chosen]);
+        EXPECT_TRUE(Logged(L"end"));
+        EXPECT_TRUE(messages_->shown.empty());
+    }
+}
+
+TEST_F(GameLaunchTest, EachMystLanguageStartsFromItsDisabledFolder) {
+    for (std::uint8_t chosen = 0; chosen < 6; ++chosen) {
+        SCOPED_TRACE(chosen);
+        // The language before it in the list is the enabled one, as after an earlier start.
+        fs::remove_all(Data());
+        fs::create_directory(Data());
+        std::map<int, Folders> layout;
+        for (int i = 0; i < 6; ++i) layout[i] = i == (chosen + 5) % 6 ? Folders::Enabled : Folders::Disabled;
+        Arrange(layout);
+
+        ASSERT_EQ(RunMystWithLanguage(chosen, window_), LaunchOutcome::Started);
+        for (int i = 0; i < 6; ++i) {
+            const std::wstring expected = (i == chosen ? L"" : L"x") + std::wstring(kLongNames[i]);
+            EXPECT_TRUE(fs::is_regular_file(Data() / expected / "sound.m4b")) << i;
+        }
+        EXPECT_EQ(Registered(kMystKey, L"Product_Language"), kLongNames[chosen]);
+    }
+}
+
+TEST_F(GameLaunchTest, MystStartRunsItsStepsInOrder) {
+    Arrange({{1, Folders::Enabled}, {3, Folders::Disabled}});
+    const std::wstring myst = State().MystFolder;
+
+    EXPECT_EQ(RunMystWithLanguage(3, window_), LaunchOutcome::Started);
+    const Log expected = {L"write Product_Language=spanish",
+                          L"hide",
+                          L"events",
+                          L"folder " + myst.substr(0, 1) + L":\\",
+                          L"folder " + myst,
+                          L"start " + myst + L"\\bin\\myst4.exe 2",
+                          L"end"};
+    EXPECT_EQ(log_, expected);
+}
+
+TEST_F(GameLaunchTest, FailedRenameUndoesTheRenamesAlreadyMadeAndStartsNothing) {
+    struct Case {
+        const char* what;
+        std::map<int, Folders> before;
+        std::uint8_t chosen;
+        const wchar_t* named;      // the folder the message names
+        const char* extraFile;     // a plain file in the way, or nullptr
+    };
+    const Case cases[] = {
+        {"both folders of the chosen language", {{0, Folders::Enabled}, {1, Folders::Enabled}, {3, Folders::Both}}, 3,
+         L"xspanish", nullptr},
+        {"both folders of a language after the chosen one",
+         {{0, Folders::Disabled}, {1, Folders::Enabled}, {2, Folders::Enabled}, {4, Folders::Both}}, 0, L"italian",
+         nullptr},
+        {"a plain file in the way of the chosen folder", {{1, Folders::Enabled}, {2, Folders::Disabled}}, 2,
+         L"xfrench", "french"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Data());
+        fs::create_directory(Data());
+        log_.clear();
+        messages_->shown.clear();
+        Arrange(c.before);
+        if (c.extraFile) std::ofstream(Data() / c.extraFile) << "in the way";
+        const std::set<std::wstring> before = Entries();
+
+        EXPECT_EQ(RunMystWithLanguage(c.chosen, window_), LaunchOutcome::RenameFailed);
+        EXPECT_EQ(Entries(), before);
+        EXPECT_EQ(Registered(kMystKey, L"Product_Language"), L"<none>");
+        EXPECT_TRUE(log_.empty()) << "no write, no hide, no start";
+        ASSERT_EQ(Titles(), std::vector<std::wstring>{L"renamefolder/t"});
+        EXPECT_NE(messages_->shown[0].text.find(DataPath(c.named)), std::wstring::npos) << "names the folder";
+        EXPECT_EQ(messages_->shown[0].icon, MessageIcon::Error);
+    }
+}
+
+TEST_F(GameLaunchTest, FolderThatCannotBePutBackIsNamedInASecondMessage) {
+    Arrange({{0, Folders::Enabled}, {1, Folders::Enabled}, {2, Folders::Enabled}, {5, Folders::Disabled}});
+    // german and english get their x names, french refuses; on the way back xenglish refuses too.
+    files_->refuseFrom = {DataPath(L"french"), DataPath(L"xenglish")};
+
+    EXPECT_EQ(RunMystWithLanguage(5, window_), LaunchOutcome::RenameFailed);
+    EXPECT_EQ(Entries(), (std::set<std::wstring>{L"german/", L"xenglish/", L"french/", L"xdutch/"}));
+    ASSERT_EQ(Titles(), (std::vector<std::wstring>{L"renamefolder/t", L"restorefolder/t"}));
+    EXPECT_NE(messages_->shown[1].text.find(DataPath(L"xenglish") + L"  ->  " + DataPath(L"english")),
+              std::wstring::npos);
+    EXPECT_EQ(messages_->shown[1].text.find(L"german"), std::wstring::npos) << "german was put back";
+    EXPECT_FALSE(Logged(L"hide"));
+}
+
+TEST_F(GameLaunchTest, RefusedRegistryWriteSwitchesTheFoldersBackAndStartsNothing) {
+    Arrange({{0, Folders::Enabled}, {1, Folders::Disabled}, {2, Folders::Enabled}});
+    const std::set<std::wstring> before = Entries();
+    registry_->refuse = true;
+
+    EXPECT_EQ(RunMystWithLanguage(1, window_), LaunchOutcome::RegistryFailed);
+    EXPECT_EQ(Entries(), before);
+    EXPECT_EQ(log_, Log{L"write Product_Language=english"});
+    ASSERT_EQ(Titles(), std::vector<std::wstring>{L"savelanguage/t"});
+    EXPECT_NE(messages_->shown[0].text.find(L"Product_Language"), std::wstring::npos);
+}
+
+TEST_F(GameLaunchTest, MystFolderOrProgramThatFailsBringsTheWindowBackWithTheLanguageKept) {
+    const std::wstring myst = State().MystFolder;
+    const std::wstring drive = myst.substr(0, 1) + L":\\";
+    const std::wstring exe = myst + L"\\bin\\myst4.exe";
+    struct Case {
+        const char* what;
+        std::wstring failFolder;
+        bool failStart;
+        LaunchOutcome outcome;
+        Log afterEvents;
+        const wchar_t* title;
+    };
+    const Case cases[] = {
+        {"drive", drive, false, LaunchOutcome::FolderFailed, {L"folder " + drive}, L"gamefolder/t"},
+        {"folder", myst, false, LaunchOutcome::FolderFailed, {L"folder " + drive, L"folder " + myst}, L"gamefolder/t"},
+        {"program", L"", true, LaunchOutcome::StartFailed,
+         {L"folder " + drive, L"folder " + myst, L"start " + exe + L" 2"}, L"gamestart/t"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Data());
+        fs::create_directory(Data());
+        log_.clear();
+        messages_->shown.clear();
+        Arrange({{0, Folders::Enabled}, {4, Folders::Disabled}});
+        launcher_.current = L"c:\\pellarine";
+        launcher_.failFolders = {c.failFolder};
+        launcher_.failStart = c.failStart;
+
+        EXPECT_EQ(RunMystWithLanguage(4, window_), c.outcome);
+        EXPECT_EQ(Entries(), (std::set<std::wstring>{L"xgerman/", L"italian/"})) << "the switch stays";
+        EXPECT_EQ(Registered(kMystKey, L"Product_Language"), L"italian");
+        // The previous current folder comes back, then the window.
+        Log expected = {L"write Product_Language=italian", L"hide", L"events"};
+        expected.insert(expected.end(), c.afterEvents.begin(), c.afterEvents.end());
+        expected.insert(expected.end(), {L"folder c:\\pellarine", L"show"});
+        EXPECT_EQ(log_, expected);
+        ASSERT_EQ(Titles(), std::vector<std::wstring>{c.title});
+    }
+}
+
+TEST_F(GameLaunchTest, UruWritesTheShortCodeAndStartsFromTheChosenFolder) {
+    struct Case {
+        std::uint8_t language;
+        UruFolderChoice choice;
+        const wchar_t* alternative;
+        const wchar_t* code;
+        const wchar_t* folder;
+    };
+    const Case cases[] = {
+        {0, UruFolderChoice::Uru, L"", L"de", L"c:\\games\\uru"},
+        {1, UruFolderChoice::Uru, L"e:\\until uru", L"en", L"c:\\games\\uru"},
+        {2, UruFolderChoice::Alternative, L"e:\\until uru", L"fr", L"e:\\until uru"},
+        {0, UruFolderChoice::Alternative, L"", L"de", L"c:\\games\\uru"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.language) << " " << int(c.choice));
+        log_.clear();
+        State().UruFolder = L"c:\\games\\uru";
+        State().AlternativeUruFolder = c.alternative;
+
+        EXPECT_EQ(RunUruWithLanguage(c.language, c.choice, window_), LaunchOutcome::Started);
+        const std::wstring folder = c.folder;
+        const Log expected = {L"write Lang=" + std::wstring(c.code),
+                              L"hide",
+                              L"events",
+                              L"folder " + folder.substr(0, 3),
+                              L"folder " + folder,
+                              L"start " + folder + L"\\uruexplorer.exe 2",
+                              L"end"};
+        EXPECT_EQ(log_, expected);
+        EXPECT_EQ(Registered(kUruKey, L"Lang"), c.code);
+    }
+}
+
+TEST_F(GameLaunchTest, UruFailuresAreReportedAndTheProgramGoesOn) {
+    State().UruFolder = L"c:\\games\\uru";
+
+    registry_->refuse = true;
+    EXPECT_EQ(RunUruWithLanguage(2, UruFolderChoice::Uru, window_), LaunchOutcome::RegistryFailed);
+    EXPECT_EQ(log_, Log{L"write Lang=fr"});
+    registry_->refuse = false;
+
+    log_.clear();
+    launcher_.failFolders = {L"c:\\games\\uru"};
+    EXPECT_EQ(RunUruWithLanguage(2, UruFolderChoice::Uru, window_), LaunchOutcome::FolderFailed);
+    EXPECT_EQ(log_.back(), L"show");
+    EXPECT_EQ(Registered(kUruKey, L"Lang"), L"fr") << "the language stays set";
+
+    log_.clear();
+    launcher_.failFolders.clear();
+    launcher_.failStart = true;
+    EXPECT_EQ(RunUruWithLanguage(1, UruFolderChoice::Uru, window_), LaunchOutcome::StartFailed);
+    EXPECT_EQ(log_.back(), L"show");
+    EXPECT_FALSE(Logged(L"end"));
+
+    EXPECT_EQ(Titles(), (std::vector<std::wstring>{L"savelanguage/t", L"gamefolder/t", L"gamestart/t"}));
+    EXPECT_NE(messages_->shown[0].text.find(L"Lang"), std::wstring::npos);
+    EXPECT_NE(messages_->shown[1].text.find(L"c:\\games\\uru"), std::wstring::npos);
+    EXPECT_NE(messages_->shown[2].text.find(L"c:\\games\\uru\\uruexplorer.exe"), std::wstring::npos);
+}
+
+}  // namespace
+}  // namespace pellarine

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/CodePage.h"
+#include "core/LanguageFile.h"
+#include "host/HostServices.h"
+#include "support/SourceFiles.h"
+#include "support/TestFolder.h"
+
+namespace pellarine {
+namespace {
+
+using ::testing::PrintToString;
+
+TEST(DecodeLanguageText, ReplacesTheSevenSequencesInOrder) {
+    struct Case { const wchar_t* value; const wchar_t* expected; };
+    const Case cases[] = {
+        {L"one<br>two<br>", L"one\r\ntwo\r\n"},
+        {L"a&equ;b &lt;3&gt; x&div;y Tom &amp; Jerry, Tom <hs> Jerry", L"a=b <3> x/y Tom & Jerry, Tom & Jerry"},
+        {L"&amp;lt;", L"&lt;"},      // a sequence made by a later step is not decoded again
+        {L"&lt;br&gt;", L"<br>"},    // ... nor by an earlier one
+        {L"<hs>gt;", L"&gt;"},
+        {L"&amp;amp;", L"&amp;"},
+        {L"<BR> &LT; &Amp;", L"<BR> &LT; &Amp;"},  // matching is case-sensitive
+        {L"<br<br>>", L"<br\r\n>"},
+        {L"&equ", L"&equ"},
+        {L"", L""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DecodeLanguageText(c.value), c.expected) << PrintToString(std::wstring(c.value));
+    }
+}
+
+class LanguageLookup : public ::testing::Test {
+protected:
+    void TearDown() override { UseLanguageTable({}); }
+    static void Use(std::wstring_view content) { UseLanguageTable(ParseLanguageFile(content)); }
+};
+
+TEST_F(LanguageLookup, ClassifiesEveryLineAndKeepsKeysRaw) {
+    const std::wstring content =
+        L"\r\n"                              // 0 empty
+        L"/comment=not an entry\r\n"         // 1 comment, even with "="
+        L" /key=not a comment\r\n"           // 2 a blank in front: an entry
+        L"key=first\r\n"                     // 3
+        L"key=second\r\n"                    // 4 the earlier line wins
+        L"spaced = text \r\n"                // 5 blanks belong to key and text
+        L"two=a=b\r\n"                       // 6
+        L"nothing=\r\n"                      // 7 an empty text
+        L"   \r\n"                           // 8 only blanks
+        L"no equals sign\r\n"                // 9
+        L"Case=upper\r\n"                    // 10
+        L"=empty key\r\n"                    // 11
+        L"br<br>key=x<br>y\r\n"              // 12 keys are not decoded
+        L"lone=a\nb\rc\r\n"                  // 13 a lone LF or CR stays in the line
+        L"\tTab=tab\r\n";                    // 14 a tab is not a blank
+    Use(content);
+    const LanguageTable& table = CurrentLanguageTable();
+    EXPECT_EQ(table.LineCount(), 16u) << "a file ending in CR LF has a last, empty line";
+
+    const LanguageEntry empty{};
+    const LanguageEntry expected[] = {
+        empty, empty, {L" /key", L"not a comment"}, {L"key", L"first"}, {L"key", L"second"},
+        {L"spaced ", L" text "}, {L"two", L"a=b"}, {L"nothing", L""}, empty, empty, {L"Case", L"upper"},
+        {L"", L"empty key"}, {L"br<br>key", L"x\r\ny"}, {L"lone", L"a\nb\rc"}, {L"\tTab", L"tab"}, empty,
+    };
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(table.EntryAt(i), expected[i]) << "line " << i;
+    }
+
+    struct Lookup { const wchar_t* key; const wchar_t* text; };
+    const Lookup lookups[] = {
+        {L"key", L"first"}, {L" /key", L"not a comment"}, {L"/comment", kMissingText.data()},
+        {L"spaced ", L" text "}, {L"spaced", kMissingText.data()}, {L"two", L"a=b"}, {L"nothing", L""},
+        {L"Case", L"upper"}, {L"case", kMissingText.data()}, {L"no equals sign", kMissingText.data()},
+        {L"br<br>key", L"x\r\ny"}, {L"br\r\nkey", kMissingText.data()},
+        {L"", L""},  // the first entry with an empty key is the one of the skipped line 0
+    };
+    for (const Lookup& l : lookups) {
+        EXPECT_EQ(GetText(l.key), l.text) << PrintToString(std::wstring(l.key));
+    }
+}
+
+TEST_F(LanguageLookup, TheEmptyKeyFindsWhicheverEmptyKeyComesFirst) {
+    Use(L"=first line\r\n\r\n=third line");
+    EXPECT_EQ(GetText(L""), L"first line");
+    Use(L"a=1\r\n=second line\r\nnot an entry");
+    EXPECT_EQ(GetText(L""), L"second line");
+    Use(L"a=1\r\nb=2");
+    EXPECT_EQ(GetText(L""), kMissingText) << "no line without a key, no entry with an empty key";
+}
+
+TEST_F(LanguageLookup, LfOnlyContentIsOneLine) {
+    Use(L"main_tab_welcome=Welcome\nmain_tab_lang=Language\n");
+    EXPECT_EQ(CurrentLanguageTable().LineCount(), 1u);
+    EXPECT_EQ(GetText(L"main_tab_welcome"), L"Welcome\nmain_tab_lang=Language\n");
+    EXPECT_EQ(GetText(L"main_tab_lang"), kMissingText);
+}
+
+TEST_F(LanguageLookup, NoTableOrEmptyContentMeansEveryKeyIsMissing) {
+    EXPECT_EQ(GetText(L"main_tab_welcome"), kMissingText);
+    Use(L"");
+    EXPECT_EQ(CurrentLanguageTable().LineCount(), 0u);
+    EXPECT_EQ(GetText(L""), kMissingText);
+}
+
+// Loading real files through the host services.
+class LanguageFileLoading : public LanguageLookup {
+protected:
+    void SetUp() override { host::InstallHostServices(); }
+    static LanguageFileLoad LoadFixture(const char* name) {
+        return LoadLanguageFile(testing::SourcePath(std::string("tests/data/lang/") + name));
+    }
+};
+
+TEST_F(LanguageFileLoading, BadFixturesGiveWhatTheFormatSays) {
+    ASSERT_EQ(LoadFixture("lf-only.ini").outcome, LanguageFileOutcome::Loaded);
+    EXPECT_EQ(CurrentLanguageTable().LineCount(), 1u);
+    EXPECT_EQ(GetText(L"main_tab_lang"), kMissingText);
+    EXPECT_EQ(GetText(L"main_tab_welcome"), L"Welcome\nmain_tab_lang=Language\nmain_button_browse=Browse ...\n");
+
+    // A byte-order mark is three characters of the first key.
+    ASSERT_EQ(LoadFixture("bom.ini").outcome, LanguageFileOutcome::Loaded);
+    EXPECT_EQ(GetText(L"main_tab_welcome"), kMissingText);
+    EXPECT_EQ(GetText(L"\u00EF\u00BB\u00BFmain_tab_welcome"), L"Welcome");
+    EXPECT_EQ(GetText(L"main_tab_lang"), L"Language");
+
+    ASSERT_EQ(LoadFixture("high-bytes.ini").outcome, LanguageFileOutcome::Loaded);
+    EXPECT_EQ(GetText(L"euro"), L"\u20AC 5");
+    EXPECT_EQ(GetText(L"name"), L"Myst IV \u2013 R\u00E9v\u00E9lation\u2122");
+    std::string all;
+    for (int b = 0x80; b < 0xA0; ++b) all.push_back(static_cast<char>(b));
+    EXPECT_EQ(GetText(L"all"), Windows1252().Decode(all));
+    EXPECT_EQ(GetText(L"all").substr(0, 3), L"\u20AC\u0081\u201A");
+
+    const LanguageFileLoad zero = LoadFixture("zero-bytes.ini");
+    EXPECT_EQ(zero.outcome, LanguageFileOutcome::Empty);
+    EXPECT_EQ(CurrentLanguageTable().LineCount(), 0u) << "the table before is replaced";
+    EXPECT_EQ(GetText(L"euro"), kMissingText);
+}
+
+TEST_F(LanguageFileLoading, AFileThatCannotBeReadIsReportedWithTheReason) {
+    testing::TestFolder folder;
+    folder.MakeFolder(L"Language.ini");
+    Use(L"old=table");
+    const LanguageFileLoad folderLoad = LoadLanguageFile(folder / L"Language.ini");
+    EXPECT_EQ(folderLoad.outcome, LanguageFileOutcome::Unreadable);
+    EXPECT_FALSE(folderLoad.detail.empty());
+    EXPECT_EQ(GetText(L"old"), kMissingText);
+
+    EXPECT_EQ(LoadLanguageFile(folder / L"missing.ini").outcome, LanguageFileOutcome::Unreadable);
+
+    // A file too large to be a language file is refused before it is read (a sparse file here).
+    const std::wstring huge = folder / L"huge.ini";
+    std::ofstream(host::ToHostPath(huge)).put('x');
+    std::filesystem::resize_file(host::ToHostPath(huge), kLanguageFileLimit + 1);
+    const LanguageFileLoad hugeLoad = LoadLanguageFile(huge);
+    EXPECT_EQ(hugeLoad.outcome, LanguageFileOutcome::Unreadable);
+    EXPECT_NE(hugeLoad.detail.find(L"MB"), std::wstring::npos);
+}
+
+TEST_F(LanguageFileLoading, TwentyMegabytesLoadWhole) {
+    testing::TestFolder folder;
+    const std::wstring path = folder / L"Language.ini";
+    std::string content;
+    content.reserve(21 << 20);
+    std::size_t lines = 0;
+    while (content.size() < (20u << 20)) {
+        const std::string n = std::to_string(lines);
+        content += "key_" + n + "=Text " + n + " &amp; more<br>second line\r\n";
+        content += lines % 2 == 0 ? "/ a comment\r\n" : "\r\n";
+        lines += 2;
+    }
+    content += "key_0=not the first\r\nlast=\x80nd";
+    lines += 2;
+    std::ofstream(host::ToHostPath(path), std::ios::binary) << content;
+
+    ASSERT_EQ(LoadLanguageFile(path).outcome, LanguageFileOutcome::Loaded);
+    EXPECT_EQ(CurrentLanguageTable().LineCount(), lines);
+    EXPECT_EQ(GetText(L"key_0"), L"Text 0 & more\r\nsecond line");
+    EXPECT_EQ(GetText(L"key_1000"), L"Text 1000 & more\r\nsecond line");
+    EXPECT_EQ(GetText(L"last"), L"\u20ACnd");
+
+    // The same size as one LF-only line.
+    std::string single(20u << 20, 'x');
+    single.replace(0, 4, "one=");
+    for (std::size_t i = 100; i < single.size(); i += 100) single[i] = '\n';
+    std::ofstream(host::ToHostPath(path), std::ios::binary | std::ios::trunc) << single;
+    ASSERT_EQ(LoadLanguageFile(path).outcome, LanguageFileOutcome::Loaded);
+    EXPECT_EQ(CurrentLanguageTable().LineCount(), 1u);
+    EXPECT_EQ(GetText(L"one").size(), single.size() - 4);
+}
+
+}  // namespace
+}  // namespace pellarine

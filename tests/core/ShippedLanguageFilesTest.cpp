@@ -37,6 +37,10 @@ const wchar_t* const kProgramKeys[] = {
     L"msg_error_savelanguage/t", L"msg_error_savelanguage/s1", L"msg_error_savelanguage/s2",
     L"msg_error_gamefolder/t", L"msg_error_gamefolder/s1", L"msg_error_gamefolder/s2",
     L"msg_error_gamestart/t", L"msg_error_gamestart/s1", L"msg_error_gamestart/s2",
+    L"msg_error_copyfailed/t", L"msg_error_copyfailed/s1", L"msg_error_copyfailed/s2", L"msg_error_copyread/s",
+    L"msg_error_copylength/s", L"msg_error_deletefailed/t", L"msg_error_deletefailed/s1",
+    L"msg_error_deletefailed/s2", L"msg_error_foldernotremoved/t", L"msg_error_foldernotremoved/s1",
+    L"msg_error_foldernotremoved/s2",
 };
 
 struct ShippedFile {

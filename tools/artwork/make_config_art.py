@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the installer window's artwork: the side picture (164 x 314, a 24-bit BMP) and the window
-icon (16 and 32 pixels, 32-bit with alpha). Standard library only; the output is the same on every run.
+"""Draws the installer window's icon: a game disc with a downward arrow (16, 32 and 48 pixels, 32-bit
+with alpha). Standard library only; the output is the same on every run. The window's side picture
+comes from generate.py beside this script.
 
     python3 tools/artwork/make_config_art.py [output folder]   (default: resources/art)
 """
@@ -8,9 +9,6 @@ import math
 import os
 import struct
 import sys
-
-BANNER = (100, 128, 200)  # the banner shape that the picture's top end lies over
-
 
 def clamp(v):
     return max(0, min(255, int(round(v))))
@@ -50,55 +48,6 @@ def disc_colour(x, y, cx, cy, radius, tilt):
         if abs(r - radius * 0.97) < 1.0:
             colour = mix(colour, (240, 244, 250), 0.6)
     return colour, outer * inner
-
-
-def side_picture(width=164, height=314):
-    top, bottom = (26, 30, 72), (34, 92, 128)
-    pixels = []
-    stars, seed = [], 7
-    for _ in range(34):  # a fixed scatter of small stars
-        seed = (seed * 1103515245 + 12345) % 2**31
-        sx = seed % width
-        seed = (seed * 1103515245 + 12345) % 2**31
-        stars.append((sx, 84 + seed % (height - 90), seed % 3))
-    for y in range(height):
-        row = []
-        for x in range(width):
-            t = y / (height - 1)
-            colour = mix(top, bottom, t)
-            # The top end continues the banner, fading into the picture's own colours.
-            if y < 78:
-                colour = mix(BANNER, colour, max(0.0, (y - 40) / 38.0) if y > 40 else 0.0)
-            # Soft light from the lower left.
-            glow = math.exp(-(((x - 30) / 120.0) ** 2 + ((y - 250) / 110.0) ** 2))
-            colour = mix(colour, (70, 150, 170), 0.5 * glow)
-            for sx, sy, size in stars:
-                d = math.hypot(x - sx, y - sy)
-                if d < 1.2 + size * 0.4:
-                    colour = mix(colour, (230, 236, 255), 0.7 * (1 - d / (1.2 + size * 0.4)))
-            # Two discs, the second half under the first: DVD 1 and DVD 2.
-            for cx, cy, radius, tilt in ((96, 214, 46, 0.10), (66, 168, 50, 0.35)):
-                disc, cover = disc_colour(x + 0.5, y + 0.5, cx, cy, radius, tilt)
-                if disc:
-                    colour = mix(colour, disc, cover)
-            row.append(tuple(clamp(c) for c in colour))
-        pixels.append(row)
-    return pixels
-
-
-def write_bmp(path, pixels):
-    height, width = len(pixels), len(pixels[0])
-    stride = (width * 3 + 3) & ~3
-    body = bytearray()
-    for row in reversed(pixels):
-        line = bytearray()
-        for r, g, b in row:
-            line += bytes((b, g, r))
-        body += line + bytes(stride - len(line))
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(body), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(body), 2835, 2835, 0, 0)
-    with open(path, "wb") as f:
-        f.write(header + info + body)
 
 
 def icon_image(size):
@@ -167,7 +116,6 @@ def write_ico(path, sizes):
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "resources", "art")
     os.makedirs(out, exist_ok=True)
-    write_bmp(os.path.join(out, "config_side.bmp"), side_picture())
     write_ico(os.path.join(out, "config.ico"), [16, 32, 48])
 
 

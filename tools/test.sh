@@ -13,14 +13,15 @@ build() {  # preset
     || { tail -n 60 "$logs/build-$1.log"; echo "build $1 failed"; exit 1; }
 }
 
-passed=0 failed=0
+passed=0 failed=0 skipped=0
 count() {  # ctest log
-  local line total fails
+  local line total fails skips
   line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$1" | tail -n 1)
   if [ -z "$line" ]; then failed=$((failed + 1)); return; fi
   total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
   fails=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
-  passed=$((passed + total - fails)); failed=$((failed + fails))
+  skips=$(grep -cE '^[[:space:]]+[0-9]+ - .* \(Skipped\)$' "$1" || true)
+  passed=$((passed + total - fails - skips)); failed=$((failed + fails)); skipped=$((skipped + skips))
 }
 
 echo "== native build and tests"
@@ -39,5 +40,6 @@ ctest --test-dir build/win64 --output-on-failure 2>&1 | tee "$logs/wine.log" | t
 wine_session_stop
 count "$logs/wine.log"
 
+[ "$skipped" -eq 0 ] || echo "$skipped skipped (not counted as passed)"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -17,12 +17,11 @@ TEST(AnsiCodePage, MatchesWindows1252UnderTheTestLocale) {
     EXPECT_EQ(AnsiCodePage().Encode(L"\u00ECx\u0416"), std::string("\xECx?"));
 }
 
-// The run under another locale (see tests/CMakeLists.txt) names the code page it expects, so the
-// tests it runs along are known to have met that code page.
+// 1252 under the test locale; the run under a Japanese locale (tests/CMakeLists.txt) expects 932,
+// so the tests it runs along are known to have met that code page.
 TEST(AnsiCodePage, IsTheOneTheLocaleGives) {
     const char* expected = std::getenv("PELLARINE_EXPECTED_ACP");
-    if (expected == nullptr) GTEST_SKIP() << "only in the run under another locale";
-    EXPECT_EQ(GetACP(), static_cast<UINT>(std::atoi(expected)));
+    EXPECT_EQ(GetACP(), expected != nullptr ? static_cast<UINT>(std::atoi(expected)) : 1252u);
 }
 
 }  // namespace

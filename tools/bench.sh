@@ -4,6 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build/bench -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DPELLARINE_TESTS=OFF \
-      -DPELLARINE_SANITIZE=OFF -DPELLARINE_BENCH=ON >/dev/null
+      -DPELLARINE_SANITIZE=OFF >/dev/null
 cmake --build build/bench -j2 --target pellarine-bench >/dev/null
 build/bench/tools/bench/pellarine-bench "$@"

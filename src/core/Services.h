@@ -7,6 +7,7 @@
 #include "core/Launcher.h"
 #include "core/MessageBoxes.h"
 #include "core/Registry.h"
+#include "core/SystemInfo.h"
 
 namespace pellarine {
 
@@ -16,6 +17,8 @@ struct Services {
     MessageBoxes* messages = nullptr;
     EventPump* events = nullptr;
     const CodePage* codePage = nullptr;
+    ProcessList* processList = nullptr;
+    DiskSpace* diskSpace = nullptr;
     Launcher* launcher = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/Win32Launcher.h"
 #include "platform/Win32MessageBoxes.h"
 #include "platform/Win32Registry.h"
+#include "platform/Win32SystemInfo.h"
 
 namespace pellarine::win32 {
 
@@ -14,6 +15,8 @@ void InstallWin32Services() {
     static Win32Registry registry;
     static Win32MessageBoxes messages;
     static Win32EventPump events;
+    static Win32ProcessList processList;
+    static Win32DiskSpace diskSpace;
     static Win32Launcher launcher;
     Services& services = CurrentServices();
     services.files = &files;
@@ -21,6 +24,8 @@ void InstallWin32Services() {
     services.messages = &messages;
     services.events = &events;
     services.codePage = &AnsiCodePage();
+    services.processList = &processList;
+    services.diskSpace = &diskSpace;
     services.launcher = &launcher;
 }
 

@@ -1,0 +1,292 @@
+#include "core/LanguageInstaller.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+#include "core/LanguageFile.h"
+#include "core/MessageBoxes.h"
+#include "core/ProgressBar.h"
+#include "core/Services.h"
+#include "core/Startup.h"
+
+namespace pellarine {
+namespace {
+
+FileSystem& Files() { return *CurrentServices().files; }
+
+void ProcessPendingEvents() {
+    if (EventPump* events = CurrentServices().events) events->ProcessPendingEvents();
+}
+
+MessageAnswer ShowMessage(const std::wstring& text, const std::wstring& title, MessageIcon icon,
+                          MessageButtons buttons) {
+    MessageBoxes* messages = CurrentServices().messages;
+    return messages ? messages->Show(text, title, icon, buttons) : MessageAnswer::Cancel;
+}
+
+// An error message built from msg_error_<name>: s1, the path in quotes, the platform's reason when
+// there is one, then s2.
+void ReportFailure(std::wstring_view name, const std::wstring& path, const std::wstring& detail) {
+    const std::wstring key = L"msg_error_" + std::wstring(name);
+    std::wstring text = GetText(key + L"/s1") + L" \"" + path + L"\"";
+    if (!detail.empty()) text += L"\r\n" + detail;
+    text += L"\r\n\r\n" + GetText(key + L"/s2");
+    ShowMessage(text, GetText(key + L"/t"), MessageIcon::Error, MessageButtons::Ok);
+}
+
+std::wstring LongName(std::size_t index) { return State().LanguageCodes[index].substr(3); }
+
+// The language indices of a list; characters that name no language are passed over.
+std::vector<std::size_t> IndicesOf(std::wstring_view list) {
+    std::vector<std::size_t> indices;
+    for (wchar_t digit : list)
+        if (digit >= L'0' && digit < L'0' + static_cast<int>(kLanguageCount)) indices.push_back(digit - L'0');
+    return indices;
+}
+
+std::wstring DisabledFolder(std::size_t index) { return State().MystFolder + L"\\data\\x" + LongName(index); }
+std::wstring EnabledFolder(std::size_t index) { return State().MystFolder + L"\\data\\" + LongName(index); }
+
+}  // namespace
+
+void LanguageInstaller::RemoveLanguages(std::wstring_view removeList) {
+    if (removeList.empty()) return;
+    view_.SetStatus(GetText(L"config_status_uninstall"));
+    ProcessPendingEvents();
+    for (std::size_t index : IndicesOf(removeList)) {
+        const std::wstring disabled = DisabledFolder(index);
+        RemoveLanguageFiles(Files().PathExists(disabled, ListingScope::FilesAndFolders) ? disabled
+                                                                                       : EnabledFolder(index));
+    }
+}
+
+void LanguageInstaller::RemoveLanguageFiles(const std::wstring& folder) {
+    FileSystem& files = Files();
+    // Both files are moved aside before either is deleted: a file in use refuses the move, the
+    // other one is put back, and the language stays whole instead of losing half of itself.
+    std::vector<std::pair<std::wstring, std::wstring>> movedAside;
+    for (const wchar_t* name : {L"\\data.m4b", L"\\sound.m4b"}) {
+        const std::wstring file = folder + name;
+        if (!files.PathExists(file, ListingScope::FilesOnly)) continue;
+        const std::wstring aside = file + L".removing";
+        files.DeletePath(aside, ListingScope::FilesOnly);  // left over from an interrupted removal
+        if (Status moved = files.RenamePath(file, aside); !moved) {
+            for (auto it = movedAside.rbegin(); it != movedAside.rend(); ++it) files.RenamePath(it->second, it->first);
+            ReportFailure(L"deletefailed", file, moved.detail());
+            return;
+        }
+        movedAside.emplace_back(file, aside);
+    }
+    for (const auto& [file, aside] : movedAside)
+        if (Status deleted = files.DeletePath(aside, ListingScope::FilesOnly); !deleted)
+            ReportFailure(L"deletefailed", aside, deleted.detail());
+    if (Status removed = files.DeletePath(folder, ListingScope::FilesAndFolders); !removed)
+        ReportFailure(L"foldernotremoved", folder, removed.detail());
+}
+
+void LanguageInstaller::InstallLanguages(std::wstring_view installList) {
+    if (installList.empty()) return;
+    const std::vector<std::size_t> languages = IndicesOf(installList);
+    const struct Phase {
+        Disc disc;
+        const wchar_t* status;
+        const wchar_t* file;
+    } phases[] = {{Disc::One, L" Myst 4 (DVD 1) ...", L"sound.m4b"}, {Disc::Two, L" Myst 4 (DVD 2) ...", L"data.m4b"}};
+
+    for (const Phase& phase : phases) {
+        view_.SetStatus(GetText(L"config_status_searchfor") + phase.status);
+        ProcessPendingEvents();
+        const wchar_t drive = SearchDvd(phase.disc);
+        if (drive == 0) {
+            TakeBackThisRun();  // nothing yet at DVD 1; the sound files at DVD 2
+            return;
+        }
+        for (std::size_t index : languages) {
+            const std::wstring source =
+                std::wstring(1, drive) + L":\\common\\data\\" + LongName(index) + L"\\" + phase.file;
+            if (std::find(touched_.begin(), touched_.end(), index) == touched_.end()) touched_.push_back(index);
+            if (Status copied = CopyFileWithProgress(source, DisabledFolder(index), phase.file); !copied) {
+                TakeBackThisRun();
+                ReportFailure(L"copyfailed", source, copied.detail());
+                return;
+            }
+        }
+    }
+    touched_.clear();
+    createdFolders_.clear();
+}
+
+wchar_t LanguageInstaller::SearchDvd(Disc disc) {
+    const std::wstring probe =
+        disc == Disc::One ? L":\\common\\data\\english\\sound.m4b" : L":\\common\\data\\english\\data.m4b";
+    const wchar_t* const name = disc == Disc::One ? L" Myst 4 - Revelation (DVD 1) " : L" Myst 4 - Revelation (DVD 2) ";
+    for (;;) {
+        for (wchar_t letter = L'd'; letter <= L'z'; ++letter)
+            if (Files().PathExists(std::wstring(1, letter) + probe, ListingScope::FilesOnly)) return letter;
+        const std::wstring text = GetText(L"msg_info_changedvd/s1") + name + GetText(L"msg_info_changedvd/s2");
+        if (ShowMessage(text, GetText(L"msg_info_changedvd/t"), MessageIcon::Information, MessageButtons::OkCancel) ==
+            MessageAnswer::Cancel)
+            return 0;
+    }
+}
+
+void LanguageInstaller::TakeBackThisRun() {
+    if (!touched_.empty()) {
+        view_.SetStatus(GetText(L"config_status_uninstall"));
+        ProcessPendingEvents();
+    }
+    for (std::size_t index : touched_) {
+        const std::wstring folder = DisabledFolder(index);
+        if (Files().PathExists(folder, ListingScope::FilesAndFolders)) RemoveLanguageFiles(folder);
+    }
+    // Folders this run made above the language folders (a missing data folder) go too, when empty.
+    for (auto it = createdFolders_.rbegin(); it != createdFolders_.rend(); ++it)
+        if (Files().PathExists(*it, ListingScope::FilesAndFolders)) Files().DeletePath(*it, ListingScope::FilesAndFolders);
+    touched_.clear();
+    createdFolders_.clear();
+}
+
+Status LanguageInstaller::EnsureFolder(const std::wstring& folder) {
+    FileSystem& files = Files();
+    if (files.PathExists(folder, ListingScope::FilesAndFolders)) return Status::Ok();
+    // The game's own data folder may be missing too (a damaged or partly removed install).
+    const std::size_t cut = folder.rfind(L'\\');
+    if (cut != std::wstring::npos && cut > 2) {
+        const std::wstring parent = folder.substr(0, cut);
+        if (!files.PathExists(parent, ListingScope::FilesAndFolders)) {
+            if (Status made = files.CreateFolder(parent); !made) return made;
+            createdFolders_.push_back(parent);
+        }
+    }
+    if (Status made = files.CreateFolder(folder); !made) return made;
+    createdFolders_.push_back(folder);
+    return Status::Ok();
+}
+
+Status LanguageInstaller::CopyFileWithProgress(const std::wstring& source, const std::wstring& targetFolder,
+                                               const std::wstring& fileName) {
+    FileSystem& files = Files();
+    const std::wstring target = targetFolder + L"\\" + fileName;
+    if (Status deleted = files.DeletePath(target, ListingScope::FilesOnly); !deleted) return deleted;
+    if (Status made = EnsureFolder(targetFolder); !made) return made;
+
+    Status why = Status::Ok();
+    std::unique_ptr<ReadableFile> in = files.OpenForReading(source, why);
+    if (!in) return why;
+    std::unique_ptr<WritableFile> out = files.CreateForWriting(target, why);
+    if (!out) return why;
+    view_.SetStatus(GetText(L"config_status_copyfile") + L" \"" + source + L"\" ...");
+
+    // The first chunk is what is left over after whole chunks; every later one is a whole chunk.
+    const std::int64_t size = in->Size();
+    if (size < 0) {
+        out.reset();
+        files.DeletePath(target, ListingScope::FilesOnly);
+        return Status::Failed(GetText(L"msg_error_copyread/s"));
+    }
+    std::vector<char> buffer(static_cast<std::size_t>(std::min<std::int64_t>(size, kCopyChunkBytes)));
+    std::size_t chunk = static_cast<std::size_t>(size % static_cast<std::int64_t>(kCopyChunkBytes));
+    std::int64_t copied = 0;
+    Status failure = Status::Ok();
+    while (copied < size) {
+        const std::size_t got = chunk == 0 ? 0 : in->Read(buffer.data(), chunk);
+        if (got != chunk) {  // a damaged disc, or a file that shrank under us
+            failure = Status::Failed(GetText(L"msg_error_copyread/s"));
+            break;
+        }
+        if (got > 0) {
+            if (Status written = out->Write(buffer.data(), got); !written) {
+                failure = written;
+                break;
+            }
+        }
+        copied += static_cast<std::int64_t>(got);
+        chunk = kCopyChunkBytes;
+        ProgressDraw(static_cast<float>(static_cast<double>(copied) / static_cast<double>(size)));
+        ProcessPendingEvents();
+    }
+    in.reset();
+    if (Status closed = out->Close(); failure.ok() && !closed) failure = closed;
+    out.reset();
+    if (failure.ok()) {
+        std::unique_ptr<ReadableFile> check = files.OpenForReading(target, why);
+        if (!check || check->Size() != size) failure = Status::Failed(GetText(L"msg_error_copylength/s"));
+    }
+    if (!failure.ok()) files.DeletePath(target, ListingScope::FilesOnly);
+    return failure;
+}
+
+LanguagePlan PlanLanguageChanges(const LanguageFlags& ticked, const LanguageFlags& installed) {
+    LanguagePlan plan;
+    for (std::size_t i = 0; i < kLanguageCount; ++i) {
+        if (ticked[i] && !installed[i])
+            plan.installList.push_back(static_cast<wchar_t>(L'0' + i));
+        else if (!ticked[i] && installed[i])
+            plan.removeList.push_back(static_cast<wchar_t>(L'0' + i));
+    }
+    plan.spaceNeeded = (static_cast<int>(plan.installList.size()) - static_cast<int>(plan.removeList.size())) *
+                       kMegabytesPerLanguage;
+    return plan;
+}
+
+std::wstring FoldPathCase(std::wstring_view path) {
+    std::wstring folded(path);
+    for (wchar_t& c : folded)
+        if ((c >= L'A' && c <= L'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) c = static_cast<wchar_t>(c + 32);
+    return folded;
+}
+
+bool IsMystRunning() {
+    ProcessList* processList = CurrentServices().processList;
+    if (processList == nullptr) return false;
+    const std::optional<std::vector<RunningProcess>> processes = processList->Snapshot();
+    if (!processes) return false;
+    const std::wstring executable = FoldPathCase(State().MystFolder + L"\\bin\\myst4.exe");
+    // The executable field alone matches only where the list reports full paths; NT-family systems
+    // report bare names there, so the path the process gives for itself is compared as well.
+    return std::any_of(processes->begin(), processes->end(), [&](const RunningProcess& p) {
+        return FoldPathCase(p.exeFile) == executable || (!p.imagePath.empty() && FoldPathCase(p.imagePath) == executable);
+    });
+}
+
+std::int32_t GetFreeMegabytes(const std::wstring& driveLetter) {
+    DiskSpace* diskSpace = CurrentServices().diskSpace;
+    if (diskSpace == nullptr || driveLetter.empty()) return 0;
+    const std::optional<std::uint64_t> bytes = diskSpace->TotalFreeBytes(driveLetter + L":\\");
+    if (!bytes) return 0;
+    const double megabytes = RoundHalfEven(static_cast<double>(*bytes) / 1048576.0);
+    return megabytes > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
+                                                                 : static_cast<std::int32_t>(megabytes);
+}
+
+PlanningOutcome ApplyLanguageSelection(InstallerWindowView& view) {
+    view.SetStatus(GetText(L"config_status_calctasks"));
+    ProcessPendingEvents();
+    if (IsMystRunning()) {
+        ShowMessage(GetText(L"msg_error_mystrunning/s"), GetText(L"msg_error_mystrunning/t"), MessageIcon::Error,
+                    MessageButtons::Ok);
+        return PlanningOutcome::RefusedGameRunning;
+    }
+
+    LanguageFlags ticked{};
+    for (std::size_t i = 0; i < kLanguageCount; ++i) ticked[i] = view.IsLanguageTicked(i);
+    const LanguagePlan plan = PlanLanguageChanges(ticked, State().InstalledLanguages.value_or(LanguageFlags{}));
+
+    const std::int32_t freeMegabytes = GetFreeMegabytes(State().MystFolder.substr(0, 1));
+    if (plan.spaceNeeded > freeMegabytes) {
+        const std::wstring text = GetText(L"msg_info_lowdiskspace/s1") + L" " +
+                                  std::to_wstring(plan.spaceNeeded - static_cast<std::int64_t>(freeMegabytes)) + L" " +
+                                  GetText(L"msg_info_lowdiskspace/s2");
+        ShowMessage(text, GetText(L"msg_info_lowdiskspace/t"), MessageIcon::Warning, MessageButtons::Ok);
+        return PlanningOutcome::LowDiskSpace;
+    }
+
+    LanguageInstaller installer(view);
+    installer.RemoveLanguages(plan.removeList);
+    installer.InstallLanguages(plan.installList);
+    DetectInstalledLanguages();
+    return PlanningOutcome::Finished;
+}
+
+}  // namespace pellarine

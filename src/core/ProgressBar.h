@@ -1,0 +1,93 @@
+#pragma once
+// moduleProgressBarPro: a horizontal progress bar shaded like a tube, drawn on a picture box. An
+// upper band fades from a top colour into a middle colour, a stripe is painted in the middle colour,
+// and a lower band fades from the middle colour towards a bottom colour. There is one bar at a time:
+// ProgressInit binds it to a surface and works the colour steps out once; ProgressDraw repaints it.
+
+#include <cstdint>
+#include <functional>
+
+namespace pellarine {
+
+// Colour values: &H00BBGGRR, or &H80000000 plus a system colour index.
+using OleColor = std::uint32_t;
+inline constexpr OleColor kSystemColorFlag = 0x80000000u;
+constexpr OleColor SystemColor(std::uint32_t index) { return kSystemColorFlag | index; }
+
+struct RgbTriple {
+    std::int16_t Red = 0;
+    std::int16_t Green = 0;
+    std::int16_t Blue = 0;
+    bool operator==(const RgbTriple&) const = default;
+};
+
+// Packs a triple as Red + 256 * Green + 65536 * Blue.
+constexpr OleColor PackRgb(RgbTriple c) {
+    return static_cast<OleColor>(c.Red) | static_cast<OleColor>(c.Green) << 8 |
+           static_cast<OleColor>(c.Blue) << 16;
+}
+
+// Gives the plain colour (&H00BBGGRR) that the platform currently shows for a system colour index.
+using SystemColorResolver = std::function<OleColor(std::uint32_t index)>;
+
+// Splits a colour value into its components. A value whose top byte is exactly &H80 is a system
+// colour reference and is resolved first; any other top byte is ignored.
+RgbTriple SplitOleColor(OleColor color, const SystemColorResolver& resolveSystemColor);
+
+// What the bar draws on, in the surface's own units (pixels for the installer window).
+class ProgressSurface {
+public:
+    virtual ~ProgressSurface() = default;
+    virtual double ScaleWidth() const = 0;
+    virtual double ScaleHeight() const = 0;
+    virtual OleColor ResolveSystemColor(std::uint32_t index) const = 0;
+    // Paints the whole surface in its background colour.
+    virtual void Clear() = 0;
+    // Row y from x1 up to, but not including, x2 (nothing when x2 <= x1).
+    virtual void HorizontalLine(int x1, int y, int x2, OleColor color) = 0;
+    // Every point with x1 <= x <= x2 and y1 <= y <= y2, border and inside in one colour (nothing
+    // when x2 < x1 or y2 < y1).
+    virtual void FilledBox(int x1, int y1, int x2, int y2, OleColor color) = 0;
+};
+
+// The bar's state between ProgressInit and the next one.
+struct ProgressBarState {
+    ProgressSurface* Surface = nullptr;
+    RgbTriple MiddleColor, TopColor, BottomColor;
+    std::int16_t MiddleHeight = 0;
+    std::int16_t MarginLeft = 0, MarginTop = 0, MarginRight = 0, MarginBottom = 0;
+    std::int16_t RowCount = 0;
+    float TopStep[3] = {0, 0, 0};     // red, green, blue change per row of the upper band
+    float BottomStep[3] = {0, 0, 0};  // likewise for the lower band
+};
+
+// Rounds to the nearest whole number, halves to the even neighbour.
+double RoundHalfEven(double value);
+
+// (height - middleHeight - marginTop - marginBottom), rounded half to even, divided by 2 truncating.
+std::int16_t ComputeRowCount(double scaleHeight, int middleHeight, int marginTop, int marginBottom);
+
+// Right edge (exclusive) of the filled part for a fraction from 0 to 1.
+std::int16_t ComputeFilledRight(const ProgressBarState& state, double scaleWidth, float fraction);
+
+// Colour of row i (0 = top) of the upper and lower bands.
+RgbTriple UpperBandColor(const ProgressBarState& state, int row);
+RgbTriple LowerBandColor(const ProgressBarState& state, int row);
+
+// Binds the bar to `surface` and works the colour steps out; system colours are resolved here,
+// through the surface. Draws nothing.
+void ProgressInit(ProgressSurface& surface, OleColor middleColor, OleColor topColor, OleColor bottomColor,
+                  std::int16_t middleHeight, std::int16_t marginLeft, std::int16_t marginTop,
+                  std::int16_t marginRight, std::int16_t marginBottom);
+
+// Repaints the whole bar for `fraction` (0 empty, 1 full), then lets pending window events run.
+// Does nothing before a ProgressInit.
+void ProgressDraw(float fraction);
+
+// Unbinds the surface (the window that owns it is going away).
+void ProgressRelease(const ProgressSurface& surface);
+
+// The bar's current state, for tests.
+const ProgressBarState& CurrentProgressBar();
+
+}  // namespace pellarine

@@ -1,0 +1,513 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "core/LanguageFile.h"
+#include "core/LanguageInstaller.h"
+#include "core/ProgressBar.h"
+#include "core/Services.h"
+#include "core/SharedState.h"
+#include "core/Startup.h"
+#include "host/HostFileSystem.h"
+#include "host/HostServices.h"
+#include "support/TestFolder.h"
+
+namespace pellarine {
+namespace {
+
+using testing::TestFolder;
+constexpr std::size_t kMiB = 1048576;
+
+// The host file system with drive letters: "e:\x" is the test folder's drives\e\x, for every letter
+// (so that no real drive of the machine is ever searched); paths inside the test folder stay as they are. It can also make a source file read short
+// after some bytes (a damaged disc) and refuse to move a file (a file in use).
+class DriveFileSystem final : public FileSystem {
+public:
+    explicit DriveFileSystem(const TestFolder& root) : root_(root) {}
+
+    bool PathExists(const std::wstring& path, ListingScope scope) override { return host_.PathExists(Map(path), scope); }
+    Status DeletePath(const std::wstring& path, ListingScope scope) override {
+        if (inUse.count(path)) return Status::Failed(L"in use");
+        return host_.DeletePath(Map(path), scope);
+    }
+    Status RenamePath(const std::wstring& from, const std::wstring& to) override {
+        if (inUse.count(from)) return Status::Failed(L"in use");
+        return host_.RenamePath(Map(from), Map(to));
+    }
+    Status CreateFolder(const std::wstring& path) override { return host_.CreateFolder(Map(path)); }
+    std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override {
+        auto file = host_.OpenForReading(Map(path), why);
+        const auto damaged = readableBytes.find(path);
+        if (!file || damaged == readableBytes.end()) return file;
+        return std::make_unique<DamagedFile>(std::move(file), damaged->second);
+    }
+    std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override {
+        return host_.CreateForWriting(Map(path), why);
+    }
+
+    std::map<std::wstring, std::int64_t> readableBytes;  // source path -> bytes readable before it fails
+    std::set<std::wstring> inUse;                        // files that can be neither moved nor deleted
+
+private:
+    class DamagedFile final : public ReadableFile {
+    public:
+        DamagedFile(std::unique_ptr<ReadableFile> file, std::int64_t left) : file_(std::move(file)), left_(left) {}
+        std::int64_t Size() const override { return file_->Size(); }
+        std::size_t Read(void* buffer, std::size_t count) override {
+            const std::size_t allowed = std::min<std::int64_t>(static_cast<std::int64_t>(count), left_);
+            const std::size_t got = file_->Read(buffer, allowed);
+            left_ -= static_cast<std::int64_t>(got);
+            failed_ = got < count;
+            return got;
+        }
+        bool failed() const override { return failed_; }
+
+    private:
+        std::unique_ptr<ReadableFile> file_;
+        std::int64_t left_;
+        bool failed_ = false;
+    };
+
+    std::wstring Map(const std::wstring& path) const {
+        if (path.rfind(root_.path(), 0) == 0) return path;  // the test folder itself (c: under Wine)
+        if (path.size() >= 3 && path[1] == L':' && path[2] == L'\\')
+            return root_ / (L"drives\\" + std::wstring(1, path[0]) + path.substr(2));
+        return path;
+    }
+    const TestFolder& root_;
+    host::HostFileSystem host_;
+};
+
+// Message boxes answered from a script; each box may also change the world first (insert a disc).
+class ScriptedMessageBoxes final : public MessageBoxes {
+public:
+    struct Shown {
+        std::wstring text;
+        std::wstring title;
+        MessageIcon icon;
+        MessageButtons buttons;
+    };
+    struct Answer {
+        MessageAnswer answer;
+        std::function<void()> before;
+    };
+    MessageAnswer Show(const std::wstring& text, const std::wstring& title, MessageIcon icon,
+                       MessageButtons buttons) override {
+        shown.push_back({text, title, icon, buttons});
+        if (script.empty()) return MessageAnswer::Cancel;
+        Answer next = script.front();
+        script.pop_front();
+        if (next.before) next.before();
+        return next.answer;
+    }
+    std::vector<Shown> shown;
+    std::deque<Answer> script;
+};
+
+class RecordingView final : public InstallerWindowView {
+public:
+    void SetStatus(const std::wstring& text) override { statuses.push_back(text); }
+    bool IsLanguageTicked(std::size_t index) const override { return ticked[index]; }
+    std::vector<std::wstring> statuses;
+    LanguageFlags ticked{};
+};
+
+// A 1000-unit wide bar that records how far each drawing filled it.
+class FractionSurface final : public ProgressSurface {
+public:
+    double ScaleWidth() const override { return 1000; }
+    double ScaleHeight() const override { return 17; }
+    OleColor ResolveSystemColor(std::uint32_t) const override { return 0; }
+    void Clear() override { fills.push_back(0); }
+    void HorizontalLine(int, int, int x2, OleColor) override { fills.back() = x2; }
+    void FilledBox(int, int, int x2, int, OleColor) override { fills.back() = x2 + 1; }
+    std::vector<int> fills;
+};
+
+class FakeProcessList final : public ProcessList {
+public:
+    std::optional<std::vector<RunningProcess>> Snapshot() override { return processes; }
+    std::optional<std::vector<RunningProcess>> processes = std::vector<RunningProcess>{};
+};
+
+class FakeDiskSpace final : public DiskSpace {
+public:
+    std::optional<std::uint64_t> TotalFreeBytes(const std::wstring& root) override {
+        asked.push_back(root);
+        return freeBytes;
+    }
+    std::optional<std::uint64_t> freeBytes = std::uint64_t{100000} * kMiB;
+    std::vector<std::wstring> asked;
+};
+
+const wchar_t* const kKeys[] = {
+    L"config_status_calctasks", L"config_status_uninstall", L"config_status_searchfor", L"config_status_copyfile",
+    L"msg_info_changedvd/s1",   L"msg_info_changedvd/s2",   L"msg_info_changedvd/t",    L"msg_error_mystrunning/s",
+    L"msg_error_mystrunning/t", L"msg_info_lowdiskspace/s1", L"msg_info_lowdiskspace/s2", L"msg_info_lowdiskspace/t",
+    L"msg_error_copyfailed/s1", L"msg_error_copyfailed/s2", L"msg_error_copyfailed/t",  L"msg_error_copyread/s",
+    L"msg_error_copylength/s",  L"msg_error_deletefailed/s1", L"msg_error_deletefailed/s2", L"msg_error_deletefailed/t",
+    L"msg_error_foldernotremoved/s1", L"msg_error_foldernotremoved/s2", L"msg_error_foldernotremoved/t",
+};
+
+const wchar_t* const kLongNames[] = {L"german", L"english", L"french", L"spanish", L"italian", L"dutch"};
+
+// Myst IV in <test>\myst, DVDs under <test>\drives\<letter>, a language file whose every text is
+// its own key in brackets.
+class InstallerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host::InstallHostServices();
+        std::string ini;
+        for (const wchar_t* key : kKeys) {
+            const std::wstring line = std::wstring(key) + L"=[" + key + L"]\r\n";
+            ini += std::string(line.begin(), line.end());
+        }
+        root.MakeFile(L"Language.ini", ini);
+        LoadLanguageFile(root / L"Language.ini");
+        services_ = CurrentServices();
+        CurrentServices().files = &files;
+        CurrentServices().messages = &messages;
+        CurrentServices().processList = &processes;
+        CurrentServices().diskSpace = &disk;
+        State().LanguageCodes = {L"de.german", L"en.english", L"fr.french", L"es.spanish", L"it.italian", L"nl.dutch"};
+        State().MystFolder = myst;
+        root.MakeFile(L"myst\\bin\\myst4.exe");
+        root.MakeFolder(L"myst\\data");
+        DetectInstalledLanguages();
+        ProgressInit(bar, 0, 0, 0, 7, 0, 0, 0, 0);
+    }
+    void TearDown() override {
+        ProgressRelease(bar);
+        CurrentServices() = services_;
+        State() = SharedState{};
+    }
+
+    // A disc in drive `letter`: DVD 1 holds every sound.m4b, DVD 2 every data.m4b.
+    void InsertDisc(wchar_t letter, int disc) {
+        for (const wchar_t* name : kLongNames)
+            root.MakeFile(Drive(letter) + L"\\common\\data\\" + name + (disc == 1 ? L"\\sound.m4b" : L"\\data.m4b"),
+                          Content(name, disc));
+    }
+    static std::wstring Drive(wchar_t letter) { return L"drives\\" + std::wstring(1, letter); }
+    static std::string Content(const wchar_t* name, int disc) {
+        return std::string(disc == 1 ? "sound of " : "data of ") + std::string(name, name + wcslen(name));
+    }
+    void MakeLanguage(const std::wstring& folder) {
+        root.MakeFile(L"myst\\data\\" + folder + L"\\sound.m4b", "old sound");
+        root.MakeFile(L"myst\\data\\" + folder + L"\\data.m4b", "old data");
+    }
+    // Whether the language's disabled folder holds both copied files with the DVDs' content.
+    bool Added(const wchar_t* name) const {
+        const std::wstring folder = std::wstring(L"myst\\data\\x") + name;
+        return root.ReadFile(folder + L"\\sound.m4b") == Content(name, 1) &&
+               root.ReadFile(folder + L"\\data.m4b") == Content(name, 2);
+    }
+    std::vector<std::wstring> Titles() const {
+        std::vector<std::wstring> titles;
+        for (const auto& box : messages.shown) titles.push_back(box.title);
+        return titles;
+    }
+
+    TestFolder root;
+    const std::wstring myst = root / L"myst";
+    DriveFileSystem files{root};
+    ScriptedMessageBoxes messages;
+    FakeProcessList processes;
+    FakeDiskSpace disk;
+    RecordingView view;
+    FractionSurface bar;
+    LanguageInstaller installer{view};
+
+private:
+    Services services_;
+};
+
+TEST_F(InstallerTest, CopiesInChunksAndDrawsAfterEach) {
+    struct Case { std::size_t size; std::vector<int> fills; };
+    const Case cases[] = {
+        {0, {}},                          // created empty, nothing drawn
+        {3 * kMiB, {0, 333, 667, 1000}},  // a first chunk of nothing, then three whole ones
+        {1500000, {301, 1000}},           // 451,424 bytes first, then 1,048,576
+        {100, {1000}},
+    };
+    for (const Case& c : cases) {
+        std::string bytes(c.size, '\0');
+        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 4096);
+        root.MakeFile(L"source.bin", bytes);
+        bar.fills.clear();
+        view.statuses.clear();
+        const Status copied = installer.CopyFileWithProgress(root / L"source.bin", myst + L"\\data\\xdutch", L"data.m4b");
+        ASSERT_TRUE(copied.ok()) << c.size;
+        EXPECT_EQ(root.ReadFile(L"myst\\data\\xdutch\\data.m4b"), bytes) << c.size;
+        EXPECT_EQ(bar.fills, c.fills) << c.size;
+        EXPECT_EQ(view.statuses, std::vector<std::wstring>{L"[config_status_copyfile] \"" + (root / L"source.bin") + L"\" ..."});
+    }
+}
+
+TEST_F(InstallerTest, CopyReplacesALeftOverTargetAndMakesMissingFolders) {
+    root.MakeFile(L"source.bin", "new");
+    root.MakeFile(L"myst\\data\\xitalian\\sound.m4b", "a much longer file left over from an earlier attempt");
+    ASSERT_TRUE(installer.CopyFileWithProgress(root / L"source.bin", myst + L"\\data\\xitalian", L"sound.m4b").ok());
+    EXPECT_EQ(root.ReadFile(L"myst\\data\\xitalian\\sound.m4b"), "new");
+
+    // Without the game's data folder both levels are made.
+    std::filesystem::remove_all(host::ToHostPath(myst + L"\\data"));
+    ASSERT_TRUE(installer.CopyFileWithProgress(root / L"source.bin", myst + L"\\data\\xitalian", L"sound.m4b").ok());
+    EXPECT_EQ(root.ReadFile(L"myst\\data\\xitalian\\sound.m4b"), "new");
+}
+
+TEST_F(InstallerTest, AFailingCopyStopsDeletesItsTargetAndReports) {
+    root.MakeFile(L"source.bin", std::string(3 * kMiB + 10, 'x'));
+    files.readableBytes[root / L"source.bin"] = kMiB + 10;  // the second whole chunk reads short
+    const Status copied = installer.CopyFileWithProgress(root / L"source.bin", myst + L"\\data\\xdutch", L"data.m4b");
+    EXPECT_FALSE(copied.ok());
+    EXPECT_EQ(copied.detail(), L"[msg_error_copyread/s]");
+    EXPECT_FALSE(root.Exists(L"myst\\data\\xdutch\\data.m4b"));
+    EXPECT_EQ(bar.fills.size(), 2u);  // ten bytes and one whole chunk, then the loop ended
+
+    // A source that cannot be opened at all.
+    EXPECT_FALSE(installer.CopyFileWithProgress(root / L"missing.bin", myst + L"\\data\\xdutch", L"data.m4b").ok());
+    EXPECT_FALSE(root.Exists(L"myst\\data\\xdutch\\data.m4b"));
+}
+
+TEST_F(InstallerTest, InstallsFromTheDiscsWhereverTheyAre) {
+    struct Case { const char* what; wchar_t dvd1, dvd2; };
+    const Case cases[] = {{"two drives", L'e', L'f'}, {"one disc holding both", L'g', L'g'}, {"last letters", L'z', L'd'}};
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(host::ToHostPath(root / L"drives"));
+        std::filesystem::remove_all(host::ToHostPath(myst + L"\\data"));
+        root.MakeFolder(L"myst\\data");
+        InsertDisc(c.dvd1, 1);
+        InsertDisc(c.dvd2, 2);
+        view.statuses.clear();
+        installer.InstallLanguages(L"035");
+        EXPECT_TRUE(messages.shown.empty()) << c.what;
+        EXPECT_TRUE(Added(L"german") && Added(L"spanish") && Added(L"dutch")) << c.what;
+        EXPECT_FALSE(root.Exists(L"myst\\data\\xenglish")) << c.what;
+        const std::wstring d1 = std::wstring(1, c.dvd1) + L":\\common\\data\\";
+        const std::wstring d2 = std::wstring(1, c.dvd2) + L":\\common\\data\\";
+        const std::vector<std::wstring> expected = {
+            L"[config_status_searchfor] Myst 4 (DVD 1) ...",
+            L"[config_status_copyfile] \"" + d1 + L"german\\sound.m4b\" ...",
+            L"[config_status_copyfile] \"" + d1 + L"spanish\\sound.m4b\" ...",
+            L"[config_status_copyfile] \"" + d1 + L"dutch\\sound.m4b\" ...",
+            L"[config_status_searchfor] Myst 4 (DVD 2) ...",
+            L"[config_status_copyfile] \"" + d2 + L"german\\data.m4b\" ...",
+            L"[config_status_copyfile] \"" + d2 + L"spanish\\data.m4b\" ...",
+            L"[config_status_copyfile] \"" + d2 + L"dutch\\data.m4b\" ...",
+        };
+        EXPECT_EQ(view.statuses, expected) << c.what;
+    }
+}
+
+TEST_F(InstallerTest, AsksForEachMissingDiscUntilCancelled) {
+    const std::wstring dvd1Text = L"[msg_info_changedvd/s1] Myst 4 - Revelation (DVD 1) [msg_info_changedvd/s2]";
+    const std::wstring dvd2Text = L"[msg_info_changedvd/s1] Myst 4 - Revelation (DVD 2) [msg_info_changedvd/s2]";
+    root.MakeFolder(L"myst\\data\\xfrench");  // an empty disabled folder of a language on the list
+    InsertDisc(L'c', 1);                        // a DVD tree on c is never searched
+    messages.script = {{MessageAnswer::Ok, nullptr}, {MessageAnswer::Ok, [&] { InsertDisc(L'h', 1); }},
+                       {MessageAnswer::Ok, [&] { InsertDisc(L'e', 2); }}};
+    installer.InstallLanguages(L"24");
+    ASSERT_EQ(messages.shown.size(), 3u);
+    EXPECT_EQ(messages.shown[0].text, dvd1Text);
+    EXPECT_EQ(messages.shown[0].title, L"[msg_info_changedvd/t]");
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Information);
+    EXPECT_EQ(messages.shown[0].buttons, MessageButtons::OkCancel);
+    EXPECT_EQ(messages.shown[2].text, dvd2Text);
+    EXPECT_TRUE(Added(L"french") && Added(L"italian"));
+    // The status line stays as it was while the user is asked again.
+    EXPECT_EQ(view.statuses.front(), L"[config_status_searchfor] Myst 4 (DVD 1) ...");
+    EXPECT_EQ(view.statuses[1], L"[config_status_copyfile] \"h:\\common\\data\\french\\sound.m4b\" ...");
+}
+
+TEST_F(InstallerTest, CancelAtEitherDiscLeavesNoLanguageHalfAdded) {
+    struct Case { const char* what; bool dvd1Inserted; };
+    for (const Case& c : {Case{"cancel at DVD 1", false}, Case{"cancel at DVD 2", true}}) {
+        std::filesystem::remove_all(host::ToHostPath(root / L"drives"));
+        std::filesystem::remove_all(host::ToHostPath(myst + L"\\data"));
+        MakeLanguage(L"english");
+        // A language on the list with one file in each folder (so not installed).
+        root.MakeFile(L"myst\\data\\german\\sound.m4b", "old sound");
+        root.MakeFile(L"myst\\data\\xgerman\\data.m4b", "one file of an earlier half copy");
+        if (c.dvd1Inserted) InsertDisc(L'e', 1);
+        messages.shown.clear();
+        messages.script = {{MessageAnswer::Cancel, nullptr}};
+        installer.InstallLanguages(L"045");
+        EXPECT_EQ(messages.shown.size(), 1u) << c.what;
+        for (const wchar_t* name : {L"xspanish", L"xdutch"})
+            EXPECT_FALSE(root.Exists(std::wstring(L"myst\\data\\") + name)) << c.what;
+        // The partial disabled folder goes only when this run copied into it.
+        EXPECT_EQ(root.Exists(L"myst\\data\\xgerman"), !c.dvd1Inserted) << c.what;
+        EXPECT_EQ(root.ReadFile(L"myst\\data\\german\\sound.m4b"), "old sound") << c.what;
+        EXPECT_EQ(root.ReadFile(L"myst\\data\\english\\data.m4b"), "old data") << c.what;
+    }
+}
+
+TEST_F(InstallerTest, ACopyFailingHalfWayTakesBackTheWholeRun) {
+    InsertDisc(L'e', 1);
+    InsertDisc(L'f', 2);
+    root.MakeFile(L"drives\\f\\common\\data\\spanish\\data.m4b", std::string(2 * kMiB + 5, 's'));
+    files.readableBytes[L"f:\\common\\data\\spanish\\data.m4b"] = kMiB;
+    std::filesystem::remove_all(host::ToHostPath(myst + L"\\data"));  // made by the run, so taken back too
+    installer.InstallLanguages(L"135");
+    EXPECT_FALSE(root.Exists(L"myst\\data"));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].title, L"[msg_error_copyfailed/t]");
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+    EXPECT_EQ(messages.shown[0].text, L"[msg_error_copyfailed/s1] \"f:\\common\\data\\spanish\\data.m4b\"\r\n"
+                                      L"[msg_error_copyread/s]\r\n\r\n[msg_error_copyfailed/s2]");
+}
+
+TEST_F(InstallerTest, RemovesTheTwoFilesAndTheFolderOfEachLanguage) {
+    MakeLanguage(L"german");
+    MakeLanguage(L"xgerman");              // both folders: only the disabled one goes
+    MakeLanguage(L"xfrench");
+    MakeLanguage(L"italian");
+    root.MakeFile(L"myst\\data\\italian\\notes.txt", "the player's own");
+    MakeLanguage(L"english");
+    installer.RemoveLanguages(L"024");
+    EXPECT_EQ(view.statuses, std::vector<std::wstring>{L"[config_status_uninstall]"});
+    EXPECT_FALSE(root.Exists(L"myst\\data\\xgerman"));
+    EXPECT_FALSE(root.Exists(L"myst\\data\\xfrench"));
+    EXPECT_TRUE(root.Exists(L"myst\\data\\german\\sound.m4b") && root.Exists(L"myst\\data\\german\\data.m4b"));
+    // A folder with other files keeps them, and says so.
+    EXPECT_EQ(root.ReadFile(L"myst\\data\\italian\\notes.txt"), "the player's own");
+    EXPECT_FALSE(root.Exists(L"myst\\data\\italian\\sound.m4b") || root.Exists(L"myst\\data\\italian\\data.m4b"));
+    EXPECT_EQ(Titles(), std::vector<std::wstring>{L"[msg_error_foldernotremoved/t]"});
+    EXPECT_TRUE(root.Exists(L"myst\\data\\english\\data.m4b"));
+}
+
+TEST_F(InstallerTest, AFileInUseLeavesItsLanguageWhole) {
+    MakeLanguage(L"xdutch");
+    MakeLanguage(L"xspanish");
+    files.inUse.insert(myst + L"\\data\\xdutch\\sound.m4b");  // moved second: the first is put back
+    installer.RemoveLanguages(L"35");
+    EXPECT_EQ(root.ReadFile(L"myst\\data\\xdutch\\data.m4b"), "old data");
+    EXPECT_EQ(root.ReadFile(L"myst\\data\\xdutch\\sound.m4b"), "old sound");
+    EXPECT_FALSE(root.Exists(L"myst\\data\\xspanish"));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, L"[msg_error_deletefailed/s1] \"" + myst +
+                                          L"\\data\\xdutch\\sound.m4b\"\r\nin use\r\n\r\n[msg_error_deletefailed/s2]");
+}
+
+TEST(LanguagePlan, ListsInIndexOrderAndTheSpaceTheyNeed) {
+    struct Case { LanguageFlags ticked, installed; const wchar_t* install; const wchar_t* remove; int space; };
+    const Case cases[] = {
+        {{1, 0, 0, 1, 0, 1}, {0, 1, 0, 0, 0, 0}, L"035", L"1", 1040},
+        {{1, 1, 1, 0, 0, 0}, {0, 1, 1, 1, 0, 0}, L"0", L"3", 0},
+        {{1, 1, 0, 0, 0, 0}, {0, 0, 1, 0, 0, 0}, L"01", L"2", 520},
+        {{0, 0, 0, 0, 0, 0}, {1, 0, 1, 0, 0, 0}, L"", L"02", -1040},
+        {{0, 1, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0}, L"", L"", 0},
+    };
+    for (const Case& c : cases) {
+        const LanguagePlan plan = PlanLanguageChanges(c.ticked, c.installed);
+        EXPECT_EQ(plan.installList, c.install);
+        EXPECT_EQ(plan.removeList, c.remove);
+        EXPECT_EQ(plan.spaceNeeded, c.space);
+    }
+}
+
+TEST_F(InstallerTest, FreeMegabytesAreTotalFreeBytesToTheNearestWholeOne) {
+    struct Case { std::optional<std::uint64_t> bytes; std::int32_t expected; };
+    const Case cases[] = {
+        {0, 0},           {kMiB * 3 / 2, 2},  // 1.5 to the even 2
+        {kMiB * 5 / 2, 2},                    // 2.5 to the even 2
+        {kMiB * 5 / 2 + 1, 3},
+        {std::nullopt, 0},                    // a failed query
+        {std::uint64_t{1} << 60, 2147483647}, // more than the number can hold
+    };
+    for (const Case& c : cases) {
+        disk.freeBytes = c.bytes;
+        EXPECT_EQ(GetFreeMegabytes(L"q"), c.expected);
+    }
+    EXPECT_EQ(disk.asked.front(), L"q:\\");
+}
+
+TEST_F(InstallerTest, TellsARunningGameByItsPathLetterCaseAside) {
+    const std::wstring exe = myst + L"\\bin\\myst4.exe";
+    struct Case { RunningProcess process; bool running; };
+    const Case cases[] = {
+        {{L"myst4.exe", L""}, false},                   // a bare name alone is not enough
+        {{L"myst4.exe", FoldPathCase(exe)}, true},      // the process's own full path
+        {{L"MYST4.EXE", exe + L".old"}, false},
+        {{exe, L""}, true},                             // a list that carries full paths
+        {{L"myst4.exe", L"c:\\other\\bin\\myst4.exe"}, false},
+    };
+    for (const Case& c : cases) {
+        processes.processes = std::vector<RunningProcess>{{L"explorer.exe", L"C:\\windows\\explorer.exe"}, c.process};
+        EXPECT_EQ(IsMystRunning(), c.running) << std::string(c.process.imagePath.begin(), c.process.imagePath.end());
+    }
+    processes.processes.reset();  // no snapshot
+    EXPECT_FALSE(IsMystRunning());
+    EXPECT_EQ(FoldPathCase(L"C:\\Spiele\\\u00C4RGER\\\u00D7"), L"c:\\spiele\\\u00E4rger\\\u00D7");
+}
+
+TEST_F(InstallerTest, PlanningRefusesWhileTheGameRunsBeforeLookingAtTheTicks) {
+    MakeLanguage(L"xgerman");
+    DetectInstalledLanguages();
+    view.ticked = {0, 0, 0, 0, 0, 0};  // German unticked
+    processes.processes = std::vector<RunningProcess>{{L"myst4.exe", myst + L"\\BIN\\Myst4.exe"}};
+    EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::RefusedGameRunning);
+    EXPECT_TRUE(root.Exists(L"myst\\data\\xgerman\\data.m4b"));
+    EXPECT_TRUE(disk.asked.empty());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, L"[msg_error_mystrunning/s]");
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+    EXPECT_EQ(view.statuses, std::vector<std::wstring>{L"[config_status_calctasks]"});
+}
+
+TEST_F(InstallerTest, PlanningWarnsOfTooLittleSpaceAndChangesNothing) {
+    MakeLanguage(L"xgerman");
+    DetectInstalledLanguages();
+    view.ticked = {0, 1, 1, 0, 0, 0};  // two added, one removed: 520 needed
+    struct Case { std::optional<std::uint64_t> bytes; PlanningOutcome outcome; const wchar_t* shortfall; };
+    const Case cases[] = {
+        {std::uint64_t{519} * kMiB, PlanningOutcome::LowDiskSpace, L"1"},
+        {std::nullopt, PlanningOutcome::LowDiskSpace, L"520"},
+    };
+    for (const Case& c : cases) {
+        disk.freeBytes = c.bytes;
+        messages.shown.clear();
+        EXPECT_EQ(ApplyLanguageSelection(view), c.outcome);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text,
+                  std::wstring(L"[msg_info_lowdiskspace/s1] ") + c.shortfall + L" [msg_info_lowdiskspace/s2]");
+        EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
+        EXPECT_TRUE(root.Exists(L"myst\\data\\xgerman\\sound.m4b"));
+    }
+    EXPECT_EQ(disk.asked.back(), myst.substr(0, 1) + L":\\");
+}
+
+TEST_F(InstallerTest, PlanningRemovesThenAddsAndDetectsAgain) {
+    MakeLanguage(L"xgerman");
+    MakeLanguage(L"english");
+    root.MakeFile(L"myst\\data\\xfrench\\sound.m4b", "half");  // one file: not installed
+    DetectInstalledLanguages();
+    InsertDisc(L'e', 1);
+    InsertDisc(L'e', 2);
+    view.ticked = {0, 1, 1, 0, 0, 1};
+    disk.freeBytes = std::uint64_t{520} * kMiB;  // exactly what is needed
+    EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(root.Exists(L"myst\\data\\xgerman"));
+    EXPECT_TRUE(Added(L"french") && Added(L"dutch"));
+    EXPECT_EQ(State().InstalledLanguages, (LanguageFlags{0, 1, 1, 0, 0, 1}));
+    EXPECT_EQ(view.statuses[0], L"[config_status_calctasks]");
+    EXPECT_EQ(view.statuses[1], L"[config_status_uninstall]");
+    EXPECT_EQ(view.statuses[2], L"[config_status_searchfor] Myst 4 (DVD 1) ...");
+
+    // Ticks unchanged: nothing to do, no message, detected again all the same (a file lost
+    // behind the program's back shows).
+    view.statuses.clear();
+    std::filesystem::remove(host::ToHostPath(myst + L"\\data\\xdutch\\data.m4b"));
+    EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+    EXPECT_EQ(view.statuses, std::vector<std::wstring>{L"[config_status_calctasks]"});
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(State().InstalledLanguages, (LanguageFlags{0, 1, 1, 0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace pellarine

@@ -1009,6 +1009,8 @@ void Form::Create(const FormSpec& spec, std::span<const ControlSpec> table, Form
             return r->name == c->name_ && r->index == c->index_;
         });
         if (!row->container.empty()) c->container_ = FindControl(row->container);
+    }
+    for (auto& c : controls_) {
         for (Control* up = c->container_; up; up = up->container_) ++c->depth_;
     }
     for (auto& c : controls_) CreateControl(*c);
@@ -1183,7 +1185,9 @@ void Form::UpdateVisibility() {
     for (auto& c : controls_) {
         if (!c->hwnd_) continue;
         const bool shown = c->IsShown();
-        if (shown == (IsWindowVisible(H(c->hwnd_)) != FALSE)) continue;
+        // The window's own visible flag: IsWindowVisible is false for all while the form is hidden.
+        const bool flagged = (GetWindowLongPtrW(H(c->hwnd_), GWL_STYLE) & WS_VISIBLE) != 0;
+        if (shown == flagged) continue;
         if (!shown && focus == H(c->hwnd_)) focusLost = true;
         ShowWindow(H(c->hwnd_), shown ? SW_SHOWNA : SW_HIDE);
     }

@@ -36,6 +36,8 @@ public:
     void cmdBrowseSavegame_Click();
     void cmdBrowseExtractDir_Click();
     void cmdExtractJournal_Click();
+    // Back to idle after an extraction run: the extract button enabled, the progress area hidden.
+    void ResetExtractControls();
 
     // Starting the games (formOrvaneMain_Launch.cpp).
     void cmdRunMyst_Click();

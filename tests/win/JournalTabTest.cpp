@@ -1,0 +1,198 @@
+// The journal tab under Wine: the real main window, its buttons clicked with real window messages,
+// the message boxes answered by a recording double that also notes the tab's state at that moment,
+// and the real dialogs behind the browse buttons.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "WindowDriver.h"
+#include "core/LanguageFile.h"
+#include "core/SavegameBuilder.h"
+#include "core/Services.h"
+#include "core/SharedState.h"
+#include "core/Startup.h"
+#include "platform/Win32Services.h"
+#include "support/DialogDriver.h"
+#include "support/TestFolder.h"
+#include "windows/Application.h"
+#include "windows/formOrvaneMain.h"
+
+namespace pellarine {
+namespace {
+
+using testing::TestFolder;
+
+// Every key the journal tab and the extraction ask for, each text naming its key.
+std::string JournalLanguageFile() {
+    const char* keys[] = {
+        "main_tab_journal", "main_frame_journal", "main_button_browse", "main_button_extract",
+        "ddialog_info", "fdialog_title", "fdialog_fileformat", "extract_status_check", "extract_status_search",
+        "extract_status_extract", "msg_info_extractdone/s1", "msg_info_extractdone/s2", "msg_info_extractdone/t",
+        "msg_error_invaliddata/s", "msg_error_invaliddata/t", "msg_error_invalidpath/s1", "msg_error_invalidpath/s2",
+        "msg_error_invalidpath/t", "msg_error_missingplaceholder/s1", "msg_error_missingplaceholder/s2",
+        "msg_error_missingplaceholder/t", "msg_error_undefinedvalue/s1", "msg_error_undefinedvalue/s2",
+        "msg_error_undefinedvalue/t", "msg_error_invalidchar/s1", "msg_error_invalidchar/s2", "msg_error_invalidchar/t",
+        "msg_error_damagedsavegame/s1", "msg_error_damagedsavegame/s2", "msg_error_damagedsavegame/t",
+        "msg_error_writepagefile/s", "msg_error_writepagefile/t", "msg_error_readsavegame/s", "msg_error_readsavegame/t"};
+    std::string file;
+    for (const char* key : keys) file += std::string(key) + "=" + key + "\r\n";
+    return file;
+}
+
+// Answers every box with OK and notes it with the journal tab's state while it is shown.
+class TabRecorder final : public MessageBoxes {
+public:
+    struct Shown {
+        std::wstring text, title;
+        MessageIcon icon;
+        bool buttonEnabled, progressVisible;
+        std::wstring progress;
+    };
+    MessageAnswer Show(const std::wstring& text, const std::wstring& title, MessageIcon icon, MessageButtons) override {
+        formOrvaneMain& w = *window;
+        shown.push_back({text, title, icon, w.Get(L"cmdExtractJournal").Enabled(),
+                         w.Get(L"picProgressContainer").Visible(), w.Get(L"lblProgress").Text()});
+        return MessageAnswer::Ok;
+    }
+    formOrvaneMain* window = nullptr;
+    std::vector<Shown> shown;
+};
+
+class JournalTabTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32::InstallWin32Services();
+        saved_ = CurrentServices();
+        CurrentServices().messages = &recorder_;
+        State() = SharedState{};
+        program_.MakeFile(L"Language.ini", JournalLanguageFile());
+        program_.MakeFile(L"saves\\game.m4s", SavegameBuilder().Page(u"Hi\nthere", "jpeg").Page(u"two", std::nullopt).End().bytes());
+        program_.MakeFolder(L"out");
+        ASSERT_EQ(PrepareStartup(L"/myst4journal", program_.path(), false), StartupResult::Continue);
+        window_ = std::make_unique<formOrvaneMain>();
+        recorder_.window = window_.get();
+        OpenMainWindow(*window_, L"/myst4journal");
+        testing::PumpMessages();
+    }
+    void TearDown() override {
+        window_.reset();
+        testing::PumpMessages();
+        CurrentServices() = saved_;
+    }
+    void Fill(const std::wstring& savegame, const std::wstring& folder, const std::wstring& image = L"image<3>",
+              const std::wstring& text = L"page<3>") {
+        window_->Get(L"txtSavegamePath").SetText(savegame);
+        window_->Get(L"txtExtractDir").SetText(folder);
+        window_->Get(L"txtFilenameFormatImage").SetText(image);
+        window_->Get(L"txtFilenameFormatText").SetText(text);
+    }
+    void ClickExtract() {
+        testing::Click(window_->Get(L"cmdExtractJournal"));
+        testing::PumpMessages();
+    }
+    bool Idle() const {
+        return window_->Get(L"cmdExtractJournal").Enabled() && !window_->Get(L"picProgressContainer").Visible();
+    }
+
+    TestFolder program_;
+    TabRecorder recorder_;
+    Services saved_;
+    std::unique_ptr<formOrvaneMain> window_;
+};
+
+TEST_F(JournalTabTest, StartsIdleWithTheDefaultPatterns) {
+    EXPECT_TRUE(Idle());
+    EXPECT_EQ(window_->Get(L"txtFilenameFormatImage").Text(), L"image<3>");
+    EXPECT_EQ(window_->Get(L"txtFilenameFormatText").Text(), L"page<3>");
+    EXPECT_EQ(window_->Get(L"txtSavegamePath").Text(), L"");
+}
+
+TEST_F(JournalTabTest, ShowsTheFirstFailingCheckWhileRunningAndReturnsToIdle) {
+    struct Case {
+        const char* what;
+        std::wstring savegame, folder, image, text;
+        std::wstring message;
+    };
+    const std::wstring game = program_ / L"saves\\game.m4s";
+    const std::wstring out = program_ / L"out";
+    const Case cases[] = {
+        {"both paths empty", L"", L"", L"image<3>", L"page<3>", L"msg_error_invalidpath/s1"},
+        {"savegame is a folder", program_ / L"saves", out, L"image<3>", L"page<3>", L"msg_error_invalidpath/s1"},
+        {"no target folder", game, program_ / L"nowhere", L"image<3>", L"page<3>", L"msg_error_invalidpath/s2"},
+        {"both patterns wrong", game, out, L"image", L"page", L"msg_error_missingplaceholder/s1"},
+        {"text pattern wrong", game, out, L"image<3>", L"page<-1>", L"msg_error_undefinedvalue/s2"},
+        {"not a savegame", program_ / L"Language.ini", out, L"image<3>", L"page<3>", L"msg_error_invaliddata/s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder_.shown.clear();
+        Fill(c.savegame, c.folder, c.image, c.text);
+        ClickExtract();
+        ASSERT_EQ(recorder_.shown.size(), 1u);
+        EXPECT_EQ(recorder_.shown[0].text, c.message);
+        EXPECT_FALSE(recorder_.shown[0].buttonEnabled);
+        EXPECT_TRUE(recorder_.shown[0].progressVisible);
+        EXPECT_TRUE(Idle());
+        EXPECT_FALSE(program_.Exists(L"out\\page001.txt"));
+        EXPECT_FALSE(program_.Exists(L"nowhere"));
+    }
+}
+
+TEST_F(JournalTabTest, ExtractsAndShowsTheDoneMessage) {
+    Fill(program_ / L"saves\\game.m4s", program_ / L"out");
+    ClickExtract();
+    ASSERT_EQ(recorder_.shown.size(), 1u);
+    EXPECT_EQ(recorder_.shown[0].text, L"msg_info_extractdone/s1 2 msg_info_extractdone/s2");
+    EXPECT_EQ(recorder_.shown[0].title, L"msg_info_extractdone/t");
+    EXPECT_EQ(recorder_.shown[0].icon, MessageIcon::Information);
+    EXPECT_EQ(recorder_.shown[0].progress, L"2 extract_status_extract");
+    EXPECT_TRUE(recorder_.shown[0].progressVisible);
+    EXPECT_TRUE(Idle());
+    EXPECT_EQ(program_.ReadFile(L"out\\page001.txt"), "Hi\r\nthere");
+    EXPECT_EQ(program_.ReadFile(L"out\\image001.jpg"), "jpeg");
+    EXPECT_EQ(program_.ReadFile(L"out\\page002.txt"), "two");
+}
+
+TEST_F(JournalTabTest, BrowseButtonsFillTheirBoxesFromTheRealDialogsOrLeaveThem) {
+    const std::wstring game = program_ / L"saves\\game.m4s";
+    window_->Get(L"txtSavegamePath").SetText(L"before");
+    {
+        testing::DialogDriver cancel(
+            [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); });
+        testing::Click(window_->Get(L"cmdBrowseSavegame"));
+        EXPECT_TRUE(cancel.seen);
+    }
+    EXPECT_EQ(window_->Get(L"txtSavegamePath").Text(), L"before");
+    {
+        std::wstring title;
+        testing::DialogDriver choose([&](HWND dialog) {
+            wchar_t buffer[256] = {};
+            GetWindowTextW(dialog, buffer, 256);
+            title = buffer;
+            HWND box = GetDlgItem(dialog, 0x47C);
+            if (box == nullptr) box = GetDlgItem(dialog, 0x480);
+            SetWindowTextW(box, game.c_str());
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        });
+        testing::Click(window_->Get(L"cmdBrowseSavegame"));
+        EXPECT_EQ(choose.owner, static_cast<HWND>(window_->NativeHandle()));
+        EXPECT_EQ(title, L"fdialog_title");
+    }
+    EXPECT_EQ(window_->Get(L"txtSavegamePath").Text(), game);
+
+    window_->Get(L"txtExtractDir").SetText(L"before");
+    {
+        testing::DialogDriver cancel(
+            [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); });
+        testing::Click(window_->Get(L"cmdBrowseExtractDir"));
+        EXPECT_TRUE(cancel.seen);
+    }
+    EXPECT_EQ(window_->Get(L"txtExtractDir").Text(), L"before");
+}
+
+}  // namespace
+}  // namespace pellarine

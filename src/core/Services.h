@@ -8,6 +8,7 @@
 #include "core/MessageBoxes.h"
 #include "core/Registry.h"
 #include "core/SystemInfo.h"
+#include "core/Shell.h"
 
 namespace pellarine {
 
@@ -20,6 +21,7 @@ struct Services {
     ProcessList* processList = nullptr;
     DiskSpace* diskSpace = nullptr;
     Launcher* launcher = nullptr;
+    Shell* shell = nullptr;
 };
 
 // The services in use; start-up fills every field before any feature runs.

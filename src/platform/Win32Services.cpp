@@ -7,6 +7,7 @@
 #include "platform/Win32MessageBoxes.h"
 #include "platform/Win32Registry.h"
 #include "platform/Win32SystemInfo.h"
+#include "platform/Win32Shell.h"
 
 namespace pellarine::win32 {
 
@@ -18,6 +19,7 @@ void InstallWin32Services() {
     static Win32ProcessList processList;
     static Win32DiskSpace diskSpace;
     static Win32Launcher launcher;
+    static Win32Shell shell;
     Services& services = CurrentServices();
     services.files = &files;
     services.registry = &registry;
@@ -27,6 +29,7 @@ void InstallWin32Services() {
     services.processList = &processList;
     services.diskSpace = &diskSpace;
     services.launcher = &launcher;
+    services.shell = &shell;
 }
 
 }  // namespace pellarine::win32

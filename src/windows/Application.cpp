@@ -1,9 +1,46 @@
 #include "windows/Application.h"
 
+#include "core/LanguageFile.h"
+#include "core/SharedState.h"
+#include "core/Startup.h"
+#include "platform/Form.h"
+#include "platform/Win32Process.h"
+#include "platform/Win32Services.h"
+#include "windows/formOrvaneMain.h"
+
 namespace pellarine {
 
+void ApplyStartupSelections(formOrvaneMain& window, const StartupSelections& selections) {
+    if (selections.uruLanguage) window.Get(L"optLanguageUru", static_cast<int>(*selections.uruLanguage)).SetValue(true);
+    if (const auto& installed = State().InstalledLanguages) {
+        for (int k = 0; k < static_cast<int>(kLanguageCount); ++k) {
+            window.Get(L"optLanguage", k).SetEnabled((*installed)[static_cast<std::size_t>(k)]);
+        }
+    }
+    // Selected even when that language is not installed: starting Myst IV then refuses.
+    if (selections.mystLanguage) window.Get(L"optLanguage", static_cast<int>(*selections.mystLanguage)).SetValue(true);
+    window.SSTab1().SetCurrentTab(selections.firstTab);
+    if (selections.hideMystTab) window.SSTab1().SetTabVisible(2, false);
+    if (selections.hideUruTab) window.SSTab1().SetTabVisible(1, false);
+    window.Get(L"lblVersion").SetText(VersionLabelText());
+}
+
+void OpenMainWindow(formOrvaneMain& window, const std::wstring& argumentText) {
+    window.Create();
+    ApplyStartupSelections(window, ComputeStartupSelections(argumentText));
+    window.Show();
+}
+
 int RunApplication() {
-    return 0;
+    win32::InstallWin32Services();
+    const std::wstring arguments = win32::CommandLineArgumentText();
+    if (PrepareStartup(arguments, win32::ExecutableFolder(), win32::AnotherInstanceRunning()) ==
+        StartupResult::EndProgram) {
+        return 0;
+    }
+    static formOrvaneMain window;
+    OpenMainWindow(window, arguments);
+    return ui::RunEventLoop();
 }
 
 }  // namespace pellarine

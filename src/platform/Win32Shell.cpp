@@ -1,0 +1,12 @@
+#include "platform/Win32Shell.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+namespace pellarine::win32 {
+
+void Win32Shell::OpenAddress(std::uintptr_t ownerWindow, const std::wstring& address) {
+    ShellExecuteW(reinterpret_cast<HWND>(ownerWindow), L"open", address.c_str(), L"", L"", SW_SHOWNORMAL);
+}
+
+}  // namespace pellarine::win32

@@ -1,0 +1,285 @@
+#include "windows/formOrvaneMain.h"
+
+#include <array>
+#include <string>
+
+#include "core/LanguageFile.h"
+#include "core/Services.h"
+#include "core/SharedState.h"
+#include "core/Startup.h"
+#include "windows/ResourceIds.h"
+
+namespace pellarine {
+namespace {
+
+using ui::Border;
+using ui::ControlKind;
+using ui::ControlSpec;
+using ui::PictureKind;
+using ui::SystemColor;
+
+constexpr ui::FontSpec kTabFont{L"Arial", 8.25};
+constexpr ui::FontSpec kTextBoxFont{L"Courier New", 8.25};
+
+// The credits that follow the welcome text.
+constexpr std::wstring_view kCredits =
+    L"\r\n\r\nPellarine is made by Dravik: programming by Ilse Dravik, artwork by Teodor Vashlin, "
+    L"translations by Margit Aulen and Jean-Luc Perrot. Thanks to the players of the Lantern "
+    L"Circle, who tested every page.";
+
+// Language option k and flag k of a language frame: one row of the frame per language.
+constexpr ControlSpec LanguageOption(std::wstring_view name, int k, std::wstring_view frame, int firstFocus) {
+    return {.name = name, .kind = ControlKind::OptionButton, .index = k, .container = frame,
+            .place = {960, 420 + 540 * k, 1500, 195}, .focusOrder = firstFocus + k};
+}
+constexpr ControlSpec LanguageFlag(std::wstring_view name, int k, std::wstring_view frame) {
+    return {.name = name, .kind = ControlKind::Picture, .index = k, .container = frame,
+            .place = {240, 300 + 540 * k, 480, 480}, .picture = {PictureKind::Icon, IDI_FLAG_FIRST + k}};
+}
+constexpr ControlSpec Header(std::wstring_view name, int page, int bitmap) {
+    return {.name = name, .kind = ControlKind::Picture, .container = L"SSTab1", .page = page,
+            .place = {240, 240, 6015, 1815}, .border = Border::Single, .picture = {PictureKind::Bitmap, bitmap}};
+}
+
+// clang-format off
+constexpr auto kControls = std::to_array<ControlSpec>({
+    {.name = L"SSTab1", .kind = ControlKind::TabControl, .place = {60, 60, 6825, 6780}, .focusOrder = 0,
+     .font = kTabFont, .tabCount = 4},
+
+    // Tab 0: welcome.
+    Header(L"imgHeaderWelcome", 0, IDB_HEADER_WELCOME),
+    {.name = L"imgLabelShorah", .kind = ControlKind::Picture, .container = L"SSTab1", .page = 0,
+     .place = {2400, 2280, 1530, 495}, .tooltip = L"Shorah", .picture = {PictureKind::Metafile, IDR_SHORAH_LETTERING}},
+    {.name = L"lblWelcome", .kind = ControlKind::Label, .container = L"SSTab1", .page = 0,
+     .place = {240, 2880, 6015, 2835}, .focusOrder = 34},
+    {.name = L"imgWelcome", .kind = ControlKind::Picture, .container = L"SSTab1", .page = 0,
+     .place = {2040, 2880, 2250, 2790}, .visible = false, .picture = {PictureKind::Bitmap, IDB_WELCOME_HIDDEN}},
+    {.name = L"lblWebsite", .kind = ControlKind::Label, .container = L"SSTab1", .page = 0,
+     .place = {240, 5820, 6060, 195}, .focusOrder = 33},
+    {.name = L"lblWebsiteLink", .kind = ControlKind::Label, .container = L"SSTab1", .page = 0,
+     .place = {240, 6030, -1, 195}, .focusOrder = 32, .foreColor = 0x00C00000},
+    {.name = L"Frame2", .kind = ControlKind::Frame, .container = L"SSTab1", .page = 0,
+     .place = {60, 6360, 6375, 75}, .focusOrder = 28},
+    {.name = L"lblVersion", .kind = ControlKind::Label, .container = L"SSTab1", .page = 0,
+     .place = {120, 6480, 6255, 195}, .focusOrder = 27, .foreColor = SystemColor(ui::kColor3dDarkShadow),
+     .transparent = true},
+
+    // Tab 1: Uru language.
+    Header(L"imgHeaderUruLang", 1, IDB_HEADER_URULANG),
+    {.name = L"fraLanguageUru", .kind = ControlKind::Frame, .container = L"SSTab1", .page = 1,
+     .place = {240, 2220, 6015, 3735}, .focusOrder = 31},
+    LanguageOption(L"optLanguageUru", 0, L"fraLanguageUru", 1),
+    LanguageOption(L"optLanguageUru", 1, L"fraLanguageUru", 1),
+    LanguageOption(L"optLanguageUru", 2, L"fraLanguageUru", 1),
+    LanguageFlag(L"imgUruFlag", 0, L"fraLanguageUru"),
+    LanguageFlag(L"imgUruFlag", 1, L"fraLanguageUru"),
+    LanguageFlag(L"imgUruFlag", 2, L"fraLanguageUru"),
+    {.name = L"cmdRunUru", .kind = ControlKind::CommandButton, .index = 0, .container = L"SSTab1", .page = 1,
+     .place = {4380, 6120, 1875, 435}, .focusOrder = 4},
+    {.name = L"cmdRunUru", .kind = ControlKind::CommandButton, .index = 1, .container = L"SSTab1", .page = 1,
+     .place = {2400, 6120, 1875, 435}, .focusOrder = 35, .visible = false},
+
+    // Tab 2: Myst IV language.
+    Header(L"imgHeaderMyst4Lang", 2, IDB_HEADER_MYST4LANG),
+    {.name = L"fraLanguage", .kind = ControlKind::Frame, .container = L"SSTab1", .page = 2,
+     .place = {240, 2220, 6015, 3735}, .focusOrder = 20},
+    LanguageOption(L"optLanguage", 0, L"fraLanguage", 5),
+    LanguageOption(L"optLanguage", 1, L"fraLanguage", 5),
+    LanguageOption(L"optLanguage", 2, L"fraLanguage", 5),
+    LanguageOption(L"optLanguage", 3, L"fraLanguage", 5),
+    LanguageOption(L"optLanguage", 4, L"fraLanguage", 5),
+    LanguageOption(L"optLanguage", 5, L"fraLanguage", 5),
+    LanguageFlag(L"imgMyst4Flag", 0, L"fraLanguage"),
+    LanguageFlag(L"imgMyst4Flag", 1, L"fraLanguage"),
+    LanguageFlag(L"imgMyst4Flag", 2, L"fraLanguage"),
+    LanguageFlag(L"imgMyst4Flag", 3, L"fraLanguage"),
+    LanguageFlag(L"imgMyst4Flag", 4, L"fraLanguage"),
+    LanguageFlag(L"imgMyst4Flag", 5, L"fraLanguage"),
+    {.name = L"cmdConfig", .kind = ControlKind::CommandButton, .container = L"SSTab1", .page = 2,
+     .place = {240, 6120, 1875, 435}, .focusOrder = 11},
+    {.name = L"cmdRunMyst", .kind = ControlKind::CommandButton, .container = L"SSTab1", .page = 2,
+     .place = {4380, 6120, 1875, 435}, .focusOrder = 12},
+
+    // Tab 3: Myst IV journal.
+    Header(L"imgHeaderMyst4Journal", 3, IDB_HEADER_MYST4JOURNAL),
+    {.name = L"fraJournal", .kind = ControlKind::Frame, .container = L"SSTab1", .page = 3,
+     .place = {240, 2220, 6015, 3735}, .focusOrder = 21},
+    {.name = L"lblSavegamePath", .kind = ControlKind::Label, .container = L"fraJournal",
+     .place = {180, 360, 5595, 195}, .focusOrder = 22},
+    {.name = L"txtSavegamePath", .kind = ControlKind::TextBox, .container = L"fraJournal",
+     .place = {180, 600, 4035, 285}, .focusOrder = 13, .font = kTextBoxFont},
+    {.name = L"cmdBrowseSavegame", .kind = ControlKind::CommandButton, .container = L"fraJournal",
+     .place = {4320, 600, 1455, 315}, .focusOrder = 14},
+    {.name = L"lblExtractDir", .kind = ControlKind::Label, .container = L"fraJournal",
+     .place = {180, 1020, 5595, 195}, .focusOrder = 23},
+    {.name = L"txtExtractDir", .kind = ControlKind::TextBox, .container = L"fraJournal",
+     .place = {180, 1260, 4035, 285}, .focusOrder = 15, .font = kTextBoxFont},
+    {.name = L"cmdBrowseExtractDir", .kind = ControlKind::CommandButton, .container = L"fraJournal",
+     .place = {4320, 1260, 1455, 315}, .focusOrder = 16},
+    {.name = L"lblImageFileformat", .kind = ControlKind::Label, .container = L"fraJournal",
+     .place = {180, 1680, 3315, 195}, .focusOrder = 24},
+    {.name = L"txtFilenameFormatImage", .kind = ControlKind::TextBox, .container = L"fraJournal",
+     .place = {180, 1920, 5595, 285}, .focusOrder = 17, .text = L"image<3>", .font = kTextBoxFont},
+    {.name = L"lblTextFileFormat", .kind = ControlKind::Label, .container = L"fraJournal",
+     .place = {180, 2340, 3315, 195}, .focusOrder = 26},
+    {.name = L"txtFilenameFormatText", .kind = ControlKind::TextBox, .container = L"fraJournal",
+     .place = {180, 2580, 5595, 285}, .focusOrder = 18, .text = L"page<3>", .font = kTextBoxFont},
+    {.name = L"lblFormatInfo", .kind = ControlKind::Label, .container = L"fraJournal",
+     .place = {180, 3000, 5595, 615}, .focusOrder = 25, .foreColor = SystemColor(ui::kColorGrayText)},
+    {.name = L"cmdExtractJournal", .kind = ControlKind::CommandButton, .container = L"SSTab1", .page = 3,
+     .place = {4380, 6120, 1875, 435}, .focusOrder = 19},
+    // The progress area covers the extract button's row while an extraction runs.
+    {.name = L"picProgressContainer", .kind = ControlKind::PictureBox, .container = L"SSTab1", .page = 3,
+     .place = {0, 6060, 6505, 710}, .focusOrder = 29, .visible = false, .backColor = 0x00C88064, .inFront = true},
+    {.name = L"lblProgress", .kind = ControlKind::Label, .container = L"picProgressContainer",
+     .place = {240, 240, 6015, 195}, .focusOrder = 30, .foreColor = 0x00FFFFFF, .transparent = true,
+     .align = ui::TextAlign::Center},
+});
+// clang-format on
+
+constexpr ui::FormSpec kWindow{
+    .caption = L"Pellarine",
+    .clientWidth = 6900,
+    .clientHeight = 6900,
+    .backColor = SystemColor(ui::kColor3dDarkShadow),
+    .iconResourceId = IDI_PELLARINE,
+};
+
+formOrvaneMain* theMainWindow = nullptr;
+
+}  // namespace
+
+formOrvaneMain* MainWindow() { return theMainWindow; }
+
+formOrvaneMain::formOrvaneMain() { theMainWindow = this; }
+
+formOrvaneMain::~formOrvaneMain() {
+    if (theMainWindow == this) theMainWindow = nullptr;
+}
+
+void formOrvaneMain::Create() {
+    ui::Form::Create(kWindow, kControls);
+}
+
+void formOrvaneMain::Load() {
+    BindHandlers();
+    ui::Control& tabs = SSTab1();
+    tabs.SetTabCaption(0, GetText(L"main_tab_welcome"));
+    tabs.SetTabCaption(1, L"Uru (" + GetText(L"main_tab_lang") + L")");
+    tabs.SetTabCaption(2, L"Myst IV (" + GetText(L"main_tab_lang") + L")");
+    tabs.SetTabCaption(3, L"Myst IV (" + GetText(L"main_tab_journal") + L")");
+    Get(L"lblWelcome").SetText(GetText(L"main_label_welcome") + std::wstring(kCredits));
+    Get(L"lblWebsite").SetText(GetText(L"main_label_website"));
+    Get(L"lblWebsiteLink").SetText(kWebHost);
+    Get(L"lblWebsiteLink").SetTooltip(kWebAddress);
+
+    Get(L"fraLanguageUru").SetText(GetText(L"main_frame_lang"));
+    Get(L"optLanguageUru", 0).SetText(GetText(L"common_lang_german"));
+    Get(L"optLanguageUru", 1).SetText(GetText(L"common_lang_english"));
+    Get(L"optLanguageUru", 2).SetText(GetText(L"common_lang_french"));
+    const bool untilUru = IsUntilUruInstalled();
+    if (!State().AlternativeUruFolder.empty()) Get(L"cmdRunUru", 1).SetVisible(true);
+    Get(L"cmdRunUru", 0).SetText(GetText(untilUru ? L"main_button_runuu" : L"main_button_runuru"));
+    Get(L"cmdRunUru", 1).SetText(GetText(untilUru ? L"main_button_runuru" : L"main_button_runuu"));
+
+    Get(L"fraLanguage").SetText(GetText(L"main_frame_lang"));
+    constexpr std::array<std::wstring_view, 6> kLanguageKeys{
+        L"common_lang_german", L"common_lang_english", L"common_lang_french",
+        L"common_lang_spanish", L"common_lang_italian", L"common_lang_dutch"};
+    for (int k = 0; k < 6; ++k) Get(L"optLanguage", k).SetText(GetText(kLanguageKeys[static_cast<std::size_t>(k)]));
+    Get(L"cmdConfig").SetText(GetText(L"main_button_config"));
+    Get(L"cmdRunMyst").SetText(GetText(L"main_button_runmyst4"));
+
+    Get(L"fraJournal").SetText(GetText(L"main_frame_journal"));
+    Get(L"cmdBrowseSavegame").SetText(GetText(L"main_button_browse"));
+    Get(L"cmdBrowseExtractDir").SetText(GetText(L"main_button_browse"));
+    Get(L"cmdExtractJournal").SetText(GetText(L"main_button_extract"));
+    Get(L"lblSavegamePath").SetText(GetText(L"main_label_savegamepath"));
+    Get(L"lblExtractDir").SetText(GetText(L"main_label_extractdir"));
+    Get(L"lblImageFileformat").SetText(GetText(L"main_label_imagefileformat"));
+    Get(L"lblTextFileFormat").SetText(GetText(L"main_label_textfileformat"));
+    Get(L"lblFormatInfo").SetText(GetText(L"main_label_formatinfo"));
+}
+
+void formOrvaneMain::BindHandlers() {
+    onUnload = [this] { Form_Unload(); };
+    SSTab1().onTabClick = [this](int previous) { SSTab1_Click(previous); };
+    SSTab1().onMouseMove = [this](const ui::MouseEvent& e) { SSTab1_MouseMove(e); };
+    Get(L"lblWebsiteLink").onClick = [this] { lblWebsiteLink_Click(); };
+    Get(L"lblWebsiteLink").onMouseMove = [this](const ui::MouseEvent& e) { lblWebsiteLink_MouseMove(e); };
+    Get(L"imgLabelShorah").onMouseDown = [this](const ui::MouseEvent& e) { imgLabelShorah_MouseDown(e); };
+    Get(L"imgLabelShorah").onMouseUp = [this](const ui::MouseEvent& e) { imgLabelShorah_MouseUp(e); };
+
+    HighlightWhileFocused(L"txtSavegamePath", L"txtSavegamePath");
+    HighlightWhileFocused(L"cmdBrowseSavegame", L"txtSavegamePath");
+    HighlightWhileFocused(L"txtExtractDir", L"txtExtractDir");
+    HighlightWhileFocused(L"cmdBrowseExtractDir", L"txtExtractDir");
+    HighlightWhileFocused(L"txtFilenameFormatImage", L"txtFilenameFormatImage");
+    HighlightWhileFocused(L"txtFilenameFormatText", L"txtFilenameFormatText");
+
+    Get(L"cmdBrowseSavegame").onClick = [this] { cmdBrowseSavegame_Click(); };
+    Get(L"cmdBrowseExtractDir").onClick = [this] { cmdBrowseExtractDir_Click(); };
+    Get(L"cmdExtractJournal").onClick = [this] { cmdExtractJournal_Click(); };
+    Get(L"cmdRunMyst").onClick = [this] { cmdRunMyst_Click(); };
+    Get(L"cmdConfig").onClick = [this] { cmdConfig_Click(); };
+    for (int index = 0; index < 2; ++index) {
+        ui::Control& button = Get(L"cmdRunUru", index);
+        button.onMouseUp = [this, index](const ui::MouseEvent& e) { cmdRunUru_MouseUp(index, e); };
+        // A mouse click has already raised the release above; Enter and Space act as one.
+        button.onClick = [this, index, &button] {
+            if (!button.LastClickByMouse()) cmdRunUru_MouseUp(index, ui::MouseEvent{});
+        };
+    }
+}
+
+// The text box shows the tooltip colours while it or its browse button has the focus.
+void formOrvaneMain::HighlightWhileFocused(std::wstring_view focusTaker, std::wstring_view textBox) {
+    ui::Control& box = Get(textBox);
+    Get(focusTaker).onGotFocus = [&box] {
+        box.SetBackColor(SystemColor(ui::kColorInfoBackground));
+        box.SetForeColor(SystemColor(ui::kColorInfoText));
+    };
+    Get(focusTaker).onLostFocus = [&box] {
+        box.SetBackColor(SystemColor(ui::kColorWindow));
+        box.SetForeColor(SystemColor(ui::kColorWindowText));
+    };
+}
+
+// Closing the window ends the program at once.
+void formOrvaneMain::Form_Unload() { CurrentServices().launcher->EndProgram(); }
+
+// Each page's start button becomes the default button; the welcome page keeps the one before.
+void formOrvaneMain::SSTab1_Click(int) {
+    switch (SSTab1().CurrentTab()) {
+        case 1: SetDefaultButton(&Get(L"cmdRunUru", 0)); break;
+        case 2: SetDefaultButton(&Get(L"cmdRunMyst")); break;
+        case 3: SetDefaultButton(&Get(L"cmdExtractJournal")); break;
+        default: break;
+    }
+}
+
+void formOrvaneMain::SSTab1_MouseMove(const ui::MouseEvent&) { Get(L"lblWebsiteLink").SetUnderlined(false); }
+
+void formOrvaneMain::lblWebsiteLink_MouseMove(const ui::MouseEvent&) { Get(L"lblWebsiteLink").SetUnderlined(true); }
+
+void formOrvaneMain::lblWebsiteLink_Click() {
+    if (Shell* shell = CurrentServices().shell) {
+        shell->OpenAddress(reinterpret_cast<std::uintptr_t>(NativeHandle()), Get(L"lblWebsiteLink").Tooltip());
+    }
+}
+
+void formOrvaneMain::imgLabelShorah_MouseDown(const ui::MouseEvent& event) {
+    if (event.button == ui::kRightButton && event.shift == (ui::kShiftKey | ui::kAltKey)) {
+        Get(L"lblWelcome").SetVisible(false);
+        Get(L"imgWelcome").SetVisible(true);
+    }
+}
+
+void formOrvaneMain::imgLabelShorah_MouseUp(const ui::MouseEvent&) {
+    if (!Get(L"lblWelcome").Visible()) {
+        Get(L"lblWelcome").SetVisible(true);
+        Get(L"imgWelcome").SetVisible(false);
+    }
+}
+
+}  // namespace pellarine

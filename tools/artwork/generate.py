@@ -1,0 +1,693 @@
+#!/usr/bin/python3
+"""Generates Pellarine's artwork into resources/art/: the four page headers, the hidden picture,
+the six flag icons, the "Shorah" lettering (a placeable metafile), the window icon and the side
+picture of the installer window.
+
+Everything is drawn from code (gradients, noise, polygons, font outlines), so the pictures can be
+regenerated and changed here. Needs python3-pil, python3-numpy and python3-fonttools; the fonts are
+Debian's URW base35 set (fonts-urw-base35).
+
+    /usr/bin/python3 tools/artwork/generate.py     # writes resources/art/* (Debian's python3)
+"""
+
+import math
+import os
+import random
+import struct
+import sys
+
+import numpy as np
+from PIL import Image, ImageDraw, ImageFilter, ImageFont
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+OUT = os.path.join(ROOT, "resources", "art")
+FONTS = "/usr/share/fonts/opentype/urw-base35"
+SERIF_ITALIC = os.path.join(FONTS, "P052-Italic.otf")
+SERIF_BOLD_ITALIC = os.path.join(FONTS, "P052-BoldItalic.otf")
+CHANCERY = os.path.join(FONTS, "Z003-MediumItalic.otf")
+
+HEADER_SIZE = (397, 117)
+BRASS = (201, 160, 84)
+BRASS_LIGHT = (246, 216, 140)
+BRASS_DARK = (96, 66, 28)
+
+
+# ---------------------------------------------------------------------------------------------
+# Small helpers
+
+def lerp(a, b, t):
+    return a + (b - a) * t
+
+
+def gradient(width, height, stops):
+    """A vertical gradient through (position 0..1, (r, g, b)) stops, as a float array."""
+    ys = np.linspace(0.0, 1.0, height)
+    image = np.zeros((height, width, 3), dtype=np.float64)
+    positions = [p for p, _ in stops]
+    for channel in range(3):
+        values = [c[channel] for _, c in stops]
+        column = np.interp(ys, positions, values)
+        image[:, :, channel] = column[:, None]
+    return image
+
+
+def value_noise(width, height, scale, seed, octaves=4):
+    """Smooth fractal noise in 0..1."""
+    rng = np.random.default_rng(seed)
+    total = np.zeros((height, width))
+    amplitude, norm = 1.0, 0.0
+    for octave in range(octaves):
+        cells_x = max(2, int(width / scale * 2 ** octave) + 2)
+        cells_y = max(2, int(height / scale * 2 ** octave) + 2)
+        grid = rng.random((cells_y, cells_x))
+        small = Image.fromarray((grid * 255).astype(np.uint8))
+        big = small.resize((width, height), Image.BICUBIC)
+        total += np.asarray(big, dtype=np.float64) / 255.0 * amplitude
+        norm += amplitude
+        amplitude *= 0.5
+    return total / norm
+
+
+def to_image(array):
+    return Image.fromarray(np.clip(array, 0, 255).astype(np.uint8), "RGB")
+
+
+def glow(image, centre, radius, colour, strength):
+    array = np.asarray(image, dtype=np.float64)
+    h, w, _ = array.shape
+    yy, xx = np.mgrid[0:h, 0:w]
+    d = np.sqrt((xx - centre[0]) ** 2 + (yy - centre[1]) ** 2) / radius
+    weight = np.clip(1.0 - d, 0, 1) ** 2 * strength
+    array = array * (1 - weight[:, :, None]) + np.array(colour)[None, None, :] * weight[:, :, None]
+    return to_image(array)
+
+
+def stars(draw, width, height, count, seed, max_y):
+    rng = random.Random(seed)
+    for _ in range(count):
+        x, y = rng.randrange(width), rng.randrange(int(max_y))
+        b = rng.randrange(150, 255)
+        draw.point((x, y), fill=(b, b, min(255, b + 20)))
+
+
+def ridge(width, base, amplitude, seed, roughness=0.02):
+    """A silhouette line: heights (y) per x column."""
+    noise = value_noise(width, 1, width * roughness * 10 + 8, seed, octaves=5)[0]
+    return base - noise * amplitude
+
+
+def brass_text(image, text, position, size, font_path=SERIF_BOLD_ITALIC, anchor="ls"):
+    """Engraved brass lettering with a soft dark shadow."""
+    font = ImageFont.truetype(font_path, size)
+    w, h = image.size
+    mask = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(mask).text(position, text, font=font, fill=255, anchor=anchor)
+    shadow = mask.filter(ImageFilter.GaussianBlur(2.2))
+    dark = Image.new("RGB", (w, h), (12, 8, 20))
+    image = Image.composite(dark, image, shadow.point(lambda v: int(v * 0.8)))
+    # Brass: a vertical sheen from light to dark within the letters' height.
+    box = mask.getbbox() or (0, 0, w, h)
+    top, bottom = box[1], box[3]
+    sheen = np.zeros((h, w, 3))
+    for y in range(h):
+        t = 0 if bottom == top else min(max((y - top) / (bottom - top), 0), 1)
+        if t < 0.45:
+            c = [lerp(BRASS_LIGHT[i], BRASS[i], t / 0.45) for i in range(3)]
+        else:
+            c = [lerp(BRASS[i], BRASS_DARK[i], (t - 0.45) / 0.55) for i in range(3)]
+        sheen[y, :, :] = c
+    image = Image.composite(to_image(sheen), image, mask)
+    return image
+
+
+def vignette(image, strength=0.35):
+    array = np.asarray(image, dtype=np.float64)
+    h, w, _ = array.shape
+    yy, xx = np.mgrid[0:h, 0:w]
+    d = np.sqrt(((xx - w / 2) / (w / 2)) ** 2 + ((yy - h / 2) / (h / 2)) ** 2)
+    factor = 1 - strength * np.clip(d - 0.6, 0, 1)
+    return to_image(array * factor[:, :, None])
+
+
+def brass_rule(draw, y, x0, x1):
+    draw.line((x0, y, x1, y), fill=BRASS_DARK)
+    draw.line((x0, y + 1, x1, y + 1), fill=BRASS_LIGHT)
+    draw.line((x0, y + 2, x1, y + 2), fill=BRASS)
+
+
+def save_bmp24(image, name, size):
+    image = image.convert("RGB")
+    assert image.size == size, (name, image.size)
+    path = os.path.join(OUT, name)
+    image.save(path, "BMP")
+    return path
+
+
+# ---------------------------------------------------------------------------------------------
+# Scenes
+
+def dusk_sea(width, height, horizon, sun, seed):
+    """A dusk sky over a calm sea, with the sun low on the horizon."""
+    sky = gradient(width, horizon, [
+        (0.0, (22, 20, 58)), (0.35, (58, 40, 96)), (0.7, (168, 86, 96)), (1.0, (246, 170, 92))])
+    clouds = value_noise(width, horizon, 60, seed)
+    bands = np.clip((clouds - 0.5) * 3, 0, 1) * np.linspace(0.2, 0.9, horizon)[:, None]
+    sky = sky * (1 - bands[:, :, None] * 0.45) + np.array([255, 150, 120])[None, None, :] * bands[:, :, None] * 0.25
+    sea = gradient(width, height - horizon, [(0.0, (120, 70, 88)), (0.3, (52, 40, 78)), (1.0, (14, 18, 40))])
+    # Reflection of the sky, broken by ripples.
+    ripple = value_noise(width, height - horizon, 14, seed + 1, octaves=3)
+    mirrored = sky[::-1][: height - horizon]
+    if mirrored.shape[0] < height - horizon:
+        pad = np.repeat(mirrored[-1:], height - horizon - mirrored.shape[0], axis=0)
+        mirrored = np.concatenate([mirrored, pad])
+    sea = sea * 0.6 + mirrored * 0.4 * (0.6 + 0.4 * ripple[:, :, None])
+    image = to_image(np.concatenate([sky, sea], axis=0))
+    image = glow(image, sun, 80, (255, 214, 150), 0.55)
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((sun[0] - 9, sun[1] - 9, sun[0] + 9, sun[1] + 9), fill=(255, 236, 190))
+    # The sun's path on the water.
+    rng = random.Random(seed)
+    for y in range(horizon + 1, height, 2):
+        spread = 4 + (y - horizon) * 0.9
+        for _ in range(3):
+            x = sun[0] + rng.uniform(-spread, spread)
+            length = rng.uniform(2, 7)
+            a = max(0, 220 - (y - horizon) * 4)
+            draw.line((x, y, x + length, y), fill=(255, 200, 140, a))
+    return image
+
+
+def island(draw, points, colour, rim=None):
+    draw.polygon(points, fill=colour)
+    if rim:
+        draw.line(points[: len(points) // 2], fill=rim)
+
+
+def header_welcome():
+    w, h = HEADER_SIZE
+    horizon = 78
+    image = dusk_sea(w, h, horizon, (300, horizon - 4), 7)
+    draw = ImageDraw.Draw(image, "RGBA")
+    stars(draw, w, h, 40, 3, 22)
+    # A far island chain.
+    far = ridge(w, horizon, 9, 11)
+    draw.polygon([(x, far[x]) for x in range(150, 260)] + [(259, horizon), (150, horizon)], fill=(70, 44, 84))
+    # The main island: a cliff with a tall spire and a lone tree.
+    near = []
+    for x in range(0, 190):
+        t = x / 190
+        height_at = 34 * math.sin(math.pi * min(1, t * 1.15)) ** 0.6 + 5 * math.sin(x * 0.3)
+        near.append((x, horizon - height_at))
+    draw.polygon(near + [(189, horizon + 2), (0, horizon + 2)], fill=(26, 20, 40))
+    spire = [(96, horizon - 30), (101, horizon - 74), (104, horizon - 78), (108, horizon - 72), (112, horizon - 30)]
+    draw.polygon(spire, fill=(26, 20, 40))
+    draw.line([(104, horizon - 78), (108, horizon - 72), (112, horizon - 30)], fill=(160, 92, 80), width=1)
+    draw.rectangle((100, horizon - 60, 103, horizon - 56), fill=(255, 196, 120))  # a lit window
+    # Tree.
+    draw.line((40, horizon - 28, 42, horizon - 48), fill=(26, 20, 40), width=2)
+    draw.ellipse((30, horizon - 60, 56, horizon - 42), fill=(26, 20, 40))
+    # A dock and its reflection.
+    draw.rectangle((150, horizon - 2, 200, horizon), fill=(30, 22, 40))
+    for x in range(152, 200, 8):
+        draw.line((x, horizon, x, horizon + 6), fill=(30, 22, 40))
+    # Reflection of the island.
+    for (x, y) in near[::2]:
+        depth = horizon - y
+        draw.line((x, horizon + 2, x, horizon + 2 + depth * 0.5), fill=(20, 16, 34, 150))
+    image = brass_text(image, "Pellarine", (w - 14, 40), 34, anchor="rs")
+    image = vignette(image)
+    draw = ImageDraw.Draw(image)
+    return image
+
+
+def header_uru():
+    w, h = HEADER_SIZE
+    sky = gradient(w, h, [(0.0, (36, 28, 60)), (0.45, (150, 84, 70)), (0.75, (236, 150, 80)), (1.0, (250, 200, 120))])
+    image = to_image(sky)
+    image = glow(image, (210, 82), 90, (255, 220, 160), 0.5)
+    draw = ImageDraw.Draw(image, "RGBA")
+    stars(draw, w, h, 25, 5, 20)
+    # Desert mesas far off.
+    far = ridge(w, 86, 14, 21, roughness=0.05)
+    draw.polygon([(x, far[x]) for x in range(w)] + [(w, h), (0, h)], fill=(150, 80, 64))
+    # The cleft: two canyon walls with the crack between them.
+    left = [(0, 30), (40, 34), (80, 52), (118, 70), (140, 96), (150, h), (0, h)]
+    right = [(w, 20), (330, 28), (290, 48), (262, 72), (246, 96), (240, h), (w, h)]
+    draw.polygon(left, fill=(62, 32, 34))
+    draw.polygon(right, fill=(62, 32, 34))
+    # Strata on the walls.
+    rng = random.Random(9)
+    for _ in range(40):
+        y = rng.randrange(36, h)
+        x0 = rng.randrange(0, 130)
+        draw.line((x0, y, x0 + rng.randrange(10, 40), y + rng.choice((-1, 0, 1))), fill=(90, 46, 40, 160))
+        x1 = rng.randrange(250, w)
+        draw.line((x1, y, x1 + rng.randrange(10, 40), y + rng.choice((-1, 0, 1))), fill=(90, 46, 40, 160))
+    # The lone tree in the cleft and a small hut of a Relto-like island.
+    draw.line((196, 104, 196, 82), fill=(40, 24, 28), width=2)
+    draw.ellipse((184, 66, 208, 86), fill=(40, 24, 28))
+    draw.polygon([(172, 104), (222, 104), (212, 112), (180, 112)], fill=(50, 28, 30))
+    image = brass_text(image, "Uru", (w - 16, 40), 36, anchor="rs")
+    return vignette(image)
+
+
+def open_book(draw, cx, top, width, height, page=(236, 220, 180), edge=(150, 110, 60), cover=(70, 34, 26)):
+    half = width // 2
+    draw.polygon([(cx - half - 6, top + 8), (cx, top + 4), (cx + half + 6, top + 8), (cx + half + 6, top + height + 6),
+                  (cx, top + height + 2), (cx - half - 6, top + height + 6)], fill=cover)
+    for side in (-1, 1):
+        pts = []
+        for i in range(0, half + 1, 2):
+            x = cx + side * i
+            sag = 6 * math.sin(math.pi * i / half)
+            pts.append((x, top - sag))
+        pts += [(cx + side * half, top + height), (cx, top + height - 4)]
+        draw.polygon(pts, fill=page)
+        for j in range(1, 4):
+            draw.line((cx + side * half, top + j * 2, cx + side * half, top + height - 1), fill=edge)
+    draw.line((cx, top, cx, top + height - 4), fill=edge)
+
+
+def header_myst():
+    w, h = HEADER_SIZE
+    image = dusk_sea(w, h, 84, (96, 80), 17)
+    draw = ImageDraw.Draw(image, "RGBA")
+    stars(draw, w, h, 40, 8, 26)
+    # A distant island with a tower.
+    draw.polygon([(30, 84), (52, 70), (70, 66), (96, 72), (120, 84)], fill=(44, 30, 60))
+    draw.rectangle((64, 44, 70, 68), fill=(44, 30, 60))
+    draw.polygon([(62, 44), (67, 34), (72, 44)], fill=(44, 30, 60))
+    # The pedestal and the book on it.
+    draw.polygon([(236, h), (250, 84), (318, 84), (332, h)], fill=(48, 34, 40))
+    draw.rectangle((240, 78, 328, 86), fill=(120, 84, 50))
+    draw.line((240, 78, 328, 78), fill=BRASS_LIGHT)
+    open_book(draw, 284, 54, 70, 24)
+    # The linking panel: a small glowing window on the right page.
+    panel = (292, 52, 314, 68)
+    draw.rectangle(panel, fill=(60, 110, 170))
+    draw.rectangle((292, 62, 314, 68), fill=(40, 70, 110))
+    draw.ellipse((300, 55, 306, 60), fill=(250, 220, 150))
+    image = glow(image, (303, 60), 26, (170, 200, 255), 0.35)
+    # Handwriting on the left page.
+    draw = ImageDraw.Draw(image, "RGBA")
+    rng = random.Random(4)
+    for line in range(4):
+        y = 52 + line * 5
+        x = 254
+        while x < 278:
+            length = rng.randrange(3, 8)
+            draw.line((x, y, x + length, y + rng.choice((0, 1))), fill=(90, 60, 40))
+            x += length + 2
+    image = brass_text(image, "Myst IV", (18, 40), 34, anchor="ls")
+    return vignette(image)
+
+
+def parchment(width, height, seed):
+    base = gradient(width, height, [(0.0, (232, 212, 168)), (1.0, (214, 186, 136))])
+    noise = value_noise(width, height, 30, seed)
+    fine = value_noise(width, height, 4, seed + 1, octaves=2)
+    base = base * (0.86 + 0.14 * noise[:, :, None]) * (0.95 + 0.05 * fine[:, :, None])
+    return to_image(base)
+
+
+def header_journal():
+    w, h = HEADER_SIZE
+    image = to_image(gradient(w, h, [(0.0, (46, 30, 26)), (1.0, (24, 16, 16))]))
+    # Desk wood grain.
+    grain = value_noise(w, h, 40, 31)
+    array = np.asarray(image, dtype=np.float64)
+    stripes = (np.sin(np.arange(w)[None, :] * 0.15 + grain * 12) * 0.5 + 0.5)
+    array = array * (0.8 + 0.3 * stripes[:, :, None])
+    image = to_image(array)
+    # Two journal pages.
+    page = parchment(150, 100, 33)
+    mask = Image.new("L", page.size, 0)
+    ImageDraw.Draw(mask).polygon([(0, 6), (150, 0), (150, 100), (0, 96)], fill=255)
+    image.paste(page, (24, 10), mask)
+    page2 = parchment(150, 100, 34)
+    mask2 = Image.new("L", page2.size, 0)
+    ImageDraw.Draw(mask2).polygon([(0, 0), (150, 6), (150, 96), (0, 100)], fill=255)
+    image.paste(page2, (174, 10), mask2)
+    draw = ImageDraw.Draw(image, "RGBA")
+    draw.line((174, 10, 174, 110), fill=(120, 84, 50), width=2)
+    # Writing, a sketch of an island and a compass rose.
+    rng = random.Random(12)
+    for line in range(9):
+        y = 24 + line * 9
+        x = 36
+        while x < 160:
+            length = rng.randrange(4, 14)
+            draw.line((x, y, x + length, y + rng.choice((0, 0, 1))), fill=(70, 44, 30, 220))
+            x += length + rng.randrange(2, 5)
+    draw.arc((196, 40, 266, 90), 200, 340, fill=(70, 44, 30))
+    draw.polygon([(200, 70), (214, 56), (226, 60), (238, 48), (250, 58), (262, 70)], outline=(70, 44, 30))
+    draw.line((240, 48, 240, 30), fill=(70, 44, 30))
+    draw.ellipse((286, 28, 314, 56), outline=(70, 44, 30))
+    draw.polygon([(300, 22), (304, 42), (300, 62), (296, 42)], fill=(70, 44, 30))
+    draw.polygon([(280, 42), (300, 38), (320, 42), (300, 46)], fill=(70, 44, 30))
+    for line in range(3):
+        y = 78 + line * 9
+        draw.line((196, y, 310, y), fill=(70, 44, 30, 200))
+    # A brass pen across the pages.
+    draw.line((250, 112, 372, 20), fill=BRASS_DARK, width=5)
+    draw.line((250, 110, 370, 19), fill=BRASS_LIGHT, width=2)
+    draw.polygon([(246, 116), (250, 108), (256, 112)], fill=(40, 30, 30))
+    image = brass_text(image, "Journal", (w - 12, 104), 28, anchor="rs")
+    return vignette(image, 0.45)
+
+
+def hidden_picture():
+    """Behind the welcome text: a linking panel showing Pellarine's island at night, in a brass frame."""
+    w, h = 150, 186
+    image = dusk_sea(w, h, 120, (40, 112), 51)
+    draw = ImageDraw.Draw(image, "RGBA")
+    stars(draw, w, h, 60, 52, 80)
+    draw.ellipse((100, 18, 122, 40), fill=(240, 236, 214))
+    draw.ellipse((106, 16, 128, 38), fill=(40, 30, 70))  # a crescent moon
+    draw.polygon([(0, 120), (30, 96), (60, 90), (80, 100), (110, 120)], fill=(24, 18, 36))
+    draw.polygon([(52, 92), (57, 44), (60, 40), (63, 44), (68, 92)], fill=(24, 18, 36))
+    draw.rectangle((57, 60, 60, 64), fill=(255, 200, 120))
+    image = glow(image, (58, 62), 20, (255, 200, 120), 0.3)
+    draw = ImageDraw.Draw(image)
+    for i in range(6):
+        c = [int(lerp(BRASS_LIGHT[k], BRASS_DARK[k], i / 5)) for k in range(3)]
+        draw.rectangle((i, i, w - 1 - i, h - 1 - i), outline=tuple(c))
+    for (x, y) in ((10, 10), (w - 11, 10), (10, h - 11), (w - 11, h - 11)):
+        draw.ellipse((x - 3, y - 3, x + 3, y + 3), fill=BRASS_LIGHT, outline=BRASS_DARK)
+    return image
+
+
+def config_side():
+    """The installer window's side picture: a tall bookshelf of linking books by candlelight."""
+    w, h = 164, 314
+    image = to_image(gradient(w, h, [(0.0, (30, 20, 26)), (1.0, (60, 36, 30))]))
+    draw = ImageDraw.Draw(image, "RGBA")
+    rng = random.Random(61)
+    colours = [(110, 30, 30), (40, 60, 100), (60, 90, 50), (120, 90, 40), (80, 40, 80), (30, 70, 80)]
+    for shelf in range(5):
+        y = 20 + shelf * 60
+        draw.rectangle((6, y + 48, w - 6, y + 54), fill=(90, 58, 34))
+        draw.line((6, y + 48, w - 6, y + 48), fill=(150, 110, 60))
+        x = 10
+        while x < w - 16:
+            bw = rng.randrange(7, 14)
+            bh = rng.randrange(30, 46)
+            c = rng.choice(colours)
+            draw.rectangle((x, y + 48 - bh, x + bw, y + 47), fill=c)
+            draw.line((x + 1, y + 52 - bh, x + bw - 1, y + 52 - bh), fill=BRASS)
+            draw.line((x + 1, y + 40, x + bw - 1, y + 40), fill=BRASS)
+            x += bw + rng.randrange(1, 3)
+    image = glow(image, (w // 2, h - 40), 120, (255, 190, 110), 0.35)
+    return vignette(image, 0.5)
+
+
+# ---------------------------------------------------------------------------------------------
+# Icons: 16 colours (4 bits per pixel), with an AND mask for transparency.
+
+def icon_image_entry(image, palette_image):
+    """One 4-bit icon image: BITMAPINFOHEADER, palette, XOR bits, AND mask."""
+    size = image.size[0]
+    rgba = image.convert("RGBA")
+    indexed = palette_image
+    palette = indexed.getpalette()[: 16 * 3]
+    palette += [0] * (48 - len(palette))
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 4, 0, 0, 0, 0, 16, 0)
+    quads = b"".join(struct.pack("BBBB", palette[i * 3 + 2], palette[i * 3 + 1], palette[i * 3], 0) for i in range(16))
+    pixels = indexed.load()
+    alpha = rgba.load()
+    xor_rows, and_rows = [], []
+    for y in range(size - 1, -1, -1):
+        row = bytearray()
+        for x in range(0, size, 2):
+            a = pixels[x, y] if alpha[x, y][3] >= 128 else 0
+            b = pixels[x + 1, y] if alpha[x + 1, y][3] >= 128 else 0
+            row.append((a << 4) | b)
+        while len(row) % 4:
+            row.append(0)
+        xor_rows.append(bytes(row))
+        mask = bytearray()
+        for x in range(0, size, 8):
+            byte = 0
+            for bit in range(8):
+                if alpha[x + bit, y][3] < 128:
+                    byte |= 0x80 >> bit
+            mask.append(byte)
+        while len(mask) % 4:
+            mask.append(0)
+        and_rows.append(bytes(mask))
+    return header + quads + b"".join(xor_rows) + b"".join(and_rows)
+
+
+def quantize16(image):
+    """Indexed 16-colour version; index 0 is kept for transparent pixels (black)."""
+    rgba = image.convert("RGBA")
+    rgb = Image.new("RGB", rgba.size, (0, 0, 0))
+    rgb.paste(rgba, mask=rgba.split()[3])
+    quantized = rgb.quantize(colors=15, method=Image.MEDIANCUT, dither=Image.NONE)
+    palette = quantized.getpalette()[: 15 * 3]
+    # Shift every index up by one so that index 0 is free for the transparent pixels.
+    shifted = quantized.point(lambda i: i + 1)
+    shifted.putpalette([0, 0, 0] + palette + [0] * (48 - 3 - len(palette)))
+    return shifted
+
+
+def write_icon(name, images):
+    entries = []
+    for image in images:
+        entries.append((image.size[0], icon_image_entry(image, quantize16(image))))
+    data = struct.pack("<HHH", 0, 1, len(entries))
+    offset = 6 + 16 * len(entries)
+    body = b""
+    for size, blob in entries:
+        data += struct.pack("<BBBBHHII", size % 256, size % 256, 16, 0, 1, 4, len(blob), offset)
+        offset += len(blob)
+        body += blob
+    with open(os.path.join(OUT, name), "wb") as f:
+        f.write(data + body)
+
+
+def flag_picture(kind, size):
+    """A flag on a short brass pole, drawn large and scaled down."""
+    scale = 8
+    big = size * scale
+    image = Image.new("RGBA", (big, big), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    fx0, fy0 = int(big * 0.06), int(big * 0.2)
+    fx1, fy1 = int(big * 0.94), int(big * 0.8)
+    fw, fh = fx1 - fx0, fy1 - fy0
+
+    def hband(colours):
+        for i, c in enumerate(colours):
+            draw.rectangle((fx0, fy0 + fh * i // len(colours), fx1, fy0 + fh * (i + 1) // len(colours)), fill=c)
+
+    def vband(colours):
+        for i, c in enumerate(colours):
+            draw.rectangle((fx0 + fw * i // len(colours), fy0, fx0 + fw * (i + 1) // len(colours), fy1), fill=c)
+
+    if kind == "de":
+        hband([(0, 0, 0), (221, 0, 0), (255, 206, 0)])
+    elif kind == "fr":
+        vband([(0, 35, 149), (255, 255, 255), (237, 41, 57)])
+    elif kind == "it":
+        vband([(0, 146, 70), (255, 255, 255), (206, 43, 55)])
+    elif kind == "nl":
+        hband([(174, 28, 40), (255, 255, 255), (33, 70, 139)])
+    elif kind == "es":
+        draw.rectangle((fx0, fy0, fx1, fy1), fill=(198, 11, 30))
+        draw.rectangle((fx0, fy0 + fh // 4, fx1, fy0 + 3 * fh // 4), fill=(255, 196, 0))
+        cx, cy = fx0 + fw * 0.32, fy0 + fh * 0.5
+        draw.rectangle((cx - fw * 0.06, cy - fh * 0.14, cx + fw * 0.06, cy + fh * 0.14), fill=(170, 21, 27))
+    elif kind == "en":
+        blue, red, white = (1, 33, 105), (200, 16, 46), (255, 255, 255)
+        draw.rectangle((fx0, fy0, fx1, fy1), fill=blue)
+        wide = fh * 0.2
+        draw.line((fx0, fy0, fx1, fy1), fill=white, width=int(wide))
+        draw.line((fx0, fy1, fx1, fy0), fill=white, width=int(wide))
+        draw.line((fx0, fy0, fx1, fy1), fill=red, width=int(wide * 0.4))
+        draw.line((fx0, fy1, fx1, fy0), fill=red, width=int(wide * 0.4))
+        cx, cy = (fx0 + fx1) / 2, (fy0 + fy1) / 2
+        draw.rectangle((fx0, cy - fh * 0.17, fx1, cy + fh * 0.17), fill=white)
+        draw.rectangle((cx - fh * 0.17, fy0, cx + fh * 0.17, fy1), fill=white)
+        draw.rectangle((fx0, cy - fh * 0.1, fx1, cy + fh * 0.1), fill=red)
+        draw.rectangle((cx - fh * 0.1, fy0, cx + fh * 0.1, fy1), fill=red)
+    # A soft fold across the cloth, and a dark outline.
+    shade = Image.new("L", (big, big), 0)
+    sd = ImageDraw.Draw(shade)
+    for x in range(fx0, fx1):
+        v = int(40 * (0.5 + 0.5 * math.sin((x - fx0) / fw * math.pi * 2)))
+        sd.line((x, fy0, x, fy1), fill=v)
+    image = Image.composite(Image.new("RGBA", (big, big), (0, 0, 0, 255)), image, shade)
+    draw = ImageDraw.Draw(image)
+    draw.rectangle((fx0, fy0, fx1, fy1), outline=(40, 30, 30, 255), width=scale)
+    small = image.resize((size, size), Image.LANCZOS)
+    # Hard alpha, as an AND mask allows.
+    alpha = small.split()[3].point(lambda a: 255 if a >= 100 else 0)
+    small.putalpha(alpha)
+    return small
+
+
+def window_icon_picture(size=32):
+    """An open linking book with a glowing blue panel, on a brass disc."""
+    scale = 8
+    big = size * scale
+    image = Image.new("RGBA", (big, big), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((4, 4, big - 4, big - 4), fill=BRASS_DARK)
+    draw.ellipse((16, 16, big - 16, big - 16), fill=BRASS)
+    draw.ellipse((36, 30, big - 36, big - 42), fill=BRASS_LIGHT)
+    draw.ellipse((24, 24, big - 24, big - 24), outline=BRASS_DARK, width=6)
+    cx = big // 2
+    top, bottom = int(big * 0.3), int(big * 0.72)
+    draw.polygon([(cx - 100, top + 10), (cx, top + 24), (cx, bottom + 8), (cx - 100, bottom)], fill=(80, 30, 24))
+    draw.polygon([(cx + 100, top + 10), (cx, top + 24), (cx, bottom + 8), (cx + 100, bottom)], fill=(80, 30, 24))
+    draw.polygon([(cx - 92, top), (cx - 4, top + 16), (cx - 4, bottom - 4), (cx - 92, bottom - 14)], fill=(240, 226, 190))
+    draw.polygon([(cx + 92, top), (cx + 4, top + 16), (cx + 4, bottom - 4), (cx + 92, bottom - 14)], fill=(240, 226, 190))
+    draw.polygon([(cx + 22, top + 24), (cx + 76, top + 14), (cx + 76, top + 62), (cx + 22, top + 70)], fill=(50, 110, 200))
+    draw.polygon([(cx + 22, top + 50), (cx + 76, top + 42), (cx + 76, top + 62), (cx + 22, top + 70)], fill=(30, 60, 120))
+    for i in range(4):
+        y = top + 30 + i * 16
+        draw.line((cx - 80, y - 8 + i, cx - 20, y + 2 + i), fill=(110, 80, 60), width=5)
+    small = image.resize((size, size), Image.LANCZOS)
+    alpha = small.split()[3].point(lambda a: 255 if a >= 110 else 0)
+    small.putalpha(alpha)
+    return small
+
+
+# ---------------------------------------------------------------------------------------------
+# The "Shorah" lettering: a placeable Windows metafile of filled polygons from a font's outlines.
+
+def glyph_polygons(text, font_path, units_per_twip_box):
+    from fontTools.pens.basePen import BasePen
+    from fontTools.ttLib import TTFont
+
+    font = TTFont(font_path)
+    glyph_set = font.getGlyphSet()
+    cmap = font.getBestCmap()
+
+    class FlattenPen(BasePen):
+        def __init__(self, glyphs):
+            super().__init__(glyphs)
+            self.contours, self.current = [], []
+
+        def _moveTo(self, p):
+            self.current = [p]
+
+        def _lineTo(self, p):
+            self.current.append(p)
+
+        def _curveToOne(self, p1, p2, p3):
+            p0 = self.current[-1]
+            for i in range(1, 9):
+                t = i / 8
+                x = (1 - t) ** 3 * p0[0] + 3 * (1 - t) ** 2 * t * p1[0] + 3 * (1 - t) * t ** 2 * p2[0] + t ** 3 * p3[0]
+                y = (1 - t) ** 3 * p0[1] + 3 * (1 - t) ** 2 * t * p1[1] + 3 * (1 - t) * t ** 2 * p2[1] + t ** 3 * p3[1]
+                self.current.append((x, y))
+
+        def _closePath(self):
+            if len(self.current) > 2:
+                self.contours.append(self.current)
+            self.current = []
+
+        _endPath = _closePath
+
+    contours = []
+    x = 0
+    for ch in text:
+        name = cmap[ord(ch)]
+        pen = FlattenPen(glyph_set)
+        glyph_set[name].draw(pen)
+        for contour in pen.contours:
+            contours.append([(px + x, py) for px, py in contour])
+        x += glyph_set[name].width
+    # Fit into the box (twips), y down.
+    xs = [p[0] for c in contours for p in c]
+    ys = [p[1] for c in contours for p in c]
+    minx, maxx, miny, maxy = min(xs), max(xs), min(ys), max(ys)
+    box_w, box_h, margin = units_per_twip_box
+    s = min((box_w - 2 * margin) / (maxx - minx), (box_h - 2 * margin) / (maxy - miny))
+    ox = (box_w - (maxx - minx) * s) / 2
+    oy = (box_h - (maxy - miny) * s) / 2
+    result = []
+    for c in contours:
+        pts = [(round(ox + (px - minx) * s), round(oy + (maxy - py) * s)) for px, py in c]
+        simplified = [pts[0]]
+        for p in pts[1:]:
+            if p != simplified[-1]:
+                simplified.append(p)
+        result.append(simplified)
+    return result
+
+
+def wmf_record(function, words):
+    data = b"".join(struct.pack("<h" if isinstance(w, int) and w < 0 else "<H", w) for w in words)
+    size = 3 + len(data) // 2
+    return struct.pack("<IH", size, function) + data
+
+
+def write_shorah_metafile(name, width_twips=1530, height_twips=495):
+    polys = glyph_polygons("Shorah", CHANCERY, (width_twips, height_twips, 30))
+    records = []
+    records.append(wmf_record(0x020B, [0, 0]))  # SETWINDOWORG (y, x)
+    records.append(wmf_record(0x020C, [height_twips, width_twips]))  # SETWINDOWEXT (y, x)
+    records.append(wmf_record(0x0106, [1]))  # SETPOLYFILLMODE ALTERNATE
+
+    def brush(rgb):
+        return wmf_record(0x02FC, [0, rgb[0] | (rgb[1] << 8), rgb[2], 0])  # CREATEBRUSHINDIRECT solid
+
+    def pen(style, width, rgb):
+        return wmf_record(0x02FA, [style, width, 0, rgb[0] | (rgb[1] << 8), rgb[2]])  # CREATEPENINDIRECT
+
+    def polypolygon(contours, dx, dy):
+        words = [len(contours)] + [len(c) for c in contours]
+        for c in contours:
+            for (x, y) in c:
+                words += [x + dx, y + dy]
+        return wmf_record(0x0538, words)
+
+    # Object table: 0 shadow brush, 1 null pen, 2 brass brush, 3 outline pen.
+    records.append(brush((40, 28, 50)))
+    records.append(pen(5, 0, (0, 0, 0)))  # PS_NULL
+    records.append(wmf_record(0x012D, [0]))  # SELECTOBJECT shadow brush
+    records.append(wmf_record(0x012D, [1]))  # null pen
+    records.append(polypolygon(polys, 18, 18))
+    records.append(brush(BRASS))
+    records.append(pen(0, 8, BRASS_DARK))
+    records.append(wmf_record(0x012D, [2]))
+    records.append(wmf_record(0x012D, [3]))
+    records.append(polypolygon(polys, 0, 0))
+    records.append(wmf_record(0x01F0, [0]))  # DELETEOBJECT
+    records.append(wmf_record(0x01F0, [1]))
+    records.append(wmf_record(0x01F0, [2]))
+    records.append(wmf_record(0x01F0, [3]))
+    records.append(struct.pack("<IH", 3, 0))  # EOF
+    body = b"".join(records)
+    max_record = max(struct.unpack("<I", r[:4])[0] for r in records)
+    header = struct.pack("<HHHIHIH", 1, 9, 0x0300, (18 + len(body)) // 2, 4, max_record, 0)
+    placeable = struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, 0, 0, width_twips, height_twips, 1440, 0)
+    checksum = 0
+    for i in range(0, 20, 2):
+        checksum ^= struct.unpack("<H", placeable[i:i + 2])[0]
+    placeable += struct.pack("<H", checksum)
+    with open(os.path.join(OUT, name), "wb") as f:
+        f.write(placeable + header + body)
+    return polys
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    save_bmp24(header_welcome(), "header_welcome.bmp", HEADER_SIZE)
+    save_bmp24(header_uru(), "header_urulang.bmp", HEADER_SIZE)
+    save_bmp24(header_myst(), "header_myst4lang.bmp", HEADER_SIZE)
+    save_bmp24(header_journal(), "header_myst4journal.bmp", HEADER_SIZE)
+    save_bmp24(hidden_picture(), "welcome_hidden.bmp", (150, 186))
+    save_bmp24(config_side(), "config_side.bmp", (164, 314))
+    for code in ("de", "en", "fr", "es", "it", "nl"):
+        write_icon("flag_%s.ico" % code, [flag_picture(code, 32), flag_picture(code, 16)])
+    write_icon("pellarine.ico", [window_icon_picture(32)])
+    write_shorah_metafile("shorah.wmf")
+    for name in sorted(os.listdir(OUT)):
+        print("%-26s %7d bytes" % (name, os.path.getsize(os.path.join(OUT, name))))
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,19 +1,96 @@
 #!/usr/bin/env bash
-# Builds the 64-bit program and starts it under Wine in a sandbox prefix of its own
-# (build/win64/sandbox), on the current display or, without one, on a private Xvfb.
-# Arguments are passed to the program (for example: bash tools/start.sh /myst4journal).
+# Builds the 64-bit program and starts it in a sandbox Wine prefix of its own (build/sandbox/prefix),
+# filled with stand-ins for the games by the scripts in tools/sandbox/parts/ (see tools/sandbox/README.md).
+# Without a display, or with --screenshots, it saves a screenshot of each of the four tabs instead
+# and says where.
+#
+#   bash tools/start.sh [--until-uru] [--lang en|de|fr] [--screenshots [DIR]] [--fresh]
+#                       [--prefix DIR] [-- program arguments]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup-machine.sh
-mkdir -p build
-{ cmake --preset win64 >/dev/null && cmake --build --preset win64 -j2 --target pellarine; } >build/start.log 2>&1 \
-  || { tail -n 40 build/start.log; echo "build failed"; exit 1; }
-. tools/wine-session.sh
-wine_session_start "$PWD/build/win64/sandbox"
-trap wine_session_stop EXIT
-# The sandbox's pieces (a savegame, ...): each part gets the prefix and its drive c: folder.
-for part in tools/sandbox/parts/*.sh; do
-  [ -e "$part" ] && bash "$part" "$WINEPREFIX" "$WINEPREFIX/drive_c"
+root="$PWD"
+
+until_uru=0 lang=en screenshots=0 shots="$root/build/sandbox/screenshots" fresh=0
+prefix="$root/build/sandbox/prefix"
+args=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --until-uru) until_uru=1 ;;
+    --lang) lang="$2"; shift ;;
+    --screenshots)
+      screenshots=1
+      if [ $# -ge 2 ] && [ "${2#-}" = "$2" ]; then shots="$(realpath -m "$2")"; shift; fi ;;
+    --fresh) fresh=1 ;;
+    --prefix) prefix="$(realpath -m "$2")"; shift ;;
+    --) shift; args=("$@"); break ;;
+    -h|--help) sed -n '2,8p' "$0"; exit 0 ;;
+    *) args+=("$1") ;;
+  esac
+  shift
 done
-cd build/win64/src/windows
-wine ./pellarine.exe "$@"
+[ -f "resources/lang/$lang/Language.ini" ] || { echo "no language file for '$lang'"; exit 1; }
+[ -z "${DISPLAY:-}" ] && screenshots=1
+
+bash tools/setup-machine.sh
+mkdir -p build/sandbox
+echo "Building pellarine.exe (log: build/sandbox/build.log) ..."
+{ cmake --preset win64 >/dev/null && cmake --build --preset win64 -j2 --target pellarine; } >build/sandbox/build.log 2>&1 \
+  || { tail -n 40 build/sandbox/build.log; echo "build failed"; exit 1; }
+
+[ "$fresh" = 1 ] && rm -rf "$prefix"
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64 LANG=C.UTF-8
+if [ ! -f "$prefix/system.reg" ]; then
+  echo "Creating the sandbox prefix $prefix ..."
+  mkdir -p "$prefix"
+  wineboot -i >/dev/null 2>&1 </dev/null
+  wineserver -w
+fi
+
+# The program in its own folder, with the chosen language file beside it.
+program_dir="$prefix/drive_c/Program Files/Pellarine"
+mkdir -p "$program_dir"
+cp build/win64/src/windows/pellarine.exe "$program_dir/"
+cp "resources/lang/$lang/Language.ini" "$program_dir/"
+
+# The parts run before the session, so that what they change about drives is seen when its Wine
+# server starts; each gets the prefix as its argument.
+export PELLARINE_ROOT="$root" PELLARINE_BUILD="$root/build/win64" SANDBOX_UNTIL_URU="$until_uru"
+echo "Filling the sandbox $prefix ..."
+for part in tools/sandbox/parts/*.sh; do
+  [ -e "$part" ] || continue
+  bash "$part" "$prefix" </dev/null || { echo "sandbox part $part failed"; exit 1; }
+done
+wineserver -k >/dev/null 2>&1 || true
+wineserver -w
+
+. tools/wine-session.sh
+wine_session_start "$prefix"
+trap wine_session_stop EXIT
+
+if [ "$screenshots" = 0 ]; then
+  cd "$program_dir"
+  wine ./pellarine.exe "${args[@]}"
+  exit 0
+fi
+
+# One run of the program per tab, chosen by its command-line word; each window is photographed
+# and the program ended again (by its process id).
+mkdir -p "$shots"
+window_id() { { xwininfo -display "$DISPLAY" -name Pellarine 2>/dev/null || true; } | awk '/Window id:/ {print $4}'; }
+cd "$program_dir"
+for tab in "0 welcome" "1 urulang /urulang" "2 myst4lang /myst4lang" "3 myst4journal /myst4journal"; do
+  set -- $tab
+  name="tab$1-$2.png"
+  wine ./pellarine.exe ${3:-} >/dev/null 2>&1 </dev/null &
+  pid=$!
+  id=""
+  for _ in $(seq 300); do id="$(window_id)"; [ -n "$id" ] && break; sleep 0.1; done
+  if [ -z "$id" ]; then echo "the window did not appear (tab $1)"; kill "$pid" 2>/dev/null; exit 1; fi
+  sleep 1
+  import -display "$DISPLAY" -window "$id" "$shots/$name"
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  for _ in $(seq 100); do [ -z "$(window_id)" ] && break; sleep 0.1; done
+  echo "  $shots/$name"
+done
+echo "Screenshots of the four tabs are in $shots"

@@ -26,6 +26,11 @@ wine_session_start() {
   # before the server starts, so GetLogicalDrives lists it too.
   mkdir -p "$WINEPREFIX/drive_p"
   [ -e "$WINEPREFIX/dosdevices/p:" ] || ln -s ../drive_p "$WINEPREFIX/dosdevices/p:"
+  # Drives r:, s: and t: are empty folders that the installer tests put stand-in DVDs into.
+  for drive in r s t; do
+    mkdir -p "$WINEPREFIX/drive_$drive"
+    [ -e "$WINEPREFIX/dosdevices/$drive:" ] || ln -s "../drive_$drive" "$WINEPREFIX/dosdevices/$drive:"
+  done
   wineserver -p >/dev/null 2>&1 </dev/null
   wine wineboot >/dev/null 2>&1 </dev/null
   # On our own Xvfb there is no window manager, and Wine waits two seconds for one each time a

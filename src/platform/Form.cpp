@@ -309,6 +309,114 @@ struct FormAccess {
         }
     }
 
+    // The tab control's look: a strip of raised tabs along its right edge, captions running down
+    // the strip (their tops facing outward, like the spines of books on a shelf), beside a raised
+    // page in the button-face colour; the same on every platform and theme. The native control
+    // keeps the captions, the selection and the keyboard; clicks are placed by the strip below.
+    static int TabDepth(const Control& c) { return c.form_.TwipsToPixelsX(290); }
+
+    static RECT PageRect(const Control& c) {
+        RECT client;
+        GetClientRect(H(c.hwnd_), &client);
+        client.right -= TabDepth(c);
+        return client;
+    }
+
+    // The place of the tab shown at `position`. The strip is divided by the number of tabs the
+    // control has, shown or not, so hiding one keeps the others' length; the shown ones close up.
+    static RECT TabRect(const Control& c, int position) {
+        const RECT page = PageRect(c);
+        RECT client;
+        GetClientRect(H(c.hwnd_), &client);
+        const int inset = c.form_.TwipsToPixelsY(60);
+        const int count = std::max<int>(1, static_cast<int>(c.tabCaptions_.size()));
+        const int length = (client.bottom - 2 * inset) / count;
+        return RECT{page.right, inset + position * length, client.right - 1, inset + (position + 1) * length};
+    }
+
+    static int TabAt(const Control& c, POINT at) {
+        const int count = static_cast<int>(SendMessageW(H(c.hwnd_), TCM_GETITEMCOUNT, 0, 0));
+        for (int position = 0; position < count; ++position) {
+            RECT r = TabRect(c, position);
+            r.left -= 2;
+            if (PtInRect(&r, at)) return position;
+        }
+        return -1;
+    }
+
+    static void ClickTab(Control& c, POINT at) {
+        const int position = TabAt(c, at);
+        HWND tabs = H(c.hwnd_);
+        SetFocus(tabs);
+        if (position < 0 || position == static_cast<int>(SendMessageW(tabs, TCM_GETCURSEL, 0, 0))) return;
+        SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(position), 0);
+        NMHDR header{tabs, static_cast<UINT_PTR>(GetDlgCtrlID(tabs)), static_cast<UINT>(TCN_SELCHANGE)};
+        SendMessageW(GetParent(tabs), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+    }
+
+    static void PaintTabs(HDC dc, Control& c) {
+        HWND tabs = H(c.hwnd_);
+        RECT client;
+        GetClientRect(tabs, &client);
+        const COLORREF face = GetSysColor(COLOR_BTNFACE);
+        FillSolid(dc, client, Resolve(c.form_.backColor_, COLOR_BTNFACE));
+        RECT page = PageRect(c);
+        FillSolid(dc, page, face);
+        DrawEdge(dc, &page, EDGE_RAISED, BF_RECT);
+        const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+        const COLORREF unselected = RGB((GetRValue(face) * 7 + GetRValue(shadow) * 3) / 10,
+                                        (GetGValue(face) * 7 + GetGValue(shadow) * 3) / 10,
+                                        (GetBValue(face) * 7 + GetBValue(shadow) * 3) / 10);
+        // The caption font, turned to run down the strip.
+        LOGFONTW turned{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(tabs, WM_GETFONT, 0, 0)), sizeof(turned), &turned);
+        turned.lfEscapement = turned.lfOrientation = 2700;
+        HFONT font = CreateFontIndirectW(&turned);
+        const HGDIOBJ oldFont = SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        const int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+        const int selected = static_cast<int>(SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            RECT r = TabRect(c, i);
+            const bool isSelected = i == selected;
+            if (isSelected) {
+                r.top -= 2;
+                r.bottom += 2;
+                r.left -= 2;  // over the page's edge, so the tab and its page are one
+            } else {
+                r.right -= 2;
+            }
+            FillSolid(dc, r, isSelected ? face : unselected);
+            DrawEdge(dc, &r, EDGE_RAISED, BF_TOP | BF_RIGHT | BF_BOTTOM | BF_SOFT);
+            if (!isSelected) {
+                RECT seam{r.left, r.top, r.left + 2, r.bottom};
+                DrawEdge(dc, &seam, EDGE_RAISED, BF_RIGHT);
+            }
+            wchar_t text[256] = {};
+            TCITEMW item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = text;
+            item.cchTextMax = 256;
+            SendMessageW(tabs, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+            const int length = lstrlenW(text);
+            SIZE extent{};
+            GetTextExtentPoint32W(dc, text, length, &extent);
+            // Turned text runs downward from its reference point and extends to its left.
+            const int x = (r.left + r.right) / 2 + extent.cy / 2;
+            const int y = (r.top + r.bottom) / 2 - std::min<int>(extent.cx, r.bottom - r.top - 8) / 2;
+            RECT clip{r.left + 1, r.top + 3, r.right - 1, r.bottom - 3};
+            ExtTextOutW(dc, x, y, ETO_CLIPPED, &clip, text, static_cast<UINT>(length), nullptr);
+            if (isSelected && GetFocus() == tabs) {
+                RECT focus{x - extent.cy - 1, std::max<int>(y - 2, clip.top), x + 2,
+                           std::min<int>(y + extent.cx + 2, clip.bottom)};
+                DrawFocusRect(dc, &focus);
+            }
+        }
+        SelectObject(dc, oldFont);
+        DeleteObject(font);
+    }
+
     static void PaintPicture(HDC dc, Control& c, const RECT& inside) {
         if (!c.picture_handle_) return;
         const int width = inside.right - inside.left;
@@ -366,6 +474,11 @@ struct FormAccess {
                 if (wParam == VK_TAB) { c.form_.MoveFocus(GetKeyState(VK_SHIFT) < 0); result = 0; return true; }
                 if (wParam == VK_RETURN) { c.form_.PressEnter(); result = 0; return true; }
                 if (wParam == VK_ESCAPE) { c.form_.PressEscape(); result = 0; return true; }
+                if (c.kind_ == ControlKind::TabControl && (wParam == VK_UP || wParam == VK_DOWN)) {
+                    // The strip runs downward: Up and Down move as Left and Right do across.
+                    result = CallWindowProcW(original, hwnd, message, wParam == VK_UP ? VK_LEFT : VK_RIGHT, lParam);
+                    return true;
+                }
                 if (c.kind_ == ControlKind::OptionButton &&
                     (wParam == VK_UP || wParam == VK_DOWN || wParam == VK_LEFT || wParam == VK_RIGHT)) {
                     c.form_.MoveInGroup(c, wParam == VK_UP || wParam == VK_LEFT);
@@ -391,7 +504,10 @@ struct FormAccess {
                 if (!button) button = kMiddleButton;
                 const bool wasDown = c.buttonsDown_ != 0;
                 c.buttonsDown_ |= button;
-                if (c.kind_ == ControlKind::TextBox || c.kind_ == ControlKind::TabControl) {
+                if (c.kind_ == ControlKind::TabControl) {
+                    if (button == kLeftButton) ClickTab(c, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+                    result = 0;
+                } else if (c.kind_ == ControlKind::TextBox) {
                     result = callOriginal();
                 } else if (IsPainted(c.kind_)) {
                     result = 0;
@@ -481,6 +597,22 @@ LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     const WNDPROC original = FormAccess::Original(*c);
     LRESULT result = 0;
     if (FormAccess::HandleCommon(*c, hwnd, message, wParam, lParam, result, original)) return result;
+    if (c->Kind() == ControlKind::TabControl) {
+        if (message == WM_ERASEBKGND) return 1;
+        if (message == WM_PAINT) {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(hwnd, &paint);
+            RECT rect;
+            GetClientRect(hwnd, &rect);
+            {
+                OffscreenPaint offscreen(dc, rect.right, rect.bottom);
+                FormAccess::PaintTabs(offscreen.dc(), *c);
+            }
+            EndPaint(hwnd, &paint);
+            return 0;
+        }
+        if (message == WM_SETFOCUS || message == WM_KILLFOCUS) InvalidateRect(hwnd, nullptr, FALSE);
+    }
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
@@ -1120,7 +1252,7 @@ void Form::CreateControl(Control& c) {
         SendMessageW(H(c.hwnd_), WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(c, c.underline_)), FALSE);
     }
     if (c.kind_ == ControlKind::TabControl) {
-        SetWindowTheme(H(c.hwnd_), L"", L"");  // a plain page, like the rest of the window
+        SetWindowTheme(H(c.hwnd_), L"", L"");
         c.RebuildTabs();
     }
     if (c.kind_ == ControlKind::PictureBox) {

@@ -2,6 +2,7 @@
 // Resource numbers of the program's artwork, shared by pellarine.rc and the windows' tables.
 
 #define IDI_PELLARINE 1
+#define IDI_CONFIG 2
 
 #define IDB_HEADER_WELCOME 101
 #define IDB_HEADER_URULANG 102

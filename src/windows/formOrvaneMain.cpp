@@ -21,9 +21,9 @@ using ui::SystemColor;
 constexpr ui::FontSpec kTabFont{L"Arial", 8.25};
 constexpr ui::FontSpec kTextBoxFont{L"Courier New", 8.25};
 
-// The credits that follow the welcome text.
+// The credits that follow the welcome text (which ends with a blank line of its own).
 constexpr std::wstring_view kCredits =
-    L"\r\n\r\nPellarine is made by Dravik: programming by Ilse Dravik, artwork by Teodor Vashlin, "
+    L"Pellarine is made by Dravik: programming by Ilse Dravik, artwork by Teodor Vashlin, "
     L"translations by Margit Aulen and Jean-Luc Perrot. Thanks to the players of the Lantern "
     L"Circle, who tested every page.";
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <functional>
 #include <map>
 #include <set>
 
@@ -13,11 +11,13 @@
 #include "core/Startup.h"
 #include "host/HostFileSystem.h"
 #include "host/HostServices.h"
+#include "support/ScriptedMessageBoxes.h"
 #include "support/TestFolder.h"
 
 namespace pellarine {
 namespace {
 
+using testing::ScriptedMessageBoxes;
 using testing::TestFolder;
 constexpr std::size_t kMiB = 1048576;
 
@@ -79,32 +79,6 @@ private:
     }
     const TestFolder& root_;
     host::HostFileSystem host_;
-};
-
-// Message boxes answered from a script; each box may also change the world first (insert a disc).
-class ScriptedMessageBoxes final : public MessageBoxes {
-public:
-    struct Shown {
-        std::wstring text;
-        std::wstring title;
-        MessageIcon icon;
-        MessageButtons buttons;
-    };
-    struct Answer {
-        MessageAnswer answer;
-        std::function<void()> before;
-    };
-    MessageAnswer Show(const std::wstring& text, const std::wstring& title, MessageIcon icon,
-                       MessageButtons buttons) override {
-        shown.push_back({text, title, icon, buttons});
-        if (script.empty()) return MessageAnswer::Cancel;
-        Answer next = script.front();
-        script.pop_front();
-        if (next.before) next.before();
-        return next.answer;
-    }
-    std::vector<Shown> shown;
-    std::deque<Answer> script;
 };
 
 class RecordingView final : public InstallerWindowView {
@@ -205,12 +179,6 @@ protected:
         return root.ReadFile(folder + L"\\sound.m4b") == Content(name, 1) &&
                root.ReadFile(folder + L"\\data.m4b") == Content(name, 2);
     }
-    std::vector<std::wstring> Titles() const {
-        std::vector<std::wstring> titles;
-        for (const auto& box : messages.shown) titles.push_back(box.title);
-        return titles;
-    }
-
     TestFolder root;
     const std::wstring myst = root / L"myst";
     DriveFileSystem files{root};
@@ -376,7 +344,7 @@ TEST_F(InstallerTest, RemovesTheTwoFilesAndTheFolderOfEachLanguage) {
     // A folder with other files keeps them, and says so.
     EXPECT_EQ(root.ReadFile(L"myst\\data\\italian\\notes.txt"), "the player's own");
     EXPECT_FALSE(root.Exists(L"myst\\data\\italian\\sound.m4b") || root.Exists(L"myst\\data\\italian\\data.m4b"));
-    EXPECT_EQ(Titles(), std::vector<std::wstring>{L"[msg_error_foldernotremoved/t]"});
+    EXPECT_EQ(messages.Titles(), std::vector<std::wstring>{L"[msg_error_foldernotremoved/t]"});
     EXPECT_TRUE(root.Exists(L"myst\\data\\english\\data.m4b"));
 }
 

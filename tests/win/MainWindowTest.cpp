@@ -248,7 +248,7 @@ TEST_F(MainWindowTest, EveryCaptionComesFromTheLanguageFile) {
     EXPECT_EQ(tabs.TabCaption(1), L"Uru (" + TextOf("main_tab_lang") + L")");
     EXPECT_EQ(tabs.TabCaption(2), L"Myst IV (" + TextOf("main_tab_lang") + L")");
     EXPECT_EQ(tabs.TabCaption(3), L"Myst IV (" + TextOf("main_tab_journal") + L")");
-    EXPECT_EQ(window.Get(L"lblWelcome").Text().find(TextOf("main_label_welcome") + L"\r\n"), 0u);
+    EXPECT_EQ(window.Get(L"lblWelcome").Text().find(TextOf("main_label_welcome") + L"Pellarine is made by"), 0u);
     EXPECT_EQ(window.Get(L"lblWebsiteLink").Text(), L"pellarine.dravik.example");
     EXPECT_EQ(window.Get(L"lblWebsiteLink").Tooltip(), L"https://pellarine.dravik.example");
     const std::pair<const wchar_t*, const char*> captions[] = {
@@ -290,7 +290,7 @@ TEST_F(MainWindowTest, MissingKeysShowTheMissingTextAndTheWindowStillOpens) {
     EXPECT_EQ(window.Get(L"cmdConfig").Text(), L"Configure");
     EXPECT_EQ(window.Get(L"cmdRunMyst").Text(), missing);
     EXPECT_EQ(window.Get(L"optLanguage", 5).Text(), missing);
-    EXPECT_EQ(window.Get(L"lblWelcome").Text().find(missing + L"\r\n"), 0u);
+    EXPECT_EQ(window.Get(L"lblWelcome").Text().find(missing + L"Pellarine is made by"), 0u);
     EXPECT_EQ(window.Get(L"lblVersion").Text().find(missing + L" 2.0.08 - "), 0u);
     EXPECT_TRUE(window.IsShown());
 }
@@ -370,6 +370,36 @@ TEST_F(MainWindowTest, ChangeOfTabSetsTheDefaultButtonAndTheWelcomePageKeepsIt) 
         }
         EXPECT_EQ(defaults, 1);
     }
+}
+
+TEST_F(MainWindowTest, ClickingATabOfTheStripAlongTheRightEdgeChangesThePage) {
+    InstallMyst();  // Uru is missing: its tab leaves the strip, the others keep their places
+    formOrvaneMain& window = Start();
+    ui::Control& tabs = window.SSTab1();
+    RECT client;
+    GetClientRect(testing::Handle(tabs), &client);
+    auto clickPosition = [&](int position) {  // the middle of the strip's place for that tab
+        const int x = client.right - 4;
+        const int y = client.bottom * (2 * position + 1) / 8;
+        testing::MouseDown(tabs, ui::kLeftButton, 0, x, y);
+        testing::MouseUp(tabs, ui::kLeftButton, 0, x, y);
+    };
+    clickPosition(2);
+    EXPECT_EQ(tabs.CurrentTab(), 3);
+    EXPECT_EQ(window.DefaultButton(), &window.Get(L"cmdExtractJournal"));
+    EXPECT_TRUE(testing::OnScreen(window.Get(L"txtSavegamePath")));
+    EXPECT_FALSE(testing::OnScreen(window.Get(L"lblWelcome")));
+    EXPECT_TRUE(tabs.HasFocus());
+    clickPosition(1);
+    EXPECT_EQ(tabs.CurrentTab(), 2);
+    clickPosition(3);  // an empty place of the strip: nothing changes
+    EXPECT_EQ(tabs.CurrentTab(), 2);
+    testing::MouseDown(tabs, ui::kLeftButton, 0, 20, 200);  // the page itself
+    EXPECT_EQ(tabs.CurrentTab(), 2);
+    testing::MouseUp(tabs, ui::kLeftButton, 0, 20, 200);
+    testing::PressKey(VK_UP);  // the keyboard moves along the strip
+    EXPECT_EQ(tabs.CurrentTab(), 0);
+    EXPECT_EQ(window.DefaultButton(), &window.Get(L"cmdRunMyst"));
 }
 
 TEST_F(MainWindowTest, EnterPressesTheDefaultButtonOnlyOnItsOwnPage) {

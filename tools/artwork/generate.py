@@ -471,10 +471,12 @@ def flag_picture(kind, size):
     scale = 8
     big = size * scale
     image = Image.new("RGBA", (big, big), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(image)
-    fx0, fy0 = int(big * 0.06), int(big * 0.2)
-    fx1, fy1 = int(big * 0.94), int(big * 0.8)
-    fw, fh = fx1 - fx0, fy1 - fy0
+    left, top = int(big * 0.06), int(big * 0.2)
+    fw, fh = int(big * 0.94) - left, int(big * 0.8) - top
+    # The cloth is drawn on its own, so nothing reaches past its edges.
+    cloth = Image.new("RGBA", (fw + 1, fh + 1), (0, 0, 0, 255))
+    draw = ImageDraw.Draw(cloth)
+    fx0, fy0, fx1, fy1 = 0, 0, fw, fh
 
     def hband(colours):
         for i, c in enumerate(colours):
@@ -511,14 +513,14 @@ def flag_picture(kind, size):
         draw.rectangle((fx0, cy - fh * 0.1, fx1, cy + fh * 0.1), fill=red)
         draw.rectangle((cx - fh * 0.1, fy0, cx + fh * 0.1, fy1), fill=red)
     # A soft fold across the cloth, and a dark outline.
-    shade = Image.new("L", (big, big), 0)
+    shade = Image.new("L", cloth.size, 0)
     sd = ImageDraw.Draw(shade)
-    for x in range(fx0, fx1):
+    for x in range(fx0, fx1 + 1):
         v = int(40 * (0.5 + 0.5 * math.sin((x - fx0) / fw * math.pi * 2)))
         sd.line((x, fy0, x, fy1), fill=v)
-    image = Image.composite(Image.new("RGBA", (big, big), (0, 0, 0, 255)), image, shade)
-    draw = ImageDraw.Draw(image)
-    draw.rectangle((fx0, fy0, fx1, fy1), outline=(40, 30, 30, 255), width=scale)
+    cloth = Image.composite(Image.new("RGBA", cloth.size, (0, 0, 0, 255)), cloth, shade)
+    ImageDraw.Draw(cloth).rectangle((0, 0, fw, fh), outline=(40, 30, 30, 255), width=scale)
+    image.paste(cloth, (left, top))
     small = image.resize((size, size), Image.LANCZOS)
     # Hard alpha, as an AND mask allows.
     alpha = small.split()[3].point(lambda a: 255 if a >= 100 else 0)

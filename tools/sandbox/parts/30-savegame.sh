@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
 # Sandbox part: a Myst IV savegame whose journal holds a dozen pages of our own text and sketches
-# (JPEG pictures drawn here with ImageMagick), and an empty folder to extract them into.
-#   30-savegame.sh PREFIX DRIVE_C
-# Leaves  DRIVE_C/Savegames/Tomahna.m4s  and the folder  DRIVE_C/Journal.
+# (JPEG pictures drawn here with ImageMagick), and an empty folder to extract them into:
+# C:\Savegames\Tomahna.m4s and C:\Journal. Made anew each time; the folder is left as it is.
+#   30-savegame.sh PREFIX
 set -euo pipefail
-prefix=$1
-drive_c=$2
-: "$prefix"
-root="$(cd "$(dirname "$0")/../../.." && pwd)"
+drive_c="$1/drive_c"
+root="${PELLARINE_ROOT:-$(cd "$(dirname "$0")/../../.." && pwd)}"
 maker="$root/build/native/pellarine-savegame-maker"
 if [ ! -x "$maker" ]; then
   (cd "$root" && cmake --preset native >/dev/null && cmake --build build/native -j2 --target pellarine-savegame-maker >/dev/null)

@@ -1,0 +1,168 @@
+#include "windows/formOrvaneConfig.h"
+
+#include <array>
+
+#include "core/LanguageFile.h"
+#include "core/SharedState.h"
+#include "windows/ResourceIds.h"
+#include "windows/formOrvaneMain.h"
+
+namespace pellarine {
+namespace {
+
+using ui::ControlKind;
+using ui::ControlSpec;
+using ui::Rgb;
+using ui::SystemColor;
+
+constexpr ui::Color kBanner = Rgb(100, 128, 200);
+constexpr ui::Color kWhite = Rgb(255, 255, 255);
+constexpr int kColorHighlight = 13;
+constexpr int kColorInactiveCaption = 3;
+
+constexpr ControlSpec LanguageBox(int i) {
+    return {.name = L"chkLanguage", .kind = ControlKind::CheckBox, .index = i, .container = L"Picture1",
+            .place = {60, 60 + 240 * i, 4455, 195}, .focusOrder = i, .backColor = SystemColor(ui::kColorWindow)};
+}
+
+// clang-format off
+constexpr auto kControls = std::to_array<ControlSpec>({
+    {.name = L"Shape1", .kind = ControlKind::Shape, .place = {1560, -60, 6615, 1215}, .fillColor = kBanner},
+    {.name = L"Image1", .kind = ControlKind::Picture, .place = {0, 0, 2460, 4710},
+     .picture = {ui::PictureKind::Bitmap, IDB_CONFIG_SIDE}, .inFront = true},
+    {.name = L"lblInfo", .kind = ControlKind::Label, .place = {2640, 120, 5175, 915}, .foreColor = kWhite,
+     .transparent = true},
+    {.name = L"Picture1", .kind = ControlKind::PictureBox, .place = {2940, 1320, 4635, 1575},
+     .backColor = SystemColor(ui::kColorWindow)},
+    LanguageBox(0), LanguageBox(1), LanguageBox(2), LanguageBox(3), LanguageBox(4), LanguageBox(5),
+    {.name = L"Frame1", .kind = ControlKind::Frame, .place = {2640, 3960, 5295, 75}},
+    {.name = L"cmdRunConfig", .kind = ControlKind::CommandButton, .place = {4020, 4140, 2235, 435}, .focusOrder = 6,
+     .isDefault = true},
+    {.name = L"cmdCancel", .kind = ControlKind::CommandButton, .place = {6300, 4140, 1635, 435}, .focusOrder = 7,
+     .isCancel = true},
+    // Shown while the work runs, over the separator and both buttons.
+    {.name = L"picProgressContainer", .kind = ControlKind::PictureBox, .place = {2460, 3840, 5595, 855},
+     .visible = false, .backColor = kBanner, .inFront = true},
+    {.name = L"lblStatus", .kind = ControlKind::Label, .container = L"picProgressContainer",
+     .place = {300, 90, 4995, 195}, .foreColor = kWhite, .transparent = true},
+    {.name = L"shpProgress", .kind = ControlKind::Shape, .container = L"picProgressContainer",
+     .place = {180, 360, 5235, 375}, .shape = ui::ShapeStyle::RoundedRectangle,
+     .fillColor = SystemColor(ui::kColorDesktop), .borderColor = SystemColor(ui::kColorButtonFace)},
+    {.name = L"picProgress", .kind = ControlKind::PictureBox, .container = L"picProgressContainer",
+     .place = {240, 420, 5115, 255}, .foreColor = SystemColor(ui::kColorButtonFace),
+     .backColor = SystemColor(ui::kColorDesktop), .fillColor = SystemColor(ui::kColor3dLight)},
+});
+// clang-format on
+
+constexpr ui::FormSpec kWindow{
+    .clientWidth = 8055,
+    .clientHeight = 4680,
+    .iconResourceId = IDI_CONFIG,
+    .showInTaskbar = false,
+};
+
+constexpr std::array<std::wstring_view, kLanguageCount> kLanguageKeys{
+    L"common_lang_german", L"common_lang_english", L"common_lang_french",
+    L"common_lang_spanish", L"common_lang_italian", L"common_lang_dutch"};
+
+formOrvaneConfig* theOpenWindow = nullptr;
+
+}  // namespace
+
+OleColor PictureBoxSurface::ResolveSystemColor(std::uint32_t index) const {
+    return ui::ResolveColor(SystemColor(static_cast<int>(index)));
+}
+
+void PictureBoxSurface::HorizontalLine(int x1, int y, int x2, OleColor color) {
+    if (x2 > x1) box_.DrawLine(x1, y, x2, y, color);
+}
+
+void PictureBoxSurface::FilledBox(int x1, int y1, int x2, int y2, OleColor color) {
+    if (x2 >= x1 && y2 >= y1) box_.DrawBox(x1, y1, x2, y2, color, true);
+}
+
+formOrvaneConfig::formOrvaneConfig() = default;
+
+formOrvaneConfig::~formOrvaneConfig() {
+    if (surface_) ProgressRelease(*surface_);
+    if (theOpenWindow == this) theOpenWindow = nullptr;
+}
+
+formOrvaneConfig* formOrvaneConfig::Current() {
+    return theOpenWindow != nullptr && theOpenWindow->IsCreated() ? theOpenWindow : nullptr;
+}
+
+void formOrvaneConfig::Create(formOrvaneMain& owner) {
+    theOpenWindow = this;
+    ui::Form::Create(kWindow, kControls, &owner);
+}
+
+void formOrvaneConfig::Load() {
+    onUnload = [this] { Form_Unload(); };
+    Get(L"cmdRunConfig").onClick = [this] { cmdRunConfig_Click(); };
+    Get(L"cmdCancel").onClick = [this] { cmdCancel_Click(); };
+
+    const LanguageFlags installed = State().InstalledLanguages.value_or(LanguageFlags{});
+    for (int i = 0; i < static_cast<int>(kLanguageCount); ++i)
+        Get(L"chkLanguage", i).SetValue(installed[static_cast<std::size_t>(i)]);
+
+    SetCaption(GetText(L"config_title"));
+    Get(L"lblInfo").SetText(GetText(L"config_label_info"));
+    for (int i = 0; i < static_cast<int>(kLanguageCount); ++i)
+        Get(L"chkLanguage", i).SetText(GetText(kLanguageKeys[static_cast<std::size_t>(i)]));
+    Get(L"cmdRunConfig").SetText(GetText(L"config_button_start"));
+    Get(L"cmdCancel").SetText(GetText(L"config_button_cancel"));
+}
+
+void formOrvaneConfig::SetStatus(const std::wstring& text) {
+    Get(L"lblStatus").SetText(text);
+}
+
+bool formOrvaneConfig::IsLanguageTicked(std::size_t index) const {
+    return Get(L"chkLanguage", static_cast<int>(index)).Value();
+}
+
+void formOrvaneConfig::cmdCancel_Click() {
+    Close();
+}
+
+// The title-bar close is ignored while the work runs: a copy or removal cut off half way would
+// leave a language half there. The DVD prompts offer Cancel, which undoes the run cleanly.
+void formOrvaneConfig::Form_Unload() {
+    if (!working_) Close();
+}
+
+void formOrvaneConfig::cmdRunConfig_Click() {
+    if (working_) return;
+    working_ = true;
+    Get(L"cmdRunConfig").SetEnabled(false);
+    Get(L"cmdCancel").SetEnabled(false);
+    Get(L"picProgressContainer").SetVisible(true);
+    for (int i = 0; i < static_cast<int>(kLanguageCount); ++i) Get(L"chkLanguage", i).SetEnabled(false);
+    surface_ = std::make_unique<PictureBoxSurface>(Get(L"picProgress"));
+    ProgressInit(*surface_, SystemColor(kColorHighlight), SystemColor(kColorInactiveCaption), 0, 7, 0, 0, 0, 0);
+
+    const PlanningOutcome outcome = ApplyLanguageSelection(*this);
+
+    ProgressRelease(*surface_);
+    working_ = false;
+    if (outcome == PlanningOutcome::Finished) {
+        if (formOrvaneMain* main = MainWindow(); main != nullptr && State().InstalledLanguages) {
+            for (int i = 0; i < static_cast<int>(kLanguageCount); ++i)
+                main->Get(L"optLanguage", i).SetEnabled((*State().InstalledLanguages)[static_cast<std::size_t>(i)]);
+        }
+    }
+    reopen_ = outcome == PlanningOutcome::LowDiskSpace;
+    Close();
+}
+
+void OpenInstallerWindow(formOrvaneMain& owner) {
+    for (;;) {
+        formOrvaneConfig window;
+        window.Create(owner);
+        window.ShowModal(owner);
+        if (!window.ReopenRequested()) break;
+    }
+}
+
+}  // namespace pellarine

@@ -1,0 +1,68 @@
+#pragma once
+// The installer window: one check box per Myst IV language, ticked when installed; the start button
+// removes the unticked languages and copies the newly ticked ones from the DVDs, with a status line
+// and the gradient progress bar on a panel that covers the buttons while the work runs.
+
+#include <memory>
+
+#include "core/LanguageInstaller.h"
+#include "core/ProgressBar.h"
+#include "platform/Form.h"
+
+namespace pellarine {
+
+class formOrvaneMain;
+
+// The progress bar's surface: the picture box picProgress, in pixels.
+class PictureBoxSurface final : public ProgressSurface {
+public:
+    explicit PictureBoxSurface(ui::Control& box) : box_(box) {}
+    double ScaleWidth() const override { return box_.ScaleWidth(); }
+    double ScaleHeight() const override { return box_.ScaleHeight(); }
+    OleColor ResolveSystemColor(std::uint32_t index) const override;
+    void Clear() override { box_.Clear(); }
+    void HorizontalLine(int x1, int y, int x2, OleColor color) override;
+    void FilledBox(int x1, int y1, int x2, int y2, OleColor color) override;
+
+private:
+    ui::Control& box_;
+};
+
+class formOrvaneConfig : public ui::Form, public InstallerWindowView {
+public:
+    formOrvaneConfig();
+    ~formOrvaneConfig() override;
+
+    // Creates the window, owned by the main window (hidden; Load runs).
+    void Create(formOrvaneMain& owner);
+
+    // The window while it is open, else nullptr.
+    static formOrvaneConfig* Current();
+
+    // True when the window closed because of the low-space warning and is to be opened again.
+    bool ReopenRequested() const { return reopen_; }
+    bool Working() const { return working_; }
+
+    // InstallerWindowView.
+    void SetStatus(const std::wstring& text) override;
+    bool IsLanguageTicked(std::size_t index) const override;
+
+    // Handlers of this window.
+    void cmdRunConfig_Click();
+    void cmdCancel_Click();
+    void Form_Unload();
+
+protected:
+    void Load() override;
+
+private:
+    bool working_ = false;
+    bool reopen_ = false;
+    std::unique_ptr<PictureBoxSurface> surface_;
+};
+
+// Opens the installer window modally over the main window and returns once it is closed for good;
+// after the low-space warning it comes up again afresh.
+void OpenInstallerWindow(formOrvaneMain& owner);
+
+}  // namespace pellarine

@@ -1,0 +1,543 @@
+// The installer window under Wine, from the main window's configure button to the closed window:
+// real files in a scratch Myst IV folder, stand-in DVDs in the session's spare drives r:, s: and t:,
+// the stand-in game kept running, and message boxes answered from a script.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "WindowDriver.h"
+#include "core/LanguageFile.h"
+#include "core/LanguageInstaller.h"
+#include "core/ProgressBar.h"
+#include "core/Services.h"
+#include "core/SharedState.h"
+#include "core/Startup.h"
+#include "platform/Win32Launcher.h"
+#include "platform/Win32Services.h"
+#include "support/FakeGame.h"
+#include "support/ScriptedMessageBoxes.h"
+#include "support/TestFolder.h"
+#include "windows/Application.h"
+#include "windows/formOrvaneConfig.h"
+#include "windows/formOrvaneMain.h"
+
+namespace pellarine {
+namespace {
+
+using testing::ScriptedMessageBoxes;
+using testing::TestFolder;
+
+constexpr wchar_t kMystKey[] = L"Software\\Ubisoft\\Myst IV - Revelation\\1";
+const wchar_t* const kLongNames[] = {L"german", L"english", L"french", L"spanish", L"italian", L"dutch"};
+
+void DeleteMystKey() {
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software", 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &key) == ERROR_SUCCESS) {
+        RegDeleteTreeW(key, L"Ubisoft");
+        RegCloseKey(key);
+    }
+}
+
+std::string ReadWhole(const std::wstring& path) {
+    std::string bytes;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "<missing>";
+    bytes.resize(GetFileSize(file, nullptr));
+    DWORD read = 0;
+    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    CloseHandle(file);
+    return bytes;
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// A stand-in game disc in a drive: "common\data\<language>\sound.m4b" (DVD 1) or "data.m4b" (DVD 2)
+// for every language, each file naming itself; the tree is removed when the object goes.
+class Disc {
+public:
+    enum Which { Dvd1 = 1, Dvd2 = 2, Both = 3 };
+    Disc(std::wstring root, Which which) : root_(std::move(root)) {
+        for (const wchar_t* name : kLongNames) {
+            const std::wstring folder = root_ + L"\\common\\data\\" + name;
+            std::filesystem::create_directories(folder);
+            if (which & Dvd1) Write(folder + L"\\sound.m4b", Content(name, L"sound.m4b"));
+            if (which & Dvd2) Write(folder + L"\\data.m4b", Content(name, L"data.m4b"));
+        }
+    }
+    ~Disc() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_ + L"\\common", ignored);
+    }
+    Disc(const Disc&) = delete;
+    Disc& operator=(const Disc&) = delete;
+
+    // Some files of a few chunks, so that the bar has something to show.
+    static std::string Content(const wchar_t* language, const wchar_t* file) {
+        std::string text;
+        for (const wchar_t* c = language; *c; ++c) text.push_back(static_cast<char>(*c));
+        text += '/';
+        for (const wchar_t* c = file; *c; ++c) text.push_back(static_cast<char>(*c));
+        const std::size_t size = std::wstring(language) == L"dutch" ? 2 * 1048576 + 1000 : 5000;
+        std::string bytes;
+        while (bytes.size() < size) bytes += text + '\n';
+        bytes.resize(size);
+        return bytes;
+    }
+    static void Write(const std::wstring& path, const std::string& bytes) {
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(file);
+    }
+
+private:
+    std::wstring root_;
+};
+
+// Steps run on the installer window while it is open modally, each once the window is up and not
+// working; a window left open after the last step is closed after a while and fails the test.
+class WindowScript {
+public:
+    using Step = std::function<void(formOrvaneConfig&)>;
+    WindowScript& Then(Step step) {
+        steps_.push_back(std::move(step));
+        return *this;
+    }
+    // Presses the main window's configure button; returns when the installer window has closed
+    // for good.
+    void RunFrom(formOrvaneMain& main) {
+        active_ = this;
+        idleTicks_ = 0;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 20, Tick);
+        testing::Click(main.Get(L"cmdConfig"));
+        KillTimer(nullptr, timer);
+        active_ = nullptr;
+        EXPECT_TRUE(steps_.empty()) << steps_.size() << " steps never ran";
+        EXPECT_EQ(formOrvaneConfig::Current(), nullptr);
+    }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        WindowScript* script = active_;
+        formOrvaneConfig* window = formOrvaneConfig::Current();
+        if (script == nullptr || window == nullptr || window->Working() || !window->IsShown()) return;
+        if (script->steps_.empty()) {
+            if (++script->idleTicks_ > 250) {
+                ADD_FAILURE() << "the installer window stayed open";
+                window->Close();
+            }
+            return;
+        }
+        Step step = std::move(script->steps_.front());
+        script->steps_.erase(script->steps_.begin());
+        step(*window);
+    }
+    static inline WindowScript* active_ = nullptr;
+    std::vector<Step> steps_;
+    int idleTicks_ = 0;
+};
+
+// Ticks exactly the languages of `ticked` ("135"), as the user does, and presses the start button.
+WindowScript::Step TickAndStart(std::wstring ticked) {
+    return [ticked](formOrvaneConfig& window) {
+        for (int i = 0; i < 6; ++i) {
+            ui::Control& box = window.Get(L"chkLanguage", i);
+            if (box.Value() != (ticked.find(static_cast<wchar_t>(L'0' + i)) != std::wstring::npos)) testing::Click(box);
+        }
+        testing::Click(window.Get(L"cmdRunConfig"));
+    };
+}
+
+class FakeDiskSpace final : public DiskSpace {
+public:
+    std::optional<std::uint64_t> TotalFreeBytes(const std::wstring&) override { return freeBytes; }
+    std::optional<std::uint64_t> freeBytes;
+};
+
+class InstallerWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32::InstallWin32Services();
+        saved_ = CurrentServices();
+        CurrentServices().messages = &messages;
+        CurrentServices().launcher = &launcher_;
+        State() = SharedState{};
+        DeleteMystKey();
+        std::string ini;
+        for (const char* key : {"config_title", "config_label_info", "config_button_start", "config_button_cancel",
+                                "common_lang_german", "common_lang_english", "common_lang_french",
+                                "common_lang_spanish", "common_lang_italian", "common_lang_dutch",
+                                "msg_info_changedvd/t", "msg_error_mystrunning/t", "msg_info_lowdiskspace/t",
+                                "msg_info_lowdiskspace/s1", "msg_info_lowdiskspace/s2", "msg_error_copyfailed/t", "msg_error_deletefailed/t", "msg_error_foldernotremoved/t"})
+            ini += std::string(key) + "=<" + key + ">\r\n";
+        program_.MakeFile(L"Language.ini", ini);
+    }
+    void TearDown() override {
+        window_.reset();
+        testing::PumpMessages();
+        DeleteMystKey();
+        CurrentServices() = saved_;
+        State() = SharedState{};
+    }
+
+    // Myst IV in the scratch folder with the languages of `enabled` in their plain folders and
+    // those of `disabled` in their "x" folders; then start-up as the program runs it.
+    formOrvaneMain& Start(const std::wstring& enabled, const std::wstring& disabled) {
+        program_.MakeFile(L"myst4\\bin\\myst4.exe");
+        for (wchar_t digit : enabled) MakeLanguage(kLongNames[digit - L'0']);
+        for (wchar_t digit : disabled) MakeLanguage(std::wstring(L"x") + kLongNames[digit - L'0']);
+        EXPECT_TRUE(CurrentServices().registry->WriteValue(Hive::LocalMachine, kMystKey, L"Product_Path",
+                                                           RegistryValue::OfText(myst()), kRegString));
+        EXPECT_EQ(PrepareStartup(L"/myst4lang", program_.path(), false), StartupResult::Continue);
+        window_ = std::make_unique<formOrvaneMain>();
+        OpenMainWindow(*window_, L"/myst4lang");
+        testing::PumpMessages();
+        return *window_;
+    }
+    void MakeLanguage(const std::wstring& folder) {
+        program_.MakeFile(L"myst4\\data\\" + folder + L"\\sound.m4b", "own sound");
+        program_.MakeFile(L"myst4\\data\\" + folder + L"\\data.m4b", "own data");
+    }
+    std::wstring myst() const { return program_ / L"myst4"; }
+    std::wstring Folder(const std::wstring& name) const { return myst() + L"\\data\\" + name; }
+    // Both files of a language added from the discs into its disabled folder.
+    bool Added(int index) const {
+        const wchar_t* name = kLongNames[index];
+        const std::wstring folder = Folder(std::wstring(L"x") + name);
+        return ReadWhole(folder + L"\\sound.m4b") == Disc::Content(name, L"sound.m4b") &&
+               ReadWhole(folder + L"\\data.m4b") == Disc::Content(name, L"data.m4b");
+    }
+    std::vector<bool> EnabledOptions() const {
+        std::vector<bool> enabled;
+        for (int i = 0; i < 6; ++i) enabled.push_back(window_->Get(L"optLanguage", i).Enabled());
+        return enabled;
+    }
+
+    TestFolder program_;
+    ScriptedMessageBoxes messages;
+    std::unique_ptr<formOrvaneMain> window_;
+
+private:
+    int ended_ = 0;
+    win32::Win32Launcher launcher_{[this] { ++ended_; }};
+    Services saved_;
+};
+
+TEST_F(InstallerWindowTest, OpensOwnedAndModalWithTheInstalledLanguagesTicked) {
+    formOrvaneMain& main = Start(L"0", L"3");
+    program_.MakeFile(L"myst4\\data\\xfrench\\sound.m4b");  // one file only: not installed
+    WindowScript script;
+    script.Then([&](formOrvaneConfig& window) {
+        HWND handle = testing::Handle(window);
+        EXPECT_EQ(GetWindow(handle, GW_OWNER), testing::Handle(main));
+        EXPECT_FALSE(IsWindowEnabled(testing::Handle(main)));  // the main window takes no input
+        EXPECT_FALSE(GetWindowLongW(handle, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+        EXPECT_FALSE(GetWindowLongW(handle, GWL_STYLE) & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+        RECT client;
+        GetClientRect(handle, &client);
+        EXPECT_EQ(client.right, 8055 / 15);
+        EXPECT_EQ(client.bottom, 4680 / 15);
+        EXPECT_EQ(window.Caption(), L"<config_title>");
+        EXPECT_EQ(window.Get(L"lblInfo").Text(), L"<config_label_info>");
+        EXPECT_EQ(window.Get(L"chkLanguage", 4).Text(), L"<common_lang_italian>");
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(window.Get(L"chkLanguage", i).Value(), i == 0 || i == 3) << i;
+        EXPECT_EQ(window.DefaultButton(), &window.Get(L"cmdRunConfig"));
+        EXPECT_EQ(window.Get(L"cmdRunConfig").Text(), L"<config_button_start>");
+        EXPECT_FALSE(window.Get(L"picProgressContainer").IsShown());
+        EXPECT_EQ(window.Get(L"picProgress").ScaleWidth(), 341);
+        EXPECT_EQ(window.Get(L"picProgress").ScaleHeight(), 17);
+        // A tick changed, then Escape: the cancel button closes it and nothing happens.
+        testing::Click(window.Get(L"chkLanguage", 0));
+        window.PressEscape();
+    });
+    const std::vector<bool> before = EnabledOptions();
+    script.RunFrom(main);
+    EXPECT_TRUE(IsWindowEnabled(testing::Handle(main)));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(EnabledOptions(), before);
+
+    // Opened again: the ticks are the installed languages, not the ones left last time.
+    WindowScript again;
+    again.Then([](formOrvaneConfig& window) {
+        EXPECT_TRUE(window.Get(L"chkLanguage", 0).Value());
+        testing::Click(window.Get(L"cmdCancel"));
+    });
+    again.RunFrom(main);
+    EXPECT_TRUE(Exists(Folder(L"german\\data.m4b")));
+}
+
+TEST_F(InstallerWindowTest, AddsAndRemovesInOneRunAndRefreshesTheMainWindow) {
+    formOrvaneMain& main = Start(L"0", L"1");  // German enabled, English disabled
+    Disc dvd1(L"r:", Disc::Dvd1), dvd2(L"s:", Disc::Dvd2);
+    WindowScript script;
+    script.Then(TickAndStart(L"125"));
+    script.RunFrom(main);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(Exists(Folder(L"german")));
+    EXPECT_TRUE(Added(2));
+    EXPECT_TRUE(Added(5));  // two chunks and a bit
+    EXPECT_EQ(ReadWhole(Folder(L"xenglish\\data.m4b")), "own data");
+    EXPECT_EQ(EnabledOptions(), (std::vector<bool>{false, true, true, false, false, true}));
+    EXPECT_EQ(State().InstalledLanguages, (LanguageFlags{false, true, true, false, false, true}));
+}
+
+TEST_F(InstallerWindowTest, UnchangedTicksChangeNothingButRefreshTheMainWindow) {
+    formOrvaneMain& main = Start(L"04", L"");
+    main.Get(L"optLanguage", 4).SetEnabled(false);
+    main.Get(L"optLanguage", 2).SetEnabled(true);
+    WindowScript script;
+    script.Then(TickAndStart(L"04"));
+    script.RunFrom(main);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(ReadWhole(Folder(L"italian\\sound.m4b")), "own sound");
+    EXPECT_EQ(EnabledOptions(), (std::vector<bool>{true, false, false, false, true, false}));
+}
+
+TEST_F(InstallerWindowTest, FindsTheDiscsInAnyDriveFromDToZ) {
+    struct Case { const char* what; const wchar_t* dvd1; const wchar_t* dvd2; };
+    for (const Case& c : {Case{"two drives", L"s:", L"r:"}, Case{"one disc holding both", L"t:", nullptr}}) {
+        SCOPED_TRACE(c.what);
+        formOrvaneMain& main = Start(L"", L"1");
+        Disc first(c.dvd1, c.dvd2 ? Disc::Dvd1 : Disc::Both);
+        std::optional<Disc> second;
+        if (c.dvd2) second.emplace(c.dvd2, Disc::Dvd2);
+        WindowScript script;
+        script.Then(TickAndStart(L"14"));
+        script.RunFrom(main);
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_TRUE(Added(4));
+        std::filesystem::remove_all(Folder(L"xitalian"));
+    }
+}
+
+TEST_F(InstallerWindowTest, CancelAtEitherDiscLeavesNothingHalfAdded) {
+    struct Case { const char* what; bool dvd1; };
+    for (const Case& c : {Case{"cancel at DVD 1", false}, Case{"cancel at DVD 2", true}}) {
+        SCOPED_TRACE(c.what);
+        formOrvaneMain& main = Start(L"3", L"0");
+        std::optional<Disc> dvd1;
+        if (c.dvd1) dvd1.emplace(L"r:", Disc::Dvd1);
+        messages.shown.clear();
+        messages.script = {{MessageAnswer::Cancel, nullptr}};
+        WindowScript script;
+        script.Then(TickAndStart(L"025"));  // Spanish goes, French and Dutch would come
+        script.RunFrom(main);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].title, L"<msg_info_changedvd/t>");
+        EXPECT_EQ(messages.shown[0].buttons, MessageButtons::OkCancel);
+        EXPECT_FALSE(Exists(Folder(L"xfrench")));
+        EXPECT_FALSE(Exists(Folder(L"xdutch")));
+        EXPECT_FALSE(Exists(Folder(L"spanish")));  // removed before the discs were asked for
+        EXPECT_TRUE(Exists(Folder(L"xgerman\\sound.m4b")));
+        EXPECT_EQ(EnabledOptions(), (std::vector<bool>{true, false, false, false, false, false}));
+    }
+}
+
+TEST_F(InstallerWindowTest, ADvdTreeOnCIsNotADisc) {
+    formOrvaneMain& main = Start(L"", L"");
+    Disc onC(L"c:", Disc::Both);
+    messages.script = {{MessageAnswer::Ok, nullptr}, {MessageAnswer::Cancel, nullptr}};
+    WindowScript script;
+    script.Then(TickAndStart(L"1"));
+    script.RunFrom(main);
+    EXPECT_EQ(messages.Titles(), (std::vector<std::wstring>{L"<msg_info_changedvd/t>", L"<msg_info_changedvd/t>"}));
+    EXPECT_FALSE(Exists(Folder(L"xenglish")));
+}
+
+TEST_F(InstallerWindowTest, UntickingALanguageWithBothFoldersClearsTheDisabledOne) {
+    formOrvaneMain& main = Start(L"2", L"2");
+    WindowScript script;
+    script.Then(TickAndStart(L""));
+    script.RunFrom(main);
+    EXPECT_FALSE(Exists(Folder(L"xfrench")));
+    EXPECT_EQ(ReadWhole(Folder(L"french\\data.m4b")), "own data");
+    EXPECT_TRUE(main.Get(L"optLanguage", 2).Enabled());  // its enabled folder is still complete
+}
+
+TEST_F(InstallerWindowTest, RefusesWhileTheGameRunsFromTheInstallFolder) {
+    formOrvaneMain& main = Start(L"1", L"");
+    testing::InstallFakeGame(myst() + L"\\bin\\myst4.exe");
+    STARTUPINFOW startup{.cb = sizeof(STARTUPINFOW)};
+    PROCESS_INFORMATION game{};
+    std::wstring commandLine = L"\"" + myst() + L"\\bin\\myst4.exe\" --stay";
+    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &game));
+    testing::WaitForRecord(myst() + L"\\bin\\myst4.exe");
+    WindowScript script;
+    script.Then(TickAndStart(L"1"));  // nothing to do, and still refused
+    script.RunFrom(main);
+    TerminateProcess(game.hProcess, 0);
+    WaitForSingleObject(game.hProcess, 10000);
+    CloseHandle(game.hThread);
+    CloseHandle(game.hProcess);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].title, L"<msg_error_mystrunning/t>");
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+    EXPECT_EQ(ReadWhole(Folder(L"english\\sound.m4b")), "own sound");
+}
+
+TEST_F(InstallerWindowTest, TooLittleSpaceWarnsAndOpensTheWindowAgainAsItWas) {
+    formOrvaneMain& main = Start(L"0", L"");
+    FakeDiskSpace disk;
+    disk.freeBytes = std::uint64_t{1000} * 1048576;  // two languages need 1040
+    CurrentServices().diskSpace = &disk;
+    Disc dvd(L"r:", Disc::Both);
+    WindowScript script;
+    script.Then(TickAndStart(L"012"));
+    script.Then([](formOrvaneConfig& window) {
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(window.Get(L"chkLanguage", i).Value(), i == 0) << i;
+        EXPECT_TRUE(window.Get(L"cmdRunConfig").Enabled());
+        EXPECT_TRUE(window.Get(L"chkLanguage", 1).Enabled());
+        EXPECT_FALSE(window.Get(L"picProgressContainer").IsShown());
+        testing::Click(window.Get(L"cmdCancel"));
+    });
+    script.RunFrom(main);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, L"<msg_info_lowdiskspace/s1> 40 <msg_info_lowdiskspace/s2>");
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
+    EXPECT_FALSE(Exists(Folder(L"xenglish")));
+}
+
+TEST_F(InstallerWindowTest, TheTitleBarCloseWaitsWhileTheWorkRuns) {
+    formOrvaneMain& main = Start(L"", L"");
+    std::optional<Disc> dvd;
+    bool stillOpen = false;
+    messages.script = {{MessageAnswer::Ok, [&] {
+                            // The user tries to close the window while it asks for the disc.
+                            SendMessageW(testing::Handle(*formOrvaneConfig::Current()), WM_CLOSE, 0, 0);
+                            stillOpen = formOrvaneConfig::Current() != nullptr;
+                            dvd.emplace(L"t:", Disc::Both);
+                        }}};
+    WindowScript script;
+    script.Then(TickAndStart(L"3"));
+    script.RunFrom(main);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(Added(3));
+}
+
+// The Win32 file system, except that one file reads short after some bytes, as a damaged disc does.
+class DamagedDiscFiles final : public FileSystem {
+public:
+    DamagedDiscFiles(FileSystem& real, std::wstring damaged, std::int64_t readable)
+        : real_(real), damaged_(std::move(damaged)), readable_(readable) {}
+    bool PathExists(const std::wstring& path, ListingScope scope) override { return real_.PathExists(path, scope); }
+    Status DeletePath(const std::wstring& path, ListingScope scope) override { return real_.DeletePath(path, scope); }
+    Status RenamePath(const std::wstring& from, const std::wstring& to) override { return real_.RenamePath(from, to); }
+    Status CreateFolder(const std::wstring& path) override { return real_.CreateFolder(path); }
+    std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override {
+        return real_.CreateForWriting(path, why);
+    }
+    std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override {
+        auto file = real_.OpenForReading(path, why);
+        if (!file || path != damaged_) return file;
+        return std::make_unique<Damaged>(std::move(file), readable_);
+    }
+
+private:
+    class Damaged final : public ReadableFile {
+    public:
+        Damaged(std::unique_ptr<ReadableFile> file, std::int64_t left) : file_(std::move(file)), left_(left) {}
+        std::int64_t Size() const override { return file_->Size(); }
+        std::size_t Read(void* buffer, std::size_t count) override {
+            const auto got = file_->Read(buffer, static_cast<std::size_t>(std::min<std::int64_t>(count, left_)));
+            left_ -= static_cast<std::int64_t>(got);
+            failed_ = got < count;
+            return got;
+        }
+        bool failed() const override { return failed_; }
+
+    private:
+        std::unique_ptr<ReadableFile> file_;
+        std::int64_t left_;
+        bool failed_ = false;
+    };
+    FileSystem& real_;
+    std::wstring damaged_;
+    std::int64_t readable_;
+};
+
+TEST_F(InstallerWindowTest, ACopyFailingHalfWayLeavesNothingHalfAdded) {
+    formOrvaneMain& main = Start(L"", L"4");
+    Disc dvd1(L"r:", Disc::Dvd1), dvd2(L"s:", Disc::Dvd2);
+    DamagedDiscFiles files(*CurrentServices().files, L"s:\\common\\data\\dutch\\data.m4b", 1048576 + 2000);
+    CurrentServices().files = &files;
+    WindowScript script;
+    script.Then(TickAndStart(L"0145"));
+    script.RunFrom(main);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].title, L"<msg_error_copyfailed/t>");
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+    for (const wchar_t* name : {L"xgerman", L"xenglish", L"xdutch"}) EXPECT_FALSE(Exists(Folder(name))) << name;
+    EXPECT_EQ(ReadWhole(Folder(L"xitalian\\sound.m4b")), "own sound");
+    EXPECT_EQ(EnabledOptions(), (std::vector<bool>{false, false, false, false, true, false}));
+}
+
+TEST_F(InstallerWindowTest, AFileInUseKeepsItsLanguageWhole) {
+    formOrvaneMain& main = Start(L"", L"25");
+    program_.MakeFile(L"myst4\\data\\xdutch\\notes.txt", "the player's own");
+    // Another program has French's second file open and shares it for reading only.
+    HANDLE open = CreateFileW(Folder(L"xfrench\\sound.m4b").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(open, INVALID_HANDLE_VALUE);
+    WindowScript script;
+    script.Then(TickAndStart(L""));
+    script.RunFrom(main);
+    CloseHandle(open);
+    EXPECT_EQ(messages.Titles(), (std::vector<std::wstring>{L"<msg_error_deletefailed/t>", L"<msg_error_foldernotremoved/t>"}));
+    EXPECT_EQ(ReadWhole(Folder(L"xfrench\\data.m4b")), "own data");
+    EXPECT_EQ(ReadWhole(Folder(L"xfrench\\sound.m4b")), "own sound");
+    EXPECT_TRUE(main.Get(L"optLanguage", 2).Enabled());
+    // Dutch went, except the file that was not its own.
+    EXPECT_EQ(ReadWhole(Folder(L"xdutch\\notes.txt")), "the player's own");
+    EXPECT_FALSE(Exists(Folder(L"xdutch\\data.m4b")));
+    EXPECT_FALSE(main.Get(L"optLanguage", 5).Enabled());
+}
+
+TEST_F(InstallerWindowTest, TheBarOnThePictureBoxPixelByPixel) {
+    formOrvaneMain& main = Start(L"", L"");
+    formOrvaneConfig window;
+    window.Create(main);
+    window.Get(L"picProgressContainer").SetVisible(true);
+    window.Show();
+    ui::Control& box = window.Get(L"picProgress");
+    PictureBoxSurface surface(box);
+    ProgressInit(surface, SystemColor(13), SystemColor(3), 0, 7, 0, 0, 0, 0);
+    const ProgressBarState& bar = CurrentProgressBar();
+    const COLORREF background = GetSysColor(COLOR_DESKTOP);
+    const auto packed = [](RgbTriple c) { return RGB(c.Red, c.Green, c.Blue); };
+    for (const auto& [fraction, right] : {std::pair{0.5f, 170}, {1.0f, 341}, {0.0f, 0}}) {
+        ProgressDraw(fraction);
+        box.Refresh();
+        HDC dc = GetDC(testing::Handle(box));
+        int wrong = 0;
+        for (int y = 0; y < 17; ++y) {
+            const COLORREF row = y < 5 ? packed(UpperBandColor(bar, y))
+                                 : y < 12 ? RGB(bar.MiddleColor.Red, bar.MiddleColor.Green, bar.MiddleColor.Blue)
+                                          : packed(LowerBandColor(bar, y - 12));
+            for (int x = 0; x < 341; ++x) {
+                const COLORREF expected = x < right ? row : background;
+                const COLORREF seen = GetPixel(dc, x, y);
+                if (seen != expected && ++wrong <= 5)
+                    ADD_FAILURE() << "fraction " << fraction << " pixel " << x << "," << y << ": " << std::hex << seen
+                                  << " instead of " << expected;
+            }
+        }
+        ReleaseDC(testing::Handle(box), dc);
+        EXPECT_EQ(wrong, 0) << fraction;
+    }
+    // The stripe is the highlight colour, the top row one step from the inactive title bar colour.
+    EXPECT_EQ(PackRgb(bar.MiddleColor), GetSysColor(COLOR_HIGHLIGHT));
+    ProgressRelease(surface);
+    window.Close();
+}
+
+}  // namespace
+}  // namespace pellarine

@@ -362,8 +362,13 @@ def hidden_picture():
     image = dusk_sea(w, h, 120, (40, 112), 51)
     draw = ImageDraw.Draw(image, "RGBA")
     stars(draw, w, h, 60, 52, 80)
-    draw.ellipse((100, 18, 122, 40), fill=(240, 236, 214))
-    draw.ellipse((106, 16, 128, 38), fill=(40, 30, 70))  # a crescent moon
+    # A crescent moon: a full disc, then the sky drawn back over most of it.
+    moon = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(moon).ellipse((100, 18, 122, 40), fill=255)
+    ImageDraw.Draw(moon).ellipse((106, 15, 129, 38), fill=0)
+    image = Image.composite(Image.new("RGB", (w, h), (240, 236, 214)), image, moon.filter(ImageFilter.GaussianBlur(0.6)))
+    image = glow(image, (108, 30), 24, (200, 200, 230), 0.15)
+    draw = ImageDraw.Draw(image, "RGBA")
     draw.polygon([(0, 120), (30, 96), (60, 90), (80, 100), (110, 120)], fill=(24, 18, 36))
     draw.polygon([(52, 92), (57, 44), (60, 40), (63, 44), (68, 92)], fill=(24, 18, 36))
     draw.rectangle((57, 60, 60, 64), fill=(255, 200, 120))

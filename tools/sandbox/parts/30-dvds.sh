@@ -3,7 +3,7 @@
 # every language, files of a few megabytes so the installer's bar is seen to move, mapped to the CD
 # drives e: (DVD 1, the sound files) and f: (DVD 2, the data files).
 #
-#   bash tools/sandbox/parts/dvds.sh PREFIX        run while no Wine session uses PREFIX
+#   bash tools/sandbox/parts/30-dvds.sh PREFIX        run while no Wine session uses PREFIX
 #
 # Drive letters are read when the Wine server starts, so run this before starting the program.
 set -euo pipefail

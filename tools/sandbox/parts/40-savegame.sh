@@ -2,7 +2,7 @@
 # Sandbox part: a Myst IV savegame whose journal holds a dozen pages of our own text and sketches
 # (JPEG pictures drawn here with ImageMagick), and an empty folder to extract them into:
 # C:\Savegames\Tomahna.m4s and C:\Journal. Made anew each time; the folder is left as it is.
-#   30-savegame.sh PREFIX
+#   40-savegame.sh PREFIX
 set -euo pipefail
 drive_c="$1/drive_c"
 root="${PELLARINE_ROOT:-$(cd "$(dirname "$0")/../../.." && pwd)}"

@@ -270,6 +270,7 @@ public:
     // runs Load(). `owner` makes it an owned window (shown above the owner, not in the task bar).
     void Create(const FormSpec& spec, std::span<const ControlSpec> controls, Form* owner = nullptr);
     bool IsCreated() const { return hwnd_ != nullptr; }
+    Form* Owner() const { return owner_; }
 
     Control* FindControl(std::wstring_view name, int index = -1) const;
     // The control of that name and index; ends the program with a message when there is none,

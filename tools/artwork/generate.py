@@ -443,12 +443,18 @@ def icon_image_entry(image, palette_image):
     return header + quads + b"".join(xor_rows) + b"".join(and_rows)
 
 
-def quantize16(image):
-    """Indexed 16-colour version; index 0 is kept for transparent pixels (black)."""
+def quantize16(image, colours=None):
+    """Indexed 16-colour version; index 0 is kept for transparent pixels (black). `colours` fixes
+    the other 15 entries; otherwise they are chosen from the picture."""
     rgba = image.convert("RGBA")
     rgb = Image.new("RGB", rgba.size, (0, 0, 0))
     rgb.paste(rgba, mask=rgba.split()[3])
-    quantized = rgb.quantize(colors=15, method=Image.MEDIANCUT, dither=Image.NONE)
+    if colours:
+        fixed = Image.new("P", (1, 1))
+        fixed.putpalette([c for colour in colours for c in colour] + [0] * (768 - 3 * len(colours)))
+        quantized = rgb.quantize(colors=len(colours), palette=fixed, dither=Image.NONE)
+    else:
+        quantized = rgb.quantize(colors=15, method=Image.MEDIANCUT, dither=Image.NONE)
     palette = quantized.getpalette()[: 15 * 3]
     # Shift every index up by one so that index 0 is free for the transparent pixels.
     shifted = quantized.point(lambda i: i + 1)
@@ -456,10 +462,10 @@ def quantize16(image):
     return shifted
 
 
-def write_icon(name, images):
+def write_icon(name, images, colours=None):
     entries = []
     for image in images:
-        entries.append((image.size[0], icon_image_entry(image, quantize16(image))))
+        entries.append((image.size[0], icon_image_entry(image, quantize16(image, colours))))
     data = struct.pack("<HHH", 0, 1, len(entries))
     offset = 6 + 16 * len(entries)
     body = b""
@@ -531,6 +537,12 @@ def flag_picture(kind, size):
     alpha = small.split()[3].point(lambda a: 255 if a >= 100 else 0)
     small.putalpha(alpha)
     return small
+
+
+# The window icon's 15 colours: brass, leather, parchment, ink and the linking panel's blues.
+ICON_COLOURS = [BRASS_DARK, BRASS, BRASS_LIGHT, (140, 104, 50), (80, 30, 24), (120, 50, 36),
+                (240, 226, 190), (200, 184, 150), (110, 80, 60), (50, 110, 200), (30, 60, 120),
+                (120, 170, 235), (20, 16, 24), (255, 248, 230), (170, 130, 70)]
 
 
 def window_icon_picture(size=32):
@@ -690,7 +702,7 @@ def main():
     save_bmp24(config_side(), "config_side.bmp", (164, 314))
     for code in ("de", "en", "fr", "es", "it", "nl"):
         write_icon("flag_%s.ico" % code, [flag_picture(code, 32), flag_picture(code, 16)])
-    write_icon("pellarine.ico", [window_icon_picture(32)])
+    write_icon("pellarine.ico", [window_icon_picture(32)], ICON_COLOURS)
     write_shorah_metafile("shorah.wmf")
     for name in sorted(os.listdir(OUT)):
         print("%-26s %7d bytes" % (name, os.path.getsize(os.path.join(OUT, name))))

@@ -46,6 +46,13 @@ if [ ! -f "$prefix/system.reg" ]; then
   wineserver -w
 fi
 
+# Windows' fonts by their metric-compatible Liberation twins, so the window looks as it does there.
+if ! grep -q '"Courier New"="Liberation Mono"' "$prefix/user.reg" 2>/dev/null; then
+  for pair in "Courier New=Liberation Mono" "Arial=Liberation Sans" "Times New Roman=Liberation Serif"; do
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%=*}" /d "${pair#*=}" /f >/dev/null 2>&1 </dev/null
+  done
+fi
+
 # The program in its own folder, with the chosen language file beside it.
 program_dir="$prefix/drive_c/Program Files/Pellarine"
 mkdir -p "$program_dir"

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cwchar>
 #include <map>
 #include <string>
 #include <thread>
@@ -44,7 +45,8 @@ inline bool RecordExists(const std::wstring& exe) {
     return GetFileAttributesW(RecordPath(exe).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// Waits up to `timeout` for the record of the copy at `exe`; fails the test when none comes.
+// Waits up to `timeout` for the record of the copy at `exe`, then for that copy to end, so its
+// files can be changed again; fails the test when no record comes.
 inline FakeGameRecord WaitForRecord(const std::wstring& exe,
                                     std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
     FakeGameRecord record;
@@ -78,6 +80,13 @@ inline FakeGameRecord WaitForRecord(const std::wstring& exe,
             else record.values[name] = value;
         }
         at = end + 2;
+    }
+    const auto pid = record.values.find(L"pid");
+    if (pid != record.values.end()) {
+        if (HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, std::wcstoul(pid->second.c_str(), nullptr, 10))) {
+            WaitForSingleObject(process, 10000);
+            CloseHandle(process);
+        }
     }
     return record;
 }

@@ -3,7 +3,7 @@
 // says which game and language it would be, and ends by itself.
 //
 // The record goes to %PELLARINE_FAKEGAME_RECORD%, or next to the program as "<name>.record.txt":
-// UTF-8 lines "name=value" for game, exe, workingFolder, showWindow (the show value the starter
+// UTF-8 lines "name=value" for game, exe, pid, workingFolder, showWindow (the show value the starter
 // asked for, or "default"), arguments, Lang and Product_Language (from the 32-bit registry view,
 // each line only when the value exists), and for Myst IV one "folder=" or "file=" line per entry of
 // the install folder's "data" folder.
@@ -145,7 +145,8 @@ std::wstring GameName(const Start& start) {
 void WriteRecord(const Start& start) {
     std::wstring target = Environment(L"PELLARINE_FAKEGAME_RECORD");
     if (target.empty()) target = start.exe + L".record.txt";
-    std::wstring text = L"game=" + GameName(start) + L"\r\nexe=" + start.exe + L"\r\nworkingFolder=" +
+    std::wstring text = L"game=" + GameName(start) + L"\r\nexe=" + start.exe + L"\r\npid=" +
+                        std::to_wstring(GetCurrentProcessId()) + L"\r\nworkingFolder=" +
                         start.workingFolder + L"\r\nshowWindow=" + start.showWindow + L"\r\narguments=" +
                         start.arguments + L"\r\n";
     if (start.hasLang) text += L"Lang=" + start.lang + L"\r\n";

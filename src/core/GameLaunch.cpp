@@ -1,16 +1,12 @@
 #include "core/GameLaunch.h"
 
 #include "core/LanguageFile.h"
+#include "core/RegistryKeys.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
 
 namespace pellarine {
 namespace {
-
-constexpr wchar_t kMystKey[] = L"Software\\Ubisoft\\Myst IV - Revelation\\1";
-constexpr wchar_t kMystLanguageValue[] = L"Product_Language";
-constexpr wchar_t kUruKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Uru - Ages beyond Myst";
-constexpr wchar_t kUruLanguageValue[] = L"Lang";
 
 std::wstring LongName(std::uint8_t index) { return State().LanguageCodes.at(index).substr(3); }
 std::wstring ShortCode(std::uint8_t index) { return State().LanguageCodes.at(index).substr(0, 2); }

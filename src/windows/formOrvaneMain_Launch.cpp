@@ -1,10 +1,46 @@
 // The start buttons: Myst IV in the chosen language, and Uru from either of its folders.
+#include <array>
+
+#include "core/GameLaunch.h"
+#include "core/SharedState.h"
 #include "windows/formOrvaneMain.h"
 
 namespace pellarine {
+namespace {
 
-void formOrvaneMain::cmdRunMyst_Click() {}
+// The main window as the game start sees it.
+class MainLaunchWindow final : public LaunchWindow {
+public:
+    explicit MainLaunchWindow(formOrvaneMain& form) : form_(form) {}
+    void Hide() override { form_.Hide(); }
+    void Show() override { form_.Show(); }
 
-void formOrvaneMain::cmdRunUru_MouseUp(int, const ui::MouseEvent&) {}
+private:
+    formOrvaneMain& form_;
+};
+
+template <std::size_t Count>
+std::uint8_t ChosenLanguage(const formOrvaneMain& form, std::wstring_view options) {
+    std::array<bool, Count> selected{};
+    for (std::size_t k = 0; k < Count; ++k) selected[k] = form.Get(options, static_cast<int>(k)).Value();
+    return FirstSelectedLanguage(selected);
+}
+
+}  // namespace
+
+// The first selected language, German when none is; a language that is not installed starts nothing.
+void formOrvaneMain::cmdRunMyst_Click() {
+    const std::uint8_t language = ChosenLanguage<kLanguageCount>(*this, L"optLanguage");
+    if (!Get(L"optLanguage", language).Enabled()) return;
+    MainLaunchWindow window(*this);
+    RunMystWithLanguage(language, window);
+}
+
+// Raised by the release of any mouse button pressed on the button, and by Enter and Space.
+void formOrvaneMain::cmdRunUru_MouseUp(int index, const ui::MouseEvent&) {
+    MainLaunchWindow window(*this);
+    RunUruWithLanguage(ChosenLanguage<3>(*this, L"optLanguageUru"),
+                       index == 1 ? UruFolderChoice::Alternative : UruFolderChoice::Uru, window);
+}
 
 }  // namespace pellarine

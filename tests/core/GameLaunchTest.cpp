@@ -12,6 +12,7 @@
 
 #include "core/GameLaunch.h"
 #include "core/LanguageFile.h"
+#include "core/RegistryKeys.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
 #include "host/HostServices.h"
@@ -22,8 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const wchar_t* const kLongNames[] = {L"german", L"english", L"french", L"spanish", L"italian", L"dutch"};
-const wchar_t kMystKey[] = L"Software\\Ubisoft\\Myst IV - Revelation\\1";
-const wchar_t kUruKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Uru - Ages beyond Myst";
 
 // One log of everything the launch does, so tests can check the order.
 using Log = std::vector<std::wstring>;

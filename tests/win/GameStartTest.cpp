@@ -1,0 +1,418 @@
+// Pressing start on the Myst IV and Uru pages of the real main window under Wine, with copies of
+// the stand-in game installed where the games would be. The stand-in writes down how it was started
+// (working folder, show value, registry languages, Myst IV's data folder); the tests read that
+// record. The program's end is replaced by a counter, so the test process lives on.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "WindowDriver.h"
+#include "core/LanguageFile.h"
+#include "core/RegistryKeys.h"
+#include "core/Services.h"
+#include "core/SharedState.h"
+#include "core/Startup.h"
+#include "host/HostServices.h"
+#include "platform/Win32Launcher.h"
+#include "platform/Win32Services.h"
+#include "support/FakeGame.h"
+#include "support/SourceFiles.h"
+#include "support/TestFolder.h"
+#include "windows/Application.h"
+#include "windows/formOrvaneMain.h"
+
+namespace pellarine {
+namespace {
+
+using testing::TestFolder;
+
+const wchar_t* const kLongNames[] = {L"german", L"english", L"french", L"spanish", L"italian", L"dutch"};
+const wchar_t* const kShortCodes[] = {L"de", L"en", L"fr"};
+
+// The game keys live in the registry's 32-bit view; the tests remove them before and after.
+void DeleteGameKeys() {
+    const std::pair<const wchar_t*, const wchar_t*> keys[] = {
+        {L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", L"Uru - Ages beyond Myst"},
+        {L"Software", L"Dravik"},
+        {L"Software", L"Ubisoft"}};
+    for (const auto& [parent, name] : keys) {
+        HKEY key;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, parent, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &key) == ERROR_SUCCESS) {
+            RegDeleteTreeW(key, name);
+            RegCloseKey(key);
+        }
+    }
+}
+
+void WriteValue(const wchar_t* key, const wchar_t* name, const std::wstring& value) {
+    ASSERT_TRUE(CurrentServices().registry->WriteValue(Hive::LocalMachine, key, name, RegistryValue::OfText(value),
+                                                        kRegString));
+}
+
+std::wstring ReadValue(const wchar_t* key, const wchar_t* name) {
+    return CurrentServices()
+        .registry->ReadValue(Hive::LocalMachine, key, name, RegistryValue::OfText(L"<none>"))
+        .AsText();
+}
+
+std::wstring CurrentFolder() {
+    wchar_t folder[MAX_PATH * 2];
+    return std::wstring(folder, GetCurrentDirectoryW(MAX_PATH * 2, folder));
+}
+
+// A Myst IV language's folders before the start.
+enum class Folders { Absent, Enabled, Disabled, Both, EnabledFile };
+
+class GameStartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32::InstallWin32Services();
+        saved_ = CurrentServices();
+        CurrentServices().launcher = &launcher_;
+        CurrentServices().messages = &messages_;
+        State() = SharedState{};
+        DeleteGameKeys();
+        previousFolder_ = CurrentFolder();
+        SetEnvironmentVariableW(L"PELLARINE_FAKEGAME_QUICK", L"1");
+        // The shipped English texts, so the boxes' titles are the real ones.
+        ASSERT_TRUE(CopyFileW(testing::SourcePath("resources/lang/en/Language.ini").c_str(),
+                              (program_ / L"Language.ini").c_str(), FALSE));
+    }
+    void TearDown() override {
+        window_.reset();
+        testing::PumpMessages();
+        DeleteGameKeys();
+        CurrentServices() = saved_;
+        SetEnvironmentVariableW(L"PELLARINE_FAKEGAME_QUICK", nullptr);
+        SetCurrentDirectoryW(previousFolder_.c_str());
+        if (!otherDrive_.empty()) RemoveTree(otherDrive_);
+    }
+
+    formOrvaneMain& Start(const std::wstring& arguments) {
+        window_.reset();
+        State() = SharedState{};
+        EXPECT_EQ(PrepareStartup(arguments, program_.path(), false), StartupResult::Continue);
+        window_ = std::make_unique<formOrvaneMain>();
+        OpenMainWindow(*window_, arguments);
+        testing::PumpMessages();
+        ended_ = 0;
+        messages_.shown.clear();
+        return *window_;
+    }
+
+    std::wstring Myst() const { return program_ / L"myst4"; }
+    std::wstring MystExe() const { return program_ / L"myst4\\bin\\myst4.exe"; }
+
+    // Myst IV with the stand-in as its program and each language's folders as given.
+    void InstallMyst(const std::vector<Folders>& languages, const std::wstring& productPath = L"") {
+        RemoveTree(Myst());
+        program_.MakeFolder(L"myst4\\data");
+        program_.MakeFolder(L"myst4\\bin");
+        testing::InstallFakeGame(MystExe());
+        for (std::size_t i = 0; i < languages.size(); ++i) {
+            const std::wstring name = kLongNames[i];
+            const auto withFiles = [&](const std::wstring& folder) {
+                program_.MakeFile(L"myst4\\data\\" + folder + L"\\sound.m4b");
+                program_.MakeFile(L"myst4\\data\\" + folder + L"\\data.m4b");
+            };
+            if (languages[i] == Folders::Enabled || languages[i] == Folders::Both) withFiles(name);
+            if (languages[i] == Folders::Disabled || languages[i] == Folders::Both) withFiles(L"x" + name);
+            if (languages[i] == Folders::EnabledFile) program_.MakeFile(L"myst4\\data\\" + name);
+        }
+        WriteValue(kMystKey, L"Product_Path", productPath.empty() ? Myst() : productPath);
+    }
+
+    // Uru with the stand-in in its folder; an alternative folder, when given, gets one too.
+    void InstallUru(const std::wstring& alternative = L"") {
+        program_.MakeFolder(L"uru");
+        testing::InstallFakeGame(program_ / L"uru\\uruexplorer.exe");
+        WriteValue(kUruKey, L"InstallLocation", program_ / L"uru");
+        if (!alternative.empty()) {
+            CreateDirectoryW(alternative.c_str(), nullptr);
+            testing::InstallFakeGame(alternative + L"\\uruexplorer.exe");
+            WriteValue(kOwnKey, L"AlternativeUruDir", alternative);
+        }
+    }
+
+    // A folder on drive p:, the Wine session's second drive.
+    std::wstring OtherDriveFolder() {
+        otherDrive_ = L"P:\\uru-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount());
+        return otherDrive_;
+    }
+
+    static void RemoveTree(const std::wstring& folder) {
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::path(folder), ignored);
+    }
+
+    // Myst IV's data folder as it is now: "name/" for folders, "name" for files, sorted.
+    std::vector<std::wstring> DataEntries() const {
+        std::vector<std::wstring> entries;
+        WIN32_FIND_DATAW found;
+        HANDLE search = FindFirstFileW((Myst() + L"\\data\\*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return entries;
+        do {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..") continue;
+            entries.push_back(name + ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? L"/" : L""));
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    }
+
+    static std::vector<std::wstring> Sorted(std::vector<std::wstring> entries) {
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    }
+
+    // The folders the switch should leave: the chosen language plain, every other one with its x.
+    std::vector<std::wstring> SwitchedEntries(const std::vector<Folders>& languages, std::size_t chosen) {
+        std::vector<std::wstring> entries;
+        for (std::size_t i = 0; i < languages.size(); ++i) {
+            const std::wstring name = (i == chosen ? L"" : L"x") + std::wstring(kLongNames[i]);
+            if (languages[i] == Folders::Enabled || languages[i] == Folders::Disabled) entries.push_back(name + L"/");
+            if (languages[i] == Folders::EnabledFile) entries.push_back(name);
+        }
+        return Sorted(entries);
+    }
+
+    // Expects that no game was started: the program lives on with its window on the screen.
+    void ExpectNothingStarted(const std::wstring& exe) {
+        EXPECT_EQ(ended_, 0);
+        EXPECT_TRUE(window_->IsShown());
+        Sleep(300);
+        EXPECT_FALSE(testing::RecordExists(exe)) << "a game was started";
+    }
+
+    void SelectOnly(const wchar_t* options, int count, int selected) {
+        for (int k = 0; k < count; ++k) window_->Get(options, k).SetValue(k == selected);
+    }
+
+    std::wstring Title(const char* key) const {
+        const std::string narrow = std::string(key) + "/t";
+        return GetText(std::wstring(narrow.begin(), narrow.end()));
+    }
+
+    TestFolder program_;
+    host::RecordingMessageBoxes messages_;
+    int ended_ = 0;
+    win32::Win32Launcher launcher_{[this] { ++ended_; }};
+    Services saved_;
+    std::wstring previousFolder_;
+    std::wstring otherDrive_;
+    std::unique_ptr<formOrvaneMain> window_;
+};
+
+TEST_F(GameStartTest, EachMystLanguageStartsTheGameMinimizedInItsFolderWithOnlyThatLanguageEnabled) {
+    for (int chosen = 0; chosen < 6; ++chosen) {
+        SCOPED_TRACE(chosen);
+        // Every language installed; the one before the chosen one enabled, as after an earlier start.
+        std::vector<Folders> languages(6, Folders::Disabled);
+        languages[(chosen + 5) % 6] = Folders::Enabled;
+        InstallMyst(languages);
+        formOrvaneMain& window = Start(L"/myst4lang");
+        SelectOnly(L"optLanguage", 6, chosen);
+
+        testing::Click(window.Get(L"cmdRunMyst"));
+
+        const testing::FakeGameRecord record = testing::WaitForRecord(MystExe());
+        EXPECT_EQ(record[L"game"], L"myst4");
+        EXPECT_EQ(record[L"workingFolder"], Myst());
+        EXPECT_EQ(record[L"showWindow"], L"2");
+        EXPECT_EQ(record[L"Product_Language"], kLongNames[chosen]);
+        EXPECT_EQ(Sorted(record.dataEntries), SwitchedEntries(languages, chosen));
+        EXPECT_EQ(ended_, 1);
+        EXPECT_FALSE(window.IsShown());
+        EXPECT_TRUE(messages_.shown.empty());
+    }
+}
+
+TEST_F(GameStartTest, MystStartFromEachStartingStateOfTheOptionsAndFolders) {
+    using F = Folders;
+    struct Case {
+        const char* name;
+        std::vector<Folders> languages;
+        const wchar_t* productLanguage;  // preselects its option; nullptr selects none
+        int chosen;                      // the language that starts; -1: nothing happens
+    };
+    const Case cases[] = {
+        {"chosen already enabled, the others disabled", {F::Disabled, F::Enabled, F::Disabled, F::Disabled},
+         L"english", 1},
+        {"disabled ones stay, absent ones are skipped", {F::Enabled, F::Absent, F::Disabled, F::Absent, F::Absent,
+         F::Disabled}, L"dutch", 5},
+        {"a plain file of a language folder's name gets the x name too",
+         {F::Disabled, F::EnabledFile, F::Enabled}, L"german", 0},
+        {"no option selected: German", {F::Disabled, F::Enabled}, nullptr, 0},
+        {"no option selected and German not installed: nothing", {F::Absent, F::Enabled, F::Disabled}, nullptr, -1},
+        {"the selected option is not installed: nothing", {F::Enabled, F::Disabled, F::Absent}, L"french", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteGameKeys();
+        InstallMyst(c.languages);
+        if (c.productLanguage) WriteValue(kMystKey, L"Product_Language", c.productLanguage);
+        formOrvaneMain& window = Start(L"/myst4lang");
+        const std::vector<std::wstring> before = DataEntries();
+
+        testing::Click(window.Get(L"cmdRunMyst"));
+
+        if (c.chosen < 0) {
+            ExpectNothingStarted(MystExe());
+            EXPECT_EQ(DataEntries(), before);
+            EXPECT_EQ(ReadValue(kMystKey, L"Product_Language"), c.productLanguage ? c.productLanguage : L"<none>");
+            EXPECT_TRUE(messages_.shown.empty());
+            continue;
+        }
+        const testing::FakeGameRecord record = testing::WaitForRecord(MystExe());
+        EXPECT_EQ(record[L"Product_Language"], kLongNames[c.chosen]);
+        EXPECT_EQ(Sorted(record.dataEntries), SwitchedEntries(c.languages, c.chosen));
+        EXPECT_EQ(record[L"workingFolder"], Myst());
+        EXPECT_EQ(ended_, 1);
+    }
+}
+
+TEST_F(GameStartTest, FailedRenameLeavesEveryFolderAsItWasAndStartsNothing) {
+    // German is renamed first, then English, which has both folders, cannot be: German comes back.
+    const std::vector<Folders> languages = {Folders::Enabled, Folders::Both, Folders::Disabled, Folders::Disabled};
+    InstallMyst(languages);
+    WriteValue(kMystKey, L"Product_Language", L"french");
+    formOrvaneMain& window = Start(L"/myst4lang");
+    const std::vector<std::wstring> before = DataEntries();
+
+    testing::Click(window.Get(L"cmdRunMyst"));
+
+    ExpectNothingStarted(MystExe());
+    EXPECT_EQ(DataEntries(), before);
+    EXPECT_EQ(ReadValue(kMystKey, L"Product_Language"), L"french") << "not written";
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].title, Title("msg_error_renamefolder"));
+    EXPECT_NE(messages_.shown[0].text.find(Myst() + L"\\data\\english"), std::wstring::npos);
+    EXPECT_EQ(messages_.shown[0].icon, MessageIcon::Error);
+
+    // The window is still usable: with the double folder gone, the same press starts the game.
+    RemoveTree(Myst() + L"\\data\\xenglish");
+    testing::Click(window.Get(L"cmdRunMyst"));
+    EXPECT_EQ(testing::WaitForRecord(MystExe())[L"Product_Language"], L"french");
+}
+
+TEST_F(GameStartTest, MystFolderOrProgramThatCannotBeUsedBringsTheWindowBackWithTheLanguageSwitched) {
+    struct Case {
+        const char* name;
+        bool noDriveLetter;  // "Product_Path" relative to the current folder, so "m:\" is tried
+        bool missingProgram;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"install folder without a drive letter", true, false, "msg_error_gamefolder"},
+        {"\\bin\\myst4.exe missing", false, true, "msg_error_gamestart"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteGameKeys();
+        SetCurrentDirectoryW(program_.path().c_str());
+        InstallMyst({Folders::Enabled, Folders::Disabled}, c.noDriveLetter ? L"myst4" : L"");
+        if (c.missingProgram) DeleteFileW(MystExe().c_str());
+        WriteValue(kMystKey, L"Product_Language", L"english");
+        formOrvaneMain& window = Start(L"/myst4lang");
+
+        testing::Click(window.Get(L"cmdRunMyst"));
+
+        EXPECT_EQ(ended_, 0);
+        EXPECT_TRUE(window.IsShown()) << "shown again";
+        EXPECT_EQ(CurrentFolder(), program_.path()) << "the program's own current folder is back";
+        EXPECT_EQ(DataEntries(), (std::vector<std::wstring>{L"english/", L"xgerman/"})) << "the switch stays";
+        EXPECT_EQ(ReadValue(kMystKey, L"Product_Language"), L"english");
+        ASSERT_EQ(messages_.shown.size(), 1u);
+        EXPECT_EQ(messages_.shown[0].title, Title(c.message));
+        const std::string secondPiece = std::string(c.message) + "/s2";
+        EXPECT_NE(messages_.shown[0].text.find(GetText(std::wstring(secondPiece.begin(), secondPiece.end()))),
+                  std::wstring::npos)
+            << "says the language stays set";
+    }
+}
+
+TEST_F(GameStartTest, UruStartsFromTheButtonsFolderOnAnyMouseButtonOrEnter) {
+    struct Case {
+        const char* name;
+        bool alternative;
+        int button;  // the start button pressed
+        int mouse;   // ui::MouseButtons, or 0 for Enter on the default button
+        int option;  // the Uru option selected; -1 for none
+    };
+    const Case cases[] = {
+        {"Uru folder, left button, German", false, 0, ui::kLeftButton, 0},
+        {"Uru folder, right button, English", false, 0, ui::kRightButton, 1},
+        {"Uru folder, middle button, no option: de", true, 0, ui::kMiddleButton, -1},
+        {"alternative folder on drive p:, right button, French", true, 1, ui::kRightButton, 2},
+        {"alternative folder, left button, English", true, 1, ui::kLeftButton, 1},
+        {"Enter on the Uru page, French", true, 0, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteGameKeys();
+        if (!otherDrive_.empty()) RemoveTree(otherDrive_);
+        const std::wstring alternative = c.alternative ? OtherDriveFolder() : L"";
+        InstallUru(alternative);
+        formOrvaneMain& window = Start(L"/urulang");
+        if (c.option >= 0) SelectOnly(L"optLanguageUru", 3, c.option);
+        else SelectOnly(L"optLanguageUru", 3, -1);
+
+        ui::Control& button = window.Get(L"cmdRunUru", c.button);
+        if (c.mouse == 0) {
+            testing::PickTab(window.SSTab1(), 1);  // makes cmdRunUru(0) the default button
+            window.Get(L"optLanguageUru", c.option).SetFocus();
+            testing::PressKey(VK_RETURN);
+        } else {
+            testing::MouseDown(button, c.mouse, 0);
+            testing::MouseUp(button, c.mouse, 0);
+        }
+
+        const std::wstring folder = c.button == 1 ? alternative : program_ / L"uru";
+        const testing::FakeGameRecord record = testing::WaitForRecord(folder + L"\\uruexplorer.exe");
+        EXPECT_EQ(record[L"game"], L"uru");
+        EXPECT_EQ(record[L"workingFolder"], folder);
+        EXPECT_EQ(record[L"showWindow"], L"2");
+        EXPECT_EQ(record[L"Lang"], kShortCodes[c.option < 0 ? 0 : c.option]);
+        EXPECT_EQ(ended_, 1) << "started once";
+        EXPECT_FALSE(window.IsShown());
+        DeleteFileW(testing::RecordPath(folder + L"\\uruexplorer.exe").c_str());
+    }
+}
+
+TEST_F(GameStartTest, UruAlternativeButtonWithoutAlternativeFolderUsesTheUruFolder) {
+    InstallUru();
+    formOrvaneMain& window = Start(L"/urulang");
+    SelectOnly(L"optLanguageUru", 3, 1);
+
+    window.cmdRunUru_MouseUp(1, ui::MouseEvent{ui::kLeftButton, 0, 0, 0});
+
+    const testing::FakeGameRecord record = testing::WaitForRecord(program_ / L"uru\\uruexplorer.exe");
+    EXPECT_EQ(record[L"workingFolder"], program_ / L"uru");
+    EXPECT_EQ(record[L"Lang"], L"en");
+}
+
+TEST_F(GameStartTest, UruProgramMissingIsReportedWithTheLanguageKept) {
+    InstallUru();
+    DeleteFileW((program_ / L"uru\\uruexplorer.exe").c_str());
+    formOrvaneMain& window = Start(L"/urulang");
+    SelectOnly(L"optLanguageUru", 3, 2);
+
+    testing::Click(window.Get(L"cmdRunUru", 0));
+
+    EXPECT_EQ(ended_, 0);
+    EXPECT_TRUE(window.IsShown());
+    EXPECT_EQ(ReadValue(kUruKey, L"Lang"), L"fr");
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].title, Title("msg_error_gamestart"));
+    EXPECT_NE(messages_.shown[0].text.find(program_ / L"uru\\uruexplorer.exe"), std::wstring::npos);
+}
+
+}  // namespace
+}  // namespace pellarine

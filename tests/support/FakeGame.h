@@ -45,8 +45,7 @@ inline bool RecordExists(const std::wstring& exe) {
     return GetFileAttributesW(RecordPath(exe).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// Waits up to `timeout` for the record of the copy at `exe`, then for that copy to end, so its
-// files can be changed again; fails the test when no record comes.
+// Waits up to `timeout` for the record of the copy at `exe`; fails the test when none comes.
 inline FakeGameRecord WaitForRecord(const std::wstring& exe,
                                     std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
     FakeGameRecord record;
@@ -81,14 +80,18 @@ inline FakeGameRecord WaitForRecord(const std::wstring& exe,
         }
         at = end + 2;
     }
-    const auto pid = record.values.find(L"pid");
-    if (pid != record.values.end()) {
-        if (HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, std::wcstoul(pid->second.c_str(), nullptr, 10))) {
-            WaitForSingleObject(process, 10000);
-            CloseHandle(process);
-        }
-    }
     return record;
+}
+
+// Waits (up to ten seconds) until the copy that wrote `record` has ended, so its files can be
+// replaced or removed.
+inline void WaitUntilEnded(const FakeGameRecord& record) {
+    const auto pid = record.values.find(L"pid");
+    if (pid == record.values.end()) return;
+    if (HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, std::wcstoul(pid->second.c_str(), nullptr, 10))) {
+        WaitForSingleObject(process, 10000);
+        CloseHandle(process);
+    }
 }
 
 }  // namespace pellarine::testing

@@ -183,6 +183,13 @@ protected:
         return Sorted(entries);
     }
 
+    // The record of the stand-in started at `exe`, once that copy has ended again.
+    static testing::FakeGameRecord Started(const std::wstring& exe) {
+        testing::FakeGameRecord record = testing::WaitForRecord(exe);
+        testing::WaitUntilEnded(record);
+        return record;
+    }
+
     // Expects that no game was started: the program lives on with its window on the screen.
     void ExpectNothingStarted(const std::wstring& exe) {
         EXPECT_EQ(ended_, 0);
@@ -222,7 +229,7 @@ TEST_F(GameStartTest, EachMystLanguageStartsTheGameMinimizedInItsFolderWithOnlyT
 
         testing::Click(window.Get(L"cmdRunMyst"));
 
-        const testing::FakeGameRecord record = testing::WaitForRecord(MystExe());
+        const testing::FakeGameRecord record = Started(MystExe());
         EXPECT_EQ(record[L"game"], L"myst4");
         EXPECT_EQ(record[L"workingFolder"], Myst());
         EXPECT_EQ(record[L"showWindow"], L"2");
@@ -270,7 +277,7 @@ TEST_F(GameStartTest, MystStartFromEachStartingStateOfTheOptionsAndFolders) {
             EXPECT_TRUE(messages_.shown.empty());
             continue;
         }
-        const testing::FakeGameRecord record = testing::WaitForRecord(MystExe());
+        const testing::FakeGameRecord record = Started(MystExe());
         EXPECT_EQ(record[L"Product_Language"], kLongNames[c.chosen]);
         EXPECT_EQ(Sorted(record.dataEntries), SwitchedEntries(c.languages, c.chosen));
         EXPECT_EQ(record[L"workingFolder"], Myst());
@@ -299,7 +306,7 @@ TEST_F(GameStartTest, FailedRenameLeavesEveryFolderAsItWasAndStartsNothing) {
     // The window is still usable: with the double folder gone, the same press starts the game.
     RemoveTree(Myst() + L"\\data\\xenglish");
     testing::Click(window.Get(L"cmdRunMyst"));
-    EXPECT_EQ(testing::WaitForRecord(MystExe())[L"Product_Language"], L"french");
+    EXPECT_EQ(Started(MystExe())[L"Product_Language"], L"french");
 }
 
 TEST_F(GameStartTest, MystFolderOrProgramThatCannotBeUsedBringsTheWindowBackWithTheLanguageSwitched) {
@@ -375,7 +382,7 @@ TEST_F(GameStartTest, UruStartsFromTheButtonsFolderOnAnyMouseButtonOrEnter) {
         }
 
         const std::wstring folder = c.button == 1 ? alternative : program_ / L"uru";
-        const testing::FakeGameRecord record = testing::WaitForRecord(folder + L"\\uruexplorer.exe");
+        const testing::FakeGameRecord record = Started(folder + L"\\uruexplorer.exe");
         EXPECT_EQ(record[L"game"], L"uru");
         EXPECT_EQ(record[L"workingFolder"], folder);
         EXPECT_EQ(record[L"showWindow"], L"2");
@@ -393,7 +400,7 @@ TEST_F(GameStartTest, UruAlternativeButtonWithoutAlternativeFolderUsesTheUruFold
 
     window.cmdRunUru_MouseUp(1, ui::MouseEvent{ui::kLeftButton, 0, 0, 0});
 
-    const testing::FakeGameRecord record = testing::WaitForRecord(program_ / L"uru\\uruexplorer.exe");
+    const testing::FakeGameRecord record = Started(program_ / L"uru\\uruexplorer.exe");
     EXPECT_EQ(record[L"workingFolder"], program_ / L"uru");
     EXPECT_EQ(record[L"Lang"], L"en");
 }

@@ -37,6 +37,7 @@ TEST_F(Win32LauncherTest, StartsTheProgramInTheCurrentFolderMinimizedWithoutWait
     EXPECT_EQ(record[L"game"], L"myst4");
     EXPECT_EQ(record[L"workingFolder"], root / L"game");
     EXPECT_EQ(record[L"showWindow"], L"2");
+    testing::WaitUntilEnded(record);
 }
 
 TEST_F(Win32LauncherTest, MissingFolderOrProgramIsAFailureWithTheSystemsReason) {

@@ -1,6 +1,7 @@
 // A stand-in for Myst IV ("myst4.exe") and Uru ("uruexplorer.exe"), so the language switch can be
 // tried and tested without the games. It writes down how it was started, shows a small window that
-// says which game and language it would be, and ends by itself.
+// says which game and language it would be (shown as it was asked to be, minimized for a game
+// start, then restored after a moment so it can be read), and ends by itself.
 //
 // The record goes to %PELLARINE_FAKEGAME_RECORD%, or next to the program as "<name>.record.txt":
 // UTF-8 lines "name=value" for game, exe, pid, workingFolder, showWindow (the show value the starter
@@ -20,7 +21,9 @@
 namespace {
 
 constexpr UINT_PTR kEndTimer = 1;
-constexpr UINT kLifetimeMs = 6000;
+constexpr UINT_PTR kRestoreTimer = 2;
+constexpr UINT kLifetimeMs = 8000;
+constexpr UINT kRestoreMs = 800;
 
 std::wstring Environment(const wchar_t* name) {
     wchar_t buffer[1024];
@@ -190,7 +193,7 @@ std::wstring Description(const Start& start, bool stays) {
         }
         text += L"\r\nEnabled language folders: " + (enabled.empty() ? std::wstring(L"none") : enabled) + L".";
     } else {
-        text = start.isUntilUru ? L"Until Uru would start now, in " : L"Uru: Ages beyond Myst would start now, in ";
+        text = start.isUntilUru ? L"Until Uru would start now, in " : L"Uru would start now, in ";
         text += start.hasLang ? LanguageName(start.lang) : L"no language (no Lang)";
         text += L".";
     }
@@ -204,6 +207,11 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     switch (message) {
         case WM_TIMER:
             if (wParam == kEndTimer) DestroyWindow(window);
+            if (wParam == kRestoreTimer) {
+                // Started minimized, as the games are; come up after a moment so it can be read.
+                KillTimer(window, kRestoreTimer);
+                if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+            }
             return 0;
         case WM_DESTROY:
             PostQuitMessage(0);
@@ -232,7 +240,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
 
     const std::wstring title = start.isMyst ? L"Myst IV: Revelation (stand-in)"
                                : start.isUntilUru ? L"Until Uru (stand-in)"
-                                                  : L"Uru: Ages beyond Myst (stand-in)";
+                                                  : L"Uru (stand-in)";
     HWND window = CreateWindowExW(0, windowClass.lpszClassName, title.c_str(),
                                   WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, CW_USEDEFAULT,
                                   CW_USEDEFAULT, 560, 140, nullptr, nullptr, instance, nullptr);
@@ -245,6 +253,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
                                 100, window, nullptr, instance, nullptr);
     SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
     if (!stays) SetTimer(window, kEndTimer, kLifetimeMs, nullptr);
+    SetTimer(window, kRestoreTimer, kRestoreMs, nullptr);
     ShowWindow(window, showCommand);
     UpdateWindow(window);
 

@@ -547,6 +547,11 @@ struct FormAccess {
                 if (reinterpret_cast<HWND>(lParam) != hwnd && !c.releasingMouse_) c.buttonsDown_ = 0;
                 return false;
             case WM_MOUSEMOVE:
+                if (!c.toolRegistered_ && !c.tooltip_.empty()) {
+                    c.RegisterTool();
+                    MSG move{hwnd, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
+                    if (c.form_.tooltip_) SendMessageW(H(c.form_.tooltip_), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
+                }
                 RaiseMouse(c, c.onMouseMove, HeldButtons(wParam), wParam, lParam);
                 return false;
             default: return false;
@@ -815,6 +820,12 @@ void Control::SetText(std::wstring_view text) {
 
 void Control::SetTooltip(std::wstring_view text) {
     tooltip_ = text;
+    if (toolRegistered_) RegisterTool();  // otherwise the first pointer movement over it registers it
+}
+
+// Hands the control and its tooltip text to the window's tooltip, created when first needed (a
+// tooltip is a window of its own, which the start-up need not wait for).
+void Control::RegisterTool() {
     if (!hwnd_ || !form_.hwnd_) return;
     if (!form_.tooltip_) {
         form_.tooltip_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
@@ -829,6 +840,7 @@ void Control::SetTooltip(std::wstring_view text) {
     tool.lpszText = tooltip_.data();
     SendMessageW(H(form_.tooltip_), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     if (!tooltip_.empty()) SendMessageW(H(form_.tooltip_), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    toolRegistered_ = true;
 }
 
 void Control::SetVisible(bool visible) {
@@ -1045,6 +1057,7 @@ void Form::ReleaseControls() {
     lastFocus_ = nullptr;
     for (auto& font : fonts_) DeleteObject(font->font);
     fonts_.clear();
+    defaultFontFace_.clear();
     if (backBrush_) DeleteObject(static_cast<HBRUSH>(backBrush_));
     backBrush_ = nullptr;
     if (icon_) DestroyIcon(static_cast<HICON>(icon_));
@@ -1062,15 +1075,17 @@ void* Form::FontFor(const Control& control, bool underline) {
     double points = control.font_.points;
     bool bold = control.font_.bold;
     if (face.empty()) {
-        NONCLIENTMETRICSW metrics{};
-        metrics.cbSize = sizeof(metrics);
-        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
-        face = metrics.lfMessageFont.lfFaceName;
-        HDC screen = GetDC(nullptr);
-        const int systemDpi = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
-        points = std::abs(metrics.lfMessageFont.lfHeight) * 72.0 / systemDpi;
-        bold = metrics.lfMessageFont.lfWeight >= FW_BOLD;
+        if (defaultFontFace_.empty()) {
+            NONCLIENTMETRICSW metrics{};
+            metrics.cbSize = sizeof(metrics);
+            SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+            defaultFontFace_ = metrics.lfMessageFont.lfFaceName;
+            defaultFontPoints_ = std::abs(metrics.lfMessageFont.lfHeight) * 72.0 / dpiY_;
+            defaultFontBold_ = metrics.lfMessageFont.lfWeight >= FW_BOLD;
+        }
+        face = defaultFontFace_;
+        points = defaultFontPoints_;
+        bold = defaultFontBold_;
     }
     for (auto& cached : fonts_) {
         if (cached->face == face && cached->points == points && cached->bold == bold && cached->underline == underline) {
@@ -1266,7 +1281,6 @@ void Form::CreateControl(Control& c) {
     if (c.value_) c.SetValue(true);
     if (!c.enabled_) EnableWindow(H(c.hwnd_), FALSE);
     if (c.autoSize_) c.SetText(c.text_);
-    if (!c.tooltip_.empty()) c.SetTooltip(c.tooltip_);
 }
 
 // Containers lie behind what they hold; within one container, controls marked as in front lie in

@@ -200,6 +200,7 @@ private:
     void ChangeTab(int tab);  // makes `tab` current and raises onTabClick when it changed
     void RaiseClick(bool byMouse);
     void RebuildTabs();
+    void RegisterTool();
 
     Form& form_;
     std::wstring name_;
@@ -231,7 +232,8 @@ private:
     bool autoSize_ = false;
     bool underline_ = false;
     bool lastClickByMouse_ = false;
-    bool releasingMouse_ = false;  // inside the native control's handling of a button release
+    bool releasingMouse_ = false;
+    bool toolRegistered_ = false;  // inside the native control's handling of a button release
     int buttonsDown_ = 0;
     // Tab control.
     std::vector<std::wstring> tabCaptions_;
@@ -342,6 +344,9 @@ private:
     std::vector<std::unique_ptr<CachedFont>> fonts_;
     void* icon_ = nullptr;
     void* smallIcon_ = nullptr;
+    std::wstring defaultFontFace_;  // the platform's message font, read once
+    double defaultFontPoints_ = 0;
+    bool defaultFontBold_ = false;
 };
 
 // Runs the event loop until a WM_QUIT arrives; returns its exit code. (Closing the main window

@@ -29,9 +29,21 @@ BOOL CALLBACK FindVisible(HWND window, LPARAM parameter) {
     return TRUE;
 }
 
-// Milliseconds from CreateProcess to the first visible top-level window of the process; -1 when
-// none appeared within 60 seconds. The process is ended afterwards (by its handle).
-double TimeToWindow(const std::wstring& program) {
+struct Timing {
+    double wallMs = -1;  // from CreateProcess to the first visible top-level window
+    double cpuMs = -1;   // processor time the process used up to then (less hurt by a busy machine)
+};
+
+double CpuMilliseconds(HANDLE process) {
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return -1;
+    auto ticks = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return static_cast<double>(ticks(kernel) + ticks(user)) / 10000.0;
+}
+
+// Starts the program, waits for its first visible top-level window (at most 60 seconds) and ends
+// the process again (by its handle).
+Timing TimeToWindow(const std::wstring& program) {
     std::wstring commandLine = L"\"" + program + L"\"";
     std::wstring folder = program.substr(0, program.find_last_of(L'\\'));
     STARTUPINFOW startup{};
@@ -43,16 +55,17 @@ double TimeToWindow(const std::wstring& program) {
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
                         &process)) {
         std::fwprintf(stderr, L"cannot start %ls (error %lu)\n", program.c_str(), GetLastError());
-        return -1;
+        return {};
     }
-    double elapsed = -1;
+    Timing timing;
     for (;;) {
         Search search{process.dwProcessId, false};
         EnumWindows(FindVisible, reinterpret_cast<LPARAM>(&search));
         QueryPerformanceCounter(&now);
         const double ms = 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) / frequency.QuadPart;
         if (search.found) {
-            elapsed = ms;
+            timing.wallMs = ms;
+            timing.cpuMs = CpuMilliseconds(process.hProcess);
             break;
         }
         if (ms > 60000 || WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) break;
@@ -62,7 +75,7 @@ double TimeToWindow(const std::wstring& program) {
     WaitForSingleObject(process.hProcess, 10000);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return elapsed;
+    return timing;
 }
 
 double Median(std::vector<double> values) {
@@ -80,19 +93,21 @@ int wmain(int argc, wchar_t** argv) {
     const int rounds = argc > 3 ? std::max(1, _wtoi(argv[3])) : 7;
     TimeToWindow(argv[1]);  // warm the file cache and Wine's own start-up for both
     TimeToWindow(argv[2]);
-    std::vector<double> pellarine, minimal;
+    std::vector<double> pellarineWall, minimalWall, pellarineCpu, minimalCpu;
     for (int round = 0; round < rounds; ++round) {
-        const double a = TimeToWindow(argv[1]);
-        const double b = TimeToWindow(argv[2]);
-        if (a < 0 || b < 0) return 1;
-        pellarine.push_back(a);
-        minimal.push_back(b);
+        const Timing a = TimeToWindow(argv[1]);
+        const Timing b = TimeToWindow(argv[2]);
+        if (a.wallMs < 0 || b.wallMs < 0) return 1;
+        pellarineWall.push_back(a.wallMs);
+        minimalWall.push_back(b.wallMs);
+        pellarineCpu.push_back(a.cpuMs);
+        minimalCpu.push_back(b.cpuMs);
     }
-    const double p = Median(pellarine);
-    const double m = Median(minimal);
-    std::wprintf(L"start to visible window, median of %d runs each:\n", rounds);
-    std::wprintf(L"  minimal Win32 window  %8.1f ms\n", m);
-    std::wprintf(L"  pellarine.exe         %8.1f ms\n", p);
-    std::wprintf(L"  ratio                 %8.2f\n", p / m);
+    const double pw = Median(pellarineWall), mw = Median(minimalWall);
+    const double pc = Median(pellarineCpu), mc = Median(minimalCpu);
+    std::wprintf(L"start to visible window, median of %d runs each:    wall clock   processor\n", rounds);
+    std::wprintf(L"  minimal Win32 window                            %8.1f ms  %8.1f ms\n", mw, mc);
+    std::wprintf(L"  pellarine.exe                                   %8.1f ms  %8.1f ms\n", pw, pc);
+    std::wprintf(L"  ratio                                           %8.2f     %8.2f\n", pw / mw, mc > 0 ? pc / mc : 0.0);
     return 0;
 }

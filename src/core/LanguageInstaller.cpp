@@ -26,12 +26,13 @@ MessageAnswer ShowMessage(const std::wstring& text, const std::wstring& title, M
 }
 
 // An error message built from msg_error_<name>: s1, the path in quotes, the platform's reason when
-// there is one, then s2.
-void ReportFailure(std::wstring_view name, const std::wstring& path, const std::wstring& detail) {
+// there is one, then the ending (s2 unless the caller picks another).
+void ReportFailure(std::wstring_view name, const std::wstring& path, const std::wstring& detail,
+                   std::wstring_view ending = L"/s2") {
     const std::wstring key = L"msg_error_" + std::wstring(name);
     std::wstring text = GetText(key + L"/s1") + L" \"" + path + L"\"";
     if (!detail.empty()) text += L"\r\n" + detail;
-    text += L"\r\n\r\n" + GetText(key + L"/s2");
+    text += L"\r\n\r\n" + GetText(key + std::wstring(ending));
     ShowMessage(text, GetText(key + L"/t"), MessageIcon::Error, MessageButtons::Ok);
 }
 
@@ -61,28 +62,44 @@ void LanguageInstaller::RemoveLanguages(std::wstring_view removeList) {
     }
 }
 
-void LanguageInstaller::RemoveLanguageFiles(const std::wstring& folder) {
+bool LanguageInstaller::RemoveLanguageFiles(const std::wstring& folder) {
     FileSystem& files = Files();
     // Both files are moved aside before either is deleted: a file in use refuses the move, the
     // other one is put back, and the language stays whole instead of losing half of itself.
     std::vector<std::pair<std::wstring, std::wstring>> movedAside;
+    const auto putBack = [&] {
+        for (auto it = movedAside.rbegin(); it != movedAside.rend(); ++it)
+            if (Status restored = files.RenamePath(it->second, it->first); !restored)
+                ReportFailure(L"restorefile", it->second, restored.detail());
+    };
     for (const wchar_t* name : {L"\\data.m4b", L"\\sound.m4b"}) {
         const std::wstring file = folder + name;
-        if (!files.PathExists(file, ListingScope::FilesOnly)) continue;
         const std::wstring aside = file + L".removing";
-        files.DeletePath(aside, ListingScope::FilesOnly);  // left over from an interrupted removal
+        // Left over from an interrupted removal, whether or not the file itself is still there.
+        if (Status deleted = files.DeletePath(aside, ListingScope::FilesOnly); !deleted) {
+            ReportFailure(L"deletefailed", aside, deleted.detail());
+            putBack();
+            return false;
+        }
+        if (!files.PathExists(file, ListingScope::FilesOnly)) continue;
         if (Status moved = files.RenamePath(file, aside); !moved) {
-            for (auto it = movedAside.rbegin(); it != movedAside.rend(); ++it) files.RenamePath(it->second, it->first);
             ReportFailure(L"deletefailed", file, moved.detail());
-            return;
+            putBack();
+            return false;
         }
         movedAside.emplace_back(file, aside);
     }
+    bool allDeleted = true;
     for (const auto& [file, aside] : movedAside)
-        if (Status deleted = files.DeletePath(aside, ListingScope::FilesOnly); !deleted)
+        if (Status deleted = files.DeletePath(aside, ListingScope::FilesOnly); !deleted) {
             ReportFailure(L"deletefailed", aside, deleted.detail());
+            allDeleted = false;
+        }
+    // The folder cannot go while a file is left in it, and its message would claim the files gone.
+    if (!allDeleted) return false;
     if (Status removed = files.DeletePath(folder, ListingScope::FilesAndFolders); !removed)
         ReportFailure(L"foldernotremoved", folder, removed.detail());
+    return true;
 }
 
 void LanguageInstaller::InstallLanguages(std::wstring_view installList) {
@@ -107,8 +124,9 @@ void LanguageInstaller::InstallLanguages(std::wstring_view installList) {
                 std::wstring(1, drive) + L":\\common\\data\\" + LongName(index) + L"\\" + phase.file;
             if (std::find(touched_.begin(), touched_.end(), index) == touched_.end()) touched_.push_back(index);
             if (Status copied = CopyFileWithProgress(source, DisabledFolder(index), phase.file); !copied) {
-                TakeBackThisRun();
-                ReportFailure(L"copyfailed", source, copied.detail());
+                // s2 says that nothing is left half added; s3 that not all could be taken back.
+                const bool takenBack = TakeBackThisRun();
+                ReportFailure(L"copyfailed", source, copied.detail(), takenBack ? L"/s2" : L"/s3");
                 return;
             }
         }
@@ -131,20 +149,22 @@ wchar_t LanguageInstaller::SearchDvd(Disc disc) {
     }
 }
 
-void LanguageInstaller::TakeBackThisRun() {
+bool LanguageInstaller::TakeBackThisRun() {
     if (!touched_.empty()) {
         view_.SetStatus(GetText(L"config_status_uninstall"));
         ProcessPendingEvents();
     }
+    bool takenBack = true;
     for (std::size_t index : touched_) {
         const std::wstring folder = DisabledFolder(index);
-        if (Files().PathExists(folder, ListingScope::FilesAndFolders)) RemoveLanguageFiles(folder);
+        if (Files().PathExists(folder, ListingScope::FilesAndFolders) && !RemoveLanguageFiles(folder)) takenBack = false;
     }
     // Folders this run made above the language folders (a missing data folder) go too, when empty.
     for (auto it = createdFolders_.rbegin(); it != createdFolders_.rend(); ++it)
         if (Files().PathExists(*it, ListingScope::FilesAndFolders)) Files().DeletePath(*it, ListingScope::FilesAndFolders);
     touched_.clear();
     createdFolders_.clear();
+    return takenBack;
 }
 
 Status LanguageInstaller::EnsureFolder(const std::wstring& folder) {
@@ -230,23 +250,18 @@ LanguagePlan PlanLanguageChanges(const LanguageFlags& ticked, const LanguageFlag
     return plan;
 }
 
-std::wstring FoldPathCase(std::wstring_view path) {
-    std::wstring folded(path);
-    for (wchar_t& c : folded)
-        if ((c >= L'A' && c <= L'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) c = static_cast<wchar_t>(c + 32);
-    return folded;
-}
-
 bool IsMystRunning() {
     ProcessList* processList = CurrentServices().processList;
     if (processList == nullptr) return false;
     const std::optional<std::vector<RunningProcess>> processes = processList->Snapshot();
     if (!processes) return false;
-    const std::wstring executable = FoldPathCase(State().MystFolder + L"\\bin\\myst4.exe");
+    const std::wstring executable = State().MystFolder + L"\\bin\\myst4.exe";
     // The executable field alone matches only where the list reports full paths; NT-family systems
-    // report bare names there, so the path the process gives for itself is compared as well.
+    // report bare names there, so the path the process gives for itself is compared as well. The
+    // platform decides whether two spellings name one file (letter case, short names, separators).
     return std::any_of(processes->begin(), processes->end(), [&](const RunningProcess& p) {
-        return FoldPathCase(p.exeFile) == executable || (!p.imagePath.empty() && FoldPathCase(p.imagePath) == executable);
+        return processList->SameFile(p.exeFile, executable) ||
+               (!p.imagePath.empty() && processList->SameFile(p.imagePath, executable));
     });
 }
 

@@ -54,8 +54,10 @@ private:
     enum class Disc { One, Two };
     // The drive letter that holds the disc, or 0 when the user cancelled.
     wchar_t SearchDvd(Disc disc);
-    void RemoveLanguageFiles(const std::wstring& folder);
-    void TakeBackThisRun();
+    // False when a file of the language is left (in use, or under its ".removing" name).
+    bool RemoveLanguageFiles(const std::wstring& folder);
+    // False when something this run copied could not be removed again.
+    bool TakeBackThisRun();
     Status EnsureFolder(const std::wstring& folder);
 
     InstallerWindowView& view_;
@@ -72,7 +74,7 @@ struct LanguagePlan {
 LanguagePlan PlanLanguageChanges(const LanguageFlags& ticked, const LanguageFlags& installed);
 
 // True when MystFolder\bin\myst4.exe runs: a process whose executable field or full image path
-// equals that path, letter case aside. A process list that cannot be read counts as not running.
+// names that file (ProcessList::SameFile). A process list that cannot be read counts as not running.
 bool IsMystRunning();
 
 // Total free space of a drive in megabytes, to the nearest whole one; 0 when the query fails.
@@ -87,9 +89,5 @@ enum class PlanningOutcome {
 // The start button's planning step. The caller closes the window afterwards, refreshes the main
 // window's Myst IV options after Finished, and opens the window again after LowDiskSpace.
 PlanningOutcome ApplyLanguageSelection(InstallerWindowView& view);
-
-// Lower-cases a path for comparison the way the file system ignores letter case (ASCII and the
-// Latin-1 letters).
-std::wstring FoldPathCase(std::wstring_view path);
 
 }  // namespace pellarine

@@ -20,6 +20,12 @@ public:
     virtual ~ProcessList() = default;
     // Every process running now; nothing when no snapshot could be taken.
     virtual std::optional<std::vector<RunningProcess>> Snapshot() = 0;
+    // Whether two paths name the same file, however each is spelled: letter case, "/" or doubled
+    // separators, short 8.3 names, another drive letter for the same disk. Two full paths of files
+    // that exist are compared by the files' identity, others by their normalised full paths,
+    // letter case aside. A path that is not a full one (a bare file name) is never resolved
+    // against the current folder: it matches only the same text, letter case aside.
+    virtual bool SameFile(const std::wstring& first, const std::wstring& second) = 0;
 };
 
 class DiskSpace {

@@ -4,7 +4,9 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <optional>
 
 namespace pellarine::win32 {
 namespace {
@@ -36,6 +38,66 @@ std::wstring ImagePathOf(DWORD processId) {
     return std::wstring(path, length);
 }
 
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// "c:\..." (or "c:/...") and "\\server\share\..." (also "\\?\..."); a bare name or a path relative to
+// the current drive or folder is not a full path.
+bool IsFullPath(const std::wstring& path) {
+    if (path.size() >= 3 && ((path[0] >= L'a' && path[0] <= L'z') || (path[0] >= L'A' && path[0] <= L'Z')) &&
+        path[1] == L':' && IsSeparator(path[2]))
+        return true;
+    return path.size() >= 3 && IsSeparator(path[0]) && IsSeparator(path[1]);
+}
+
+// Letter case aside, the way the file system ignores it (the system's upper-case table, not only
+// the Latin letters).
+bool SameText(const std::wstring& first, const std::wstring& second) {
+    return CompareStringOrdinal(first.data(), static_cast<int>(first.size()), second.data(),
+                                static_cast<int>(second.size()), TRUE) == CSTR_EQUAL;
+}
+
+struct FileIdentity {
+    DWORD volumeSerial;
+    std::uint64_t fileIndex;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The volume and file index of an existing file or folder; nothing when it cannot be opened.
+std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
+    // No data access and every sharing mode: a running program's own image opens as well.
+    ScopedHandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.valid()) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
+    return FileIdentity{info.dwVolumeSerialNumber,
+                        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+// One call of a function that fills a buffer and returns the length, or the size it needs.
+template <typename Fill>
+std::optional<std::wstring> Filled(Fill fill) {
+    const DWORD needed = fill(nullptr, 0);
+    if (needed == 0) return std::nullopt;
+    std::wstring text(needed, L'\0');
+    const DWORD length = fill(text.data(), needed);
+    if (length == 0 || length >= needed) return std::nullopt;
+    text.resize(length);
+    return text;
+}
+
+// The full path with "\" separators, doubled ones and "." and ".." folded away, and short names
+// made long where the file exists.
+std::wstring NormalisedPath(const std::wstring& path) {
+    const std::optional<std::wstring> full = Filled(
+        [&](wchar_t* buffer, DWORD size) { return GetFullPathNameW(path.c_str(), size, buffer, nullptr); });
+    if (!full) return path;
+    const std::optional<std::wstring> longPath =
+        Filled([&](wchar_t* buffer, DWORD size) { return GetLongPathNameW(full->c_str(), buffer, size); });
+    return longPath ? *longPath : *full;
+}
+
 }  // namespace
 
 std::optional<std::vector<RunningProcess>> Win32ProcessList::Snapshot() {
@@ -52,6 +114,14 @@ std::optional<std::vector<RunningProcess>> Win32ProcessList::Snapshot() {
         processes.push_back({std::wstring(begin, end), ImagePathOf(entry.th32ProcessID)});
     }
     return processes;
+}
+
+bool Win32ProcessList::SameFile(const std::wstring& first, const std::wstring& second) {
+    if (!IsFullPath(first) || !IsFullPath(second)) return SameText(first, second);
+    const std::optional<FileIdentity> a = IdentityOf(first);
+    const std::optional<FileIdentity> b = IdentityOf(second);
+    if (a && b) return *a == *b;
+    return SameText(NormalisedPath(first), NormalisedPath(second));
 }
 
 std::optional<std::uint64_t> Win32DiskSpace::TotalFreeBytes(const std::wstring& root) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -22,15 +23,17 @@ using testing::TestFolder;
 constexpr std::size_t kMiB = 1048576;
 
 // The host file system with drive letters: "e:\x" is the test folder's drives\e\x, for every letter
-// (so that no real drive of the machine is ever searched); paths inside the test folder stay as they are. It can also make a source file read short
-// after some bytes (a damaged disc) and refuse to move a file (a file in use).
+// (so that no real drive of the machine is ever searched); paths inside the test folder stay as
+// they are. It can also make a source file read short after some bytes (a damaged disc), a target
+// refuse writes after some bytes (a full disk) or lose bytes unnoticed, and refuse to move or
+// delete a file (a file in use).
 class DriveFileSystem final : public FileSystem {
 public:
     explicit DriveFileSystem(const TestFolder& root) : root_(root) {}
 
     bool PathExists(const std::wstring& path, ListingScope scope) override { return host_.PathExists(Map(path), scope); }
     Status DeletePath(const std::wstring& path, ListingScope scope) override {
-        if (inUse.count(path)) return Status::Failed(L"in use");
+        if (inUse.count(path) && host_.PathExists(Map(path), scope)) return Status::Failed(L"in use");
         return host_.DeletePath(Map(path), scope);
     }
     Status RenamePath(const std::wstring& from, const std::wstring& to) override {
@@ -45,13 +48,35 @@ public:
         return std::make_unique<DamagedFile>(std::move(file), damaged->second);
     }
     std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override {
-        return host_.CreateForWriting(Map(path), why);
+        auto file = host_.CreateForWriting(Map(path), why);
+        const auto full = writableBytes.find(path);
+        if (!file || (full == writableBytes.end() && !losesBytes.count(path))) return file;
+        return std::make_unique<FaultyTarget>(std::move(file), full == writableBytes.end() ? -1 : full->second);
     }
 
     std::map<std::wstring, std::int64_t> readableBytes;  // source path -> bytes readable before it fails
+    std::map<std::wstring, std::int64_t> writableBytes;  // target path -> bytes writable before the disk is full
+    std::set<std::wstring> losesBytes;                   // targets whose writes drop a byte and report success
     std::set<std::wstring> inUse;                        // files that can be neither moved nor deleted
 
 private:
+    class FaultyTarget final : public WritableFile {
+    public:
+        FaultyTarget(std::unique_ptr<WritableFile> file, std::int64_t room) : file_(std::move(file)), room_(room) {}
+        Status Write(const void* data, std::size_t count) override {
+            if (room_ < 0) return file_->Write(data, count - 1);  // loses the last byte of each write
+            if (static_cast<std::int64_t>(count) > room_) return Status::Failed(L"disk full");
+            room_ -= static_cast<std::int64_t>(count);
+            return file_->Write(data, count);
+        }
+        std::int64_t Size() const override { return file_->Size(); }
+        Status Close() override { return file_->Close(); }
+
+    private:
+        std::unique_ptr<WritableFile> file_;
+        std::int64_t room_;
+    };
+
     class DamagedFile final : public ReadableFile {
     public:
         DamagedFile(std::unique_ptr<ReadableFile> file, std::int64_t left) : file_(std::move(file)), left_(left) {}
@@ -101,10 +126,18 @@ public:
     std::vector<int> fills;
 };
 
+// Paths name one file when they are equal or both spell `game` (the platform's identity test,
+// tried for real under Wine).
 class FakeProcessList final : public ProcessList {
 public:
     std::optional<std::vector<RunningProcess>> Snapshot() override { return processes; }
+    bool SameFile(const std::wstring& first, const std::wstring& second) override {
+        asked.push_back(second);
+        return first == second || (game.count(first) && game.count(second));
+    }
     std::optional<std::vector<RunningProcess>> processes = std::vector<RunningProcess>{};
+    std::set<std::wstring> game;
+    std::vector<std::wstring> asked;  // what each path was compared with
 };
 
 class FakeDiskSpace final : public DiskSpace {
@@ -124,6 +157,7 @@ const wchar_t* const kKeys[] = {
     L"msg_error_copyfailed/s1", L"msg_error_copyfailed/s2", L"msg_error_copyfailed/t",  L"msg_error_copyread/s",
     L"msg_error_copylength/s",  L"msg_error_deletefailed/s1", L"msg_error_deletefailed/s2", L"msg_error_deletefailed/t",
     L"msg_error_foldernotremoved/s1", L"msg_error_foldernotremoved/s2", L"msg_error_foldernotremoved/t",
+    L"msg_error_copyfailed/s3", L"msg_error_restorefile/s1", L"msg_error_restorefile/s2", L"msg_error_restorefile/t",
 };
 
 const wchar_t* const kLongNames[] = {L"german", L"english", L"french", L"spanish", L"italian", L"dutch"};
@@ -209,6 +243,7 @@ TEST_F(InstallerTest, CopiesInChunksAndDrawsAfterEach) {
         view.statuses.clear();
         const Status copied = installer.CopyFileWithProgress(root / L"source.bin", myst + L"\\data\\xdutch", L"data.m4b");
         ASSERT_TRUE(copied.ok()) << c.size;
+        EXPECT_TRUE(root.Exists(L"myst\\data\\xdutch\\data.m4b")) << c.size;  // an empty copy too
         EXPECT_EQ(root.ReadFile(L"myst\\data\\xdutch\\data.m4b"), bytes) << c.size;
         EXPECT_EQ(bar.fills, c.fills) << c.size;
         EXPECT_EQ(view.statuses, std::vector<std::wstring>{L"[config_status_copyfile] \"" + (root / L"source.bin") + L"\" ..."});
@@ -241,6 +276,28 @@ TEST_F(InstallerTest, AFailingCopyStopsDeletesItsTargetAndReports) {
     EXPECT_FALSE(root.Exists(L"myst\\data\\xdutch\\data.m4b"));
 }
 
+TEST_F(InstallerTest, AFullDiskOrACopyOfTheWrongLengthFailsAndLeavesNoTarget) {
+    const std::wstring target = myst + L"\\data\\xdutch\\data.m4b";
+    root.MakeFile(L"source.bin", std::string(3 * kMiB + 10, 'x'));
+    struct Case { const char* what; std::int64_t writable; bool losesBytes; const wchar_t* detail; std::size_t draws; };
+    const Case cases[] = {
+        {"disk full at the second chunk", 10 + kMiB / 2, false, L"disk full", 1},
+        {"bytes lost unnoticed", -1, true, L"[msg_error_copylength/s]", 4},
+    };
+    for (const Case& c : cases) {
+        files.writableBytes.clear();
+        files.losesBytes.clear();
+        if (c.writable >= 0) files.writableBytes[target] = c.writable;
+        if (c.losesBytes) files.losesBytes.insert(target);
+        bar.fills.clear();
+        const Status copied = installer.CopyFileWithProgress(root / L"source.bin", myst + L"\\data\\xdutch", L"data.m4b");
+        EXPECT_FALSE(copied.ok()) << c.what;
+        EXPECT_EQ(copied.detail(), c.detail) << c.what;
+        EXPECT_FALSE(root.Exists(L"myst\\data\\xdutch\\data.m4b")) << c.what;
+        EXPECT_EQ(bar.fills.size(), c.draws) << c.what;
+    }
+}
+
 TEST_F(InstallerTest, InstallsFromTheDiscsWhereverTheyAre) {
     struct Case { const char* what; wchar_t dvd1, dvd2; };
     const Case cases[] = {{"two drives", L'e', L'f'}, {"one disc holding both", L'g', L'g'}, {"last letters", L'z', L'd'}};
@@ -269,6 +326,22 @@ TEST_F(InstallerTest, InstallsFromTheDiscsWhereverTheyAre) {
         };
         EXPECT_EQ(view.statuses, expected) << c.what;
     }
+}
+
+TEST_F(InstallerTest, WhenTwoDrivesHoldADiscTheFirstLetterWins) {
+    InsertDisc(L'e', 1);
+    InsertDisc(L'f', 2);
+    for (wchar_t later : {L'k', L'z'}) {  // copies with other content on later letters
+        root.MakeFile(Drive(later) + L"\\common\\data\\english\\sound.m4b", "later sound");
+        root.MakeFile(Drive(later) + L"\\common\\data\\italian\\sound.m4b", "later sound");
+        root.MakeFile(Drive(later) + L"\\common\\data\\english\\data.m4b", "later data");
+        root.MakeFile(Drive(later) + L"\\common\\data\\italian\\data.m4b", "later data");
+    }
+    installer.InstallLanguages(L"4");
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(Added(L"italian"));
+    EXPECT_EQ(view.statuses[1], L"[config_status_copyfile] \"e:\\common\\data\\italian\\sound.m4b\" ...");
+    EXPECT_EQ(view.statuses[3], L"[config_status_copyfile] \"f:\\common\\data\\italian\\data.m4b\" ...");
 }
 
 TEST_F(InstallerTest, AsksForEachMissingDiscUntilCancelled) {
@@ -361,6 +434,61 @@ TEST_F(InstallerTest, AFileInUseLeavesItsLanguageWhole) {
                                           L"\\data\\xdutch\\sound.m4b\"\r\nin use\r\n\r\n[msg_error_deletefailed/s2]");
 }
 
+TEST_F(InstallerTest, ALeftOverAsideFileGoesEvenWithoutItsFile) {
+    // An earlier removal stopped after moving data.m4b aside; the file itself is gone.
+    root.MakeFile(L"myst\\data\\xfrench\\sound.m4b", "old sound");
+    root.MakeFile(L"myst\\data\\xfrench\\data.m4b.removing", "old data");
+    installer.RemoveLanguages(L"2");
+    EXPECT_FALSE(root.Exists(L"myst\\data\\xfrench"));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(InstallerTest, FailuresWhileRemovingAreReportedWithoutClaimingTheFilesGone) {
+    const std::wstring folder = myst + L"\\data\\xdutch";
+    struct Case {
+        const char* what;
+        std::vector<std::wstring> inUse;
+        std::vector<std::wstring> titles;
+        std::vector<std::wstring> left;  // files of the language left in its folder
+    };
+    const Case cases[] = {
+        // sound.m4b cannot be moved, and data.m4b cannot be given its name back: both said.
+        {"put-back fails", {L"\\sound.m4b", L"\\data.m4b.removing"},
+         {L"[msg_error_deletefailed/t]", L"[msg_error_restorefile/t]"}, {L"data.m4b.removing", L"sound.m4b"}},
+        // Both moved aside, but one cannot be deleted: the folder stays, with no claim that the
+        // language's files were deleted.
+        {"aside not deleted", {L"\\data.m4b.removing"}, {L"[msg_error_deletefailed/t]"}, {L"data.m4b.removing"}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(host::ToHostPath(folder));
+        MakeLanguage(L"xdutch");
+        files.inUse.clear();
+        for (const std::wstring& name : c.inUse) files.inUse.insert(folder + name);
+        messages.shown.clear();
+        installer.RemoveLanguages(L"5");
+        EXPECT_EQ(messages.Titles(), c.titles) << c.what;
+        std::vector<std::wstring> left;
+        for (const auto& entry : std::filesystem::directory_iterator(host::ToHostPath(folder)))
+            left.push_back(entry.path().filename().wstring());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, c.left) << c.what;
+    }
+    EXPECT_EQ(messages.shown[0].text,
+              L"[msg_error_deletefailed/s1] \"" + folder + L"\\data.m4b.removing\"\r\nin use\r\n\r\n[msg_error_deletefailed/s2]");
+}
+
+TEST_F(InstallerTest, ACopyFailureWhoseUndoFailsDoesNotClaimNothingIsLeft) {
+    InsertDisc(L'e', 1);
+    InsertDisc(L'f', 2);
+    root.MakeFile(L"drives\\f\\common\\data\\german\\data.m4b", std::string(kMiB + 5, 'g'));
+    files.readableBytes[L"f:\\common\\data\\german\\data.m4b"] = 5;
+    files.inUse.insert(myst + L"\\data\\xgerman\\sound.m4b.removing");  // copied, moved aside, stuck
+    installer.InstallLanguages(L"0");
+    EXPECT_EQ(messages.Titles(), (std::vector<std::wstring>{L"[msg_error_deletefailed/t]", L"[msg_error_copyfailed/t]"}));
+    const std::wstring& text = messages.shown.back().text;
+    EXPECT_EQ(text.substr(text.rfind(L"\r\n") + 2), L"[msg_error_copyfailed/s3]");
+}
+
 TEST(LanguagePlan, ListsInIndexOrderAndTheSpaceTheyNeed) {
     struct Case { LanguageFlags ticked, installed; const wchar_t* install; const wchar_t* remove; int space; };
     const Case cases[] = {
@@ -394,23 +522,27 @@ TEST_F(InstallerTest, FreeMegabytesAreTotalFreeBytesToTheNearestWholeOne) {
     EXPECT_EQ(disk.asked.front(), L"q:\\");
 }
 
-TEST_F(InstallerTest, TellsARunningGameByItsPathLetterCaseAside) {
+TEST_F(InstallerTest, TellsARunningGameByTheFileItsPathNames) {
     const std::wstring exe = myst + L"\\bin\\myst4.exe";
+    const std::wstring otherSpelling = L"C:/MYST~1//BIN/MYST4.EXE";
+    processes.game = {exe, otherSpelling};
     struct Case { RunningProcess process; bool running; };
     const Case cases[] = {
-        {{L"myst4.exe", L""}, false},                   // a bare name alone is not enough
-        {{L"myst4.exe", FoldPathCase(exe)}, true},      // the process's own full path
-        {{L"MYST4.EXE", exe + L".old"}, false},
-        {{exe, L""}, true},                             // a list that carries full paths
+        {{L"myst4.exe", L""}, false},                  // a bare name alone is not enough
+        {{L"myst4.exe", otherSpelling}, true},         // the process's own path, however spelled
+        {{L"myst4.exe", exe + L".old"}, false},
+        {{otherSpelling, L""}, true},                  // a list that carries full paths
         {{L"myst4.exe", L"c:\\other\\bin\\myst4.exe"}, false},
     };
     for (const Case& c : cases) {
         processes.processes = std::vector<RunningProcess>{{L"explorer.exe", L"C:\\windows\\explorer.exe"}, c.process};
+        processes.asked.clear();
         EXPECT_EQ(IsMystRunning(), c.running) << std::string(c.process.imagePath.begin(), c.process.imagePath.end());
+        // Always against the game's executable; an empty image path is not asked about.
+        EXPECT_EQ(std::set<std::wstring>(processes.asked.begin(), processes.asked.end()), std::set<std::wstring>{exe});
     }
     processes.processes.reset();  // no snapshot
     EXPECT_FALSE(IsMystRunning());
-    EXPECT_EQ(FoldPathCase(L"C:\\Spiele\\\u00C4RGER\\\u00D7"), L"c:\\spiele\\\u00E4rger\\\u00D7");
 }
 
 TEST_F(InstallerTest, PlanningRefusesWhileTheGameRunsBeforeLookingAtTheTicks) {
@@ -418,6 +550,7 @@ TEST_F(InstallerTest, PlanningRefusesWhileTheGameRunsBeforeLookingAtTheTicks) {
     DetectInstalledLanguages();
     view.ticked = {0, 0, 0, 0, 0, 0};  // German unticked
     processes.processes = std::vector<RunningProcess>{{L"myst4.exe", myst + L"\\BIN\\Myst4.exe"}};
+    processes.game = {myst + L"\\BIN\\Myst4.exe", myst + L"\\bin\\myst4.exe"};
     EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::RefusedGameRunning);
     EXPECT_TRUE(root.Exists(L"myst\\data\\xgerman\\data.m4b"));
     EXPECT_TRUE(disk.asked.empty());
@@ -447,6 +580,20 @@ TEST_F(InstallerTest, PlanningWarnsOfTooLittleSpaceAndChangesNothing) {
         EXPECT_TRUE(root.Exists(L"myst\\data\\xgerman\\sound.m4b"));
     }
     EXPECT_EQ(disk.asked.back(), myst.substr(0, 1) + L":\\");
+}
+
+TEST_F(InstallerTest, OnlyUntickingProceedsWithNoFreeSpaceAtAll) {
+    for (const std::optional<std::uint64_t> bytes : {std::optional<std::uint64_t>{0}, std::optional<std::uint64_t>{}}) {
+        MakeLanguage(L"xgerman");
+        MakeLanguage(L"english");
+        DetectInstalledLanguages();
+        view.ticked = {0, 1, 0, 0, 0, 0};  // German unticked: 520 megabytes fewer
+        disk.freeBytes = bytes;            // none free, or a failed query
+        EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_FALSE(root.Exists(L"myst\\data\\xgerman"));
+        EXPECT_EQ(State().InstalledLanguages, (LanguageFlags{0, 1, 0, 0, 0, 0}));
+    }
 }
 
 TEST_F(InstallerTest, PlanningRemovesThenAddsAndDetectsAgain) {

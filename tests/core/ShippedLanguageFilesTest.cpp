@@ -45,6 +45,8 @@ const wchar_t* const kProgramKeys[] = {
     L"msg_error_readsavegame/s", L"msg_error_readsavegame/t", L"msg_error_damagedsavegame/s1",
     L"msg_error_damagedsavegame/s2", L"msg_error_damagedsavegame/t", L"msg_error_writepagefile/s",
     L"msg_error_writepagefile/t",
+    L"msg_error_copyfailed/s3", L"msg_error_restorefile/t", L"msg_error_restorefile/s1",
+    L"msg_error_restorefile/s2",
 };
 
 struct ShippedFile {

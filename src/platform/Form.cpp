@@ -139,7 +139,8 @@ Control* ControlOf(HWND hwnd) {
 }  // namespace
 
 Color ResolveColor(Color color) {
-    if (color & kSystemColorFlag) return static_cast<Color>(GetSysColor(static_cast<int>(color & 0xFFu)));
+    // The whole 24 bits are the index: one the system does not know gives black, never another colour.
+    if (color & kSystemColorFlag) return static_cast<Color>(GetSysColor(static_cast<int>(color & 0x00FFFFFFu)));
     return color & 0x00FFFFFFu;
 }
 

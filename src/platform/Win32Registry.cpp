@@ -32,6 +32,13 @@ private:
 
 std::string Ansi(const std::wstring& text) { return AnsiCodePage().Encode(text); }
 
+// RegCreateKeyA with the view flag: creates the key and any missing key on its path. The result is
+// not examined; the handle stays null on failure.
+void CreateKey(Hive hive, const std::wstring& subKey, KeyHandle& key) {
+    RegCreateKeyExA(RootKey(hive), Ansi(subKey).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE | kView,
+                    nullptr, key.out(), nullptr);
+}
+
 }  // namespace
 
 RegistryValue Win32Registry::ReadValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName,
@@ -78,16 +85,22 @@ RegistryValue Win32Registry::ReadValue(Hive hive, const std::wstring& subKey, co
 
 bool Win32Registry::WriteValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName,
                                const RegistryValue& value, std::uint32_t valueType) {
-    KeyHandle key;
-    // RegCreateKeyA with the view flag: creates the key and any missing key on its path.
-    RegCreateKeyExA(RootKey(hive), Ansi(subKey).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE | kView,
-                    nullptr, key.out(), nullptr);
-    if (key.get() == nullptr || valueType != kRegString) return false;
+    if (valueType != kRegString) {  // only strings are written; the key is made all the same
+        KeyHandle key;
+        CreateKey(hive, subKey, key);
+        return false;
+    }
+    return WriteAnsiText(hive, subKey, valueName, Ansi(value.AsText()));
+}
 
+bool Win32Registry::WriteAnsiText(Hive hive, const std::wstring& subKey, const std::wstring& valueName,
+                                  std::string_view text) {
+    KeyHandle key;
+    CreateKey(hive, subKey, key);
+    if (key.get() == nullptr) return false;
     // The characters of the text and no terminating NUL.
-    const std::string data = Ansi(value.AsText());
-    return RegSetValueExA(key.get(), Ansi(valueName).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.data()),
-                          static_cast<DWORD>(data.size())) == ERROR_SUCCESS;
+    return RegSetValueExA(key.get(), Ansi(valueName).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.data()),
+                          static_cast<DWORD>(text.size())) == ERROR_SUCCESS;
 }
 
 }  // namespace pellarine::win32

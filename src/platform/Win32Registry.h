@@ -6,6 +6,8 @@
 // 64-bit Windows their keys live there; the 32-bit release gets that view by itself, and the 64-bit
 // build asks for it so it reads and writes the same keys. On a 32-bit Windows the flag is ignored.
 
+#include <string_view>
+
 #include "core/Registry.h"
 
 namespace pellarine::win32 {
@@ -16,6 +18,10 @@ public:
                             const RegistryValue& defaultValue) override;
     bool WriteValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName,
                     const RegistryValue& value, std::uint32_t valueType) override;
+
+    // Stores text already in the ANSI code page as a string value, counting exactly its bytes (no
+    // terminator), and creates the key first when it is missing. What WriteValue does for a string.
+    bool WriteAnsiText(Hive hive, const std::wstring& subKey, const std::wstring& valueName, std::string_view text);
 };
 
 }  // namespace pellarine::win32

@@ -5,9 +5,42 @@
 #include "core/Services.h"
 #include "platform/Win32Process.h"
 #include "platform/Win32Services.h"
+#include "support/TestFolder.h"
 
 namespace pellarine::win32 {
 namespace {
+
+using pellarine::testing::TestFolder;
+
+constexpr wchar_t kArgumentRecordVariable[] = L"PELLARINE_ARGUMENT_RECORD";
+
+// Started with this variable set (by ArgumentTextFollowsTheProgramName), the test program writes its
+// argument text into the file it names, as UTF-16, and ends before any test runs.
+[[maybe_unused]] const bool kArgumentTextChild = [] {
+    wchar_t path[MAX_PATH * 2];
+    const DWORD length = GetEnvironmentVariableW(kArgumentRecordVariable, path, MAX_PATH * 2);
+    if (length == 0 || length >= MAX_PATH * 2) return false;
+    const std::wstring text = CommandLineArgumentText();
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    if (file != INVALID_HANDLE_VALUE) {
+        WriteFile(file, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &written, nullptr);
+        CloseHandle(file);
+    }
+    ExitProcess(0);
+    return true;
+}();
+
+bool ReadRecord(const std::wstring& path, std::wstring& text) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    text.assign(GetFileSize(file, nullptr) / sizeof(wchar_t), L'\0');
+    DWORD read = 0;
+    const bool ok = ReadFile(file, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &read, nullptr) &&
+                    read == text.size() * sizeof(wchar_t);
+    CloseHandle(file);
+    return ok;
+}
 
 TEST(SingleInstanceLock, OnlyTheFirstHolderIsTheOneInstance) {
     const wchar_t* name = L"Local\\Pellarine.Test.SingleInstance";
@@ -37,11 +70,38 @@ TEST(Win32Process, ExecutableFolderHoldsTheTestProgram) {
 }
 
 TEST(Win32Process, ArgumentTextFollowsTheProgramName) {
-    // gtest passes its own arguments; whatever they are, they follow the name and one blank.
-    const std::wstring line = GetCommandLineW();
-    const std::wstring text = CommandLineArgumentText();
-    ASSERT_LE(text.size(), line.size());
-    EXPECT_EQ(line.substr(line.size() - text.size()), text);
+    // This program started again with known command lines; it writes down its argument text and
+    // ends at once (kArgumentTextChild above).
+    TestFolder folder;
+    const std::wstring record = folder / L"arguments.txt";
+    wchar_t self[MAX_PATH * 2];
+    const std::wstring program(self, GetModuleFileNameW(nullptr, self, MAX_PATH * 2));
+    ASSERT_EQ(program.find(L' '), std::wstring::npos) << "the unquoted case needs a path without blanks";
+    struct Case { std::wstring name, arguments; };
+    const Case cases[] = {
+        {L"\"" + program + L"\"", L"usestaticpath"},
+        {L"\"" + program + L"\"", L"/myst4lang  two blanks, \"a quoted part\" "},
+        {program, L" leading blank and\ttab"},
+        {program, L""},
+    };
+    for (const Case& c : cases) {
+        DeleteFileW(record.c_str());
+        std::wstring commandLine = c.name + (c.arguments.empty() ? L"" : L" " + c.arguments);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION child{};
+        SetEnvironmentVariableW(kArgumentRecordVariable, record.c_str());
+        const BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                            nullptr, &startup, &child);
+        SetEnvironmentVariableW(kArgumentRecordVariable, nullptr);
+        ASSERT_TRUE(started) << GetLastError();
+        EXPECT_EQ(WaitForSingleObject(child.hProcess, 60000), WAIT_OBJECT_0);
+        CloseHandle(child.hThread);
+        CloseHandle(child.hProcess);
+        std::wstring text;
+        ASSERT_TRUE(ReadRecord(record, text)) << ::testing::PrintToString(commandLine);
+        EXPECT_EQ(text, c.arguments) << ::testing::PrintToString(commandLine);
+    }
 }
 
 TEST(Win32Services, InstallFillsEveryService) {

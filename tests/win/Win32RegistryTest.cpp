@@ -135,16 +135,33 @@ TEST_F(Win32RegistryTest, WritingStoresTheTextWithoutTerminatorAndCreatesTheKey)
     EXPECT_TRUE(registry.WriteValue(Hive::LocalMachine, deep, L"Lang", RegistryValue::OfText(L"de"), kRegString));
     EXPECT_TRUE(KeyExists(deep));
 
-    HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, deep.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &key), ERROR_SUCCESS);
-    DWORD type = 0;
-    wchar_t data[8] = {};
-    DWORD size = sizeof data;
-    EXPECT_EQ(RegQueryValueExW(key, L"Lang", nullptr, &type, reinterpret_cast<BYTE*>(data), &size), ERROR_SUCCESS);
-    RegCloseKey(key);
-    EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
-    EXPECT_EQ(std::wstring(data, wcsnlen(data, 8)), L"de");
+    // The stored bytes as the ANSI entry point reads them. Wine stores a terminator too when the
+    // byte after the counted ones is NUL (as it is after a converted text), so the size read back
+    // holds our count only where that byte is not NUL: WriteAnsiText is given such a buffer.
+    const auto query = [&](const char* name, std::string& text) {
+        HKEY key = nullptr;
+        EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, deep.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &key), ERROR_SUCCESS);
+        DWORD type = 0;
+        char data[16];
+        std::memset(data, '#', sizeof data);
+        DWORD size = sizeof data;
+        EXPECT_EQ(RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size), ERROR_SUCCESS);
+        RegCloseKey(key);
+        EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+        text.assign(data, size);
+        return size;
+    };
+    std::string text;
+    EXPECT_LE(query("Lang", text), 3u);  // "de", and at most the terminator Wine adds
+    EXPECT_EQ(text.substr(0, 2), "de");
+    EXPECT_EQ(text.substr(2), text.size() == 3 ? std::string(1, '\0') : std::string());
     EXPECT_EQ(registry.ReadValue(Hive::LocalMachine, deep, L"Lang", {}), RegistryValue::OfText(L"de"));
+
+    const char buffer[] = "dexyz";
+    EXPECT_TRUE(registry.WriteAnsiText(Hive::LocalMachine, deep, L"Exact", std::string_view(buffer, 2)));
+    EXPECT_EQ(query("Exact", text), 2u);
+    EXPECT_EQ(text, "de");
+    EXPECT_EQ(registry.ReadValue(Hive::LocalMachine, deep, L"Exact", {}), RegistryValue::OfText(L"de"));
 
     // A number is written as its text; names and data pass the ANSI code page both ways.
     EXPECT_TRUE(registry.WriteValue(Hive::LocalMachine, deep, L"Gr\u00F6\u00DFe", RegistryValue::OfNumber(-12), kRegString));

@@ -64,5 +64,10 @@ cp "$langs/de/Language.ini" "$work/bin/Language.ini"
 run "$work/bin/$(basename "$tool")" bad.m4s out3 >/dev/null 2>"$work/stderr"
 grep -q "kein Myst IV-Spielstand" "$work/stderr" || fail "German message: $(cat "$work/stderr")"
 
+# An empty Language.ini beside the program is no language: the messages stay English.
+: >"$work/bin/Language.ini"
+run "$work/bin/$(basename "$tool")" bad.m4s out3 >/dev/null 2>"$work/stderr"
+grep -q "not a Myst IV savegame" "$work/stderr" || fail "empty Language.ini: $(cat "$work/stderr")"
+
 [ $failures -eq 0 ] && echo "journal-cli: all checks passed"
 exit $((failures > 0))

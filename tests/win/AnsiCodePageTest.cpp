@@ -17,6 +17,13 @@ TEST(AnsiCodePage, MatchesWindows1252UnderTheTestLocale) {
     EXPECT_EQ(AnsiCodePage().Encode(L"\u00ECx\u0416"), std::string("\xECx?"));
 }
 
+// A character 1252 lacks is "?" as in the native build, even where the platform knows a look-alike.
+TEST(AnsiCodePage, WritesNoLookAlikeForACharacterItLacks) {
+    const std::wstring text = L"\u0101 \u0141 \u221E \u20AC \u00FC";
+    EXPECT_EQ(AnsiCodePage().Encode(text), Windows1252().Encode(text));
+    EXPECT_EQ(AnsiCodePage().Encode(text), std::string("? ? ? \x80 \xFC"));
+}
+
 // 1252 under the test locale; the run under a Japanese locale (tests/CMakeLists.txt) expects 932,
 // so the tests it runs along are known to have met that code page.
 TEST(AnsiCodePage, IsTheOneTheLocaleGives) {

@@ -73,15 +73,15 @@ std::filesystem::path ProgramFolder() {
 #endif
 }
 
-// The language file beside the program, else the English texts built in.
+// The language file beside the program, else (none, empty or unreadable) the English texts built in.
 void LoadMessages() {
     const std::filesystem::path file = ProgramFolder() / "Language.ini";
     std::error_code error;
-    if (std::filesystem::is_regular_file(file, error)) {
-        LoadLanguageFile(file.wstring());
-    } else {
-        UseLanguageTable(ParseLanguageFile(Windows1252().Decode(EnglishLanguageFile())));
+    if (std::filesystem::is_regular_file(file, error) &&
+        LoadLanguageFile(file.wstring()).outcome == LanguageFileOutcome::Loaded) {
+        return;
     }
+    UseLanguageTable(ParseLanguageFile(Windows1252().Decode(EnglishLanguageFile())));
 }
 
 int Run(const std::vector<std::wstring>& args) {

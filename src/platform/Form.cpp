@@ -471,6 +471,12 @@ struct FormAccess {
         };
         int button = 0;
         switch (message) {
+            case WM_NCHITTEST:
+                // The native tab control lets the pointer fall through to the window beneath
+                // wherever it has no tab of its own; the strip and the page here are ours.
+                if (c.kind_ != ControlKind::TabControl) return false;
+                result = HTCLIENT;
+                return true;
             case WM_KEYDOWN:
                 if (wParam == VK_TAB) { c.form_.MoveFocus(GetKeyState(VK_SHIFT) < 0); result = 0; return true; }
                 if (wParam == VK_RETURN) { c.form_.PressEnter(); result = 0; return true; }

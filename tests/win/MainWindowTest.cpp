@@ -384,6 +384,16 @@ TEST_F(MainWindowTest, ClickingATabOfTheStripAlongTheRightEdgeChangesThePage) {
         testing::MouseDown(tabs, ui::kLeftButton, 0, x, y);
         testing::MouseUp(tabs, ui::kLeftButton, 0, x, y);
     };
+    // A real pointer on the strip, and on an empty place of the page, reaches the tab control
+    // (the native control would let clicks outside its own tabs fall through to the window).
+    RECT screen;
+    GetWindowRect(testing::Handle(tabs), &screen);
+    for (int eighth : {1, 3, 5, 7}) {
+        EXPECT_EQ(WindowFromPoint(POINT{screen.right - 4, screen.top + (screen.bottom - screen.top) * eighth / 8}),
+                  testing::Handle(tabs)) << "strip at " << eighth << "/8";
+    }
+    EXPECT_EQ(WindowFromPoint(POINT{screen.left + 5, screen.top + 5}), testing::Handle(tabs));
+
     clickPosition(2);
     EXPECT_EQ(tabs.CurrentTab(), 3);
     EXPECT_EQ(window.DefaultButton(), &window.Get(L"cmdExtractJournal"));

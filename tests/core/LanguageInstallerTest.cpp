@@ -12,6 +12,7 @@
 #include "core/Startup.h"
 #include "host/HostFileSystem.h"
 #include "host/HostServices.h"
+#include "support/DamagedFile.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestFolder.h"
 
@@ -45,7 +46,7 @@ public:
         auto file = host_.OpenForReading(Map(path), why);
         const auto damaged = readableBytes.find(path);
         if (!file || damaged == readableBytes.end()) return file;
-        return std::make_unique<DamagedFile>(std::move(file), damaged->second);
+        return std::make_unique<testing::DamagedFile>(std::move(file), damaged->second);
     }
     std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override {
         auto file = host_.CreateForWriting(Map(path), why);
@@ -75,25 +76,6 @@ private:
     private:
         std::unique_ptr<WritableFile> file_;
         std::int64_t room_;
-    };
-
-    class DamagedFile final : public ReadableFile {
-    public:
-        DamagedFile(std::unique_ptr<ReadableFile> file, std::int64_t left) : file_(std::move(file)), left_(left) {}
-        std::int64_t Size() const override { return file_->Size(); }
-        std::size_t Read(void* buffer, std::size_t count) override {
-            const std::size_t allowed = std::min<std::int64_t>(static_cast<std::int64_t>(count), left_);
-            const std::size_t got = file_->Read(buffer, allowed);
-            left_ -= static_cast<std::int64_t>(got);
-            failed_ = got < count;
-            return got;
-        }
-        bool failed() const override { return failed_; }
-
-    private:
-        std::unique_ptr<ReadableFile> file_;
-        std::int64_t left_;
-        bool failed_ = false;
     };
 
     std::wstring Map(const std::wstring& path) const {

@@ -22,6 +22,8 @@
 #include "platform/Win32Launcher.h"
 #include "platform/Win32Services.h"
 #include "support/FakeGame.h"
+#include "support/GameKeys.h"
+#include "support/MainWindowFixture.h"
 #include "support/SourceFiles.h"
 #include "support/TestFolder.h"
 #include "windows/Application.h"
@@ -30,30 +32,12 @@
 namespace pellarine {
 namespace {
 
+using testing::DeleteGameKeys;
 using testing::TestFolder;
+using testing::WriteValue;
 
 const wchar_t* const kLongNames[] = {L"german", L"english", L"french", L"spanish", L"italian", L"dutch"};
 const wchar_t* const kShortCodes[] = {L"de", L"en", L"fr"};
-
-// The game keys live in the registry's 32-bit view; the tests remove them before and after.
-void DeleteGameKeys() {
-    const std::pair<const wchar_t*, const wchar_t*> keys[] = {
-        {L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", L"Uru - Ages beyond Myst"},
-        {L"Software", L"Dravik"},
-        {L"Software", L"Ubisoft"}};
-    for (const auto& [parent, name] : keys) {
-        HKEY key;
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, parent, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &key) == ERROR_SUCCESS) {
-            RegDeleteTreeW(key, name);
-            RegCloseKey(key);
-        }
-    }
-}
-
-void WriteValue(const wchar_t* key, const wchar_t* name, const std::wstring& value) {
-    ASSERT_TRUE(CurrentServices().registry->WriteValue(Hive::LocalMachine, key, name, RegistryValue::OfText(value),
-                                                        kRegString));
-}
 
 std::wstring ReadValue(const wchar_t* key, const wchar_t* name) {
     return CurrentServices()
@@ -69,14 +53,12 @@ std::wstring CurrentFolder() {
 // A Myst IV language's folders before the start.
 enum class Folders { Absent, Enabled, Disabled, Both, EnabledFile };
 
-class GameStartTest : public ::testing::Test {
+class GameStartTest : public testing::MainWindowFixture {
 protected:
     void SetUp() override {
-        win32::InstallWin32Services();
-        saved_ = CurrentServices();
+        MainWindowFixture::SetUp();
         CurrentServices().launcher = &launcher_;
         CurrentServices().messages = &messages_;
-        State() = SharedState{};
         DeleteGameKeys();
         previousFolder_ = CurrentFolder();
         SetEnvironmentVariableW(L"PELLARINE_FAKEGAME_QUICK", L"1");
@@ -85,10 +67,8 @@ protected:
                               (program_ / L"Language.ini").c_str(), FALSE));
     }
     void TearDown() override {
-        window_.reset();
-        testing::PumpMessages();
+        MainWindowFixture::TearDown();
         DeleteGameKeys();
-        CurrentServices() = saved_;
         SetEnvironmentVariableW(L"PELLARINE_FAKEGAME_QUICK", nullptr);
         SetCurrentDirectoryW(previousFolder_.c_str());
         if (!otherDrive_.empty()) RemoveTree(otherDrive_);
@@ -98,12 +78,10 @@ protected:
         window_.reset();
         State() = SharedState{};
         EXPECT_EQ(PrepareStartup(arguments, program_.path(), false), StartupResult::Continue);
-        window_ = std::make_unique<formOrvaneMain>();
-        OpenMainWindow(*window_, arguments);
-        testing::PumpMessages();
+        formOrvaneMain& window = OpenWindow(arguments);
         ended_ = 0;
         messages_.shown.clear();
-        return *window_;
+        return window;
     }
 
     std::wstring Myst() const { return program_ / L"myst4"; }
@@ -207,14 +185,11 @@ protected:
         return GetText(std::wstring(narrow.begin(), narrow.end()));
     }
 
-    TestFolder program_;
     host::RecordingMessageBoxes messages_;
     int ended_ = 0;
     win32::Win32Launcher launcher_{[this] { ++ended_; }};
-    Services saved_;
     std::wstring previousFolder_;
     std::wstring otherDrive_;
-    std::unique_ptr<formOrvaneMain> window_;
 };
 
 TEST_F(GameStartTest, EachMystLanguageStartsTheGameMinimizedInItsFolderWithOnlyThatLanguageEnabled) {

@@ -21,7 +21,10 @@
 #include "core/Startup.h"
 #include "platform/Win32Launcher.h"
 #include "platform/Win32Services.h"
+#include "support/DamagedFile.h"
 #include "support/FakeGame.h"
+#include "support/GameKeys.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestFolder.h"
 #include "windows/Application.h"
@@ -34,16 +37,7 @@ namespace {
 using testing::ScriptedMessageBoxes;
 using testing::TestFolder;
 
-constexpr wchar_t kMystKey[] = L"Software\\Ubisoft\\Myst IV - Revelation\\1";
 const wchar_t* const kLongNames[] = {L"german", L"english", L"french", L"spanish", L"italian", L"dutch"};
-
-void DeleteMystKey() {
-    HKEY key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software", 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &key) == ERROR_SUCCESS) {
-        RegDeleteTreeW(key, L"Ubisoft");
-        RegCloseKey(key);
-    }
-}
 
 std::string ReadWhole(const std::wstring& path) {
     std::string bytes;
@@ -162,15 +156,13 @@ public:
     std::optional<std::uint64_t> freeBytes;
 };
 
-class InstallerWindowTest : public ::testing::Test {
+class InstallerWindowTest : public testing::MainWindowFixture {
 protected:
     void SetUp() override {
-        win32::InstallWin32Services();
-        saved_ = CurrentServices();
+        MainWindowFixture::SetUp();
         CurrentServices().messages = &messages;
         CurrentServices().launcher = &launcher_;
-        State() = SharedState{};
-        DeleteMystKey();
+        testing::DeleteKeyTree(L"Software\\Ubisoft");
         std::string ini;
         for (const char* key : {"config_title", "config_label_info", "config_button_start", "config_button_cancel",
                                 "common_lang_german", "common_lang_english", "common_lang_french",
@@ -181,10 +173,8 @@ protected:
         program_.MakeFile(L"Language.ini", ini);
     }
     void TearDown() override {
-        window_.reset();
-        testing::PumpMessages();
-        DeleteMystKey();
-        CurrentServices() = saved_;
+        MainWindowFixture::TearDown();
+        testing::DeleteKeyTree(L"Software\\Ubisoft");
         State() = SharedState{};
     }
 
@@ -197,10 +187,7 @@ protected:
         EXPECT_TRUE(CurrentServices().registry->WriteValue(Hive::LocalMachine, kMystKey, L"Product_Path",
                                                            RegistryValue::OfText(myst()), kRegString));
         EXPECT_EQ(PrepareStartup(L"/myst4lang", program_.path(), false), StartupResult::Continue);
-        window_ = std::make_unique<formOrvaneMain>();
-        OpenMainWindow(*window_, L"/myst4lang");
-        testing::PumpMessages();
-        return *window_;
+        return OpenWindow(L"/myst4lang");
     }
     void MakeLanguage(const std::wstring& folder) {
         program_.MakeFile(L"myst4\\data\\" + folder + L"\\sound.m4b", "own sound");
@@ -221,14 +208,11 @@ protected:
         return enabled;
     }
 
-    TestFolder program_;
     ScriptedMessageBoxes messages;
-    std::unique_ptr<formOrvaneMain> window_;
 
 private:
     int ended_ = 0;
     win32::Win32Launcher launcher_{[this] { ++ended_; }};
-    Services saved_;
 };
 
 TEST_F(InstallerWindowTest, OpensOwnedAndModalWithTheInstalledLanguagesTicked) {
@@ -438,27 +422,10 @@ public:
     std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override {
         auto file = real_.OpenForReading(path, why);
         if (!file || path != damaged_) return file;
-        return std::make_unique<Damaged>(std::move(file), readable_);
+        return std::make_unique<testing::DamagedFile>(std::move(file), readable_);
     }
 
 private:
-    class Damaged final : public ReadableFile {
-    public:
-        Damaged(std::unique_ptr<ReadableFile> file, std::int64_t left) : file_(std::move(file)), left_(left) {}
-        std::int64_t Size() const override { return file_->Size(); }
-        std::size_t Read(void* buffer, std::size_t count) override {
-            const auto got = file_->Read(buffer, static_cast<std::size_t>(std::min<std::int64_t>(count, left_)));
-            left_ -= static_cast<std::int64_t>(got);
-            failed_ = got < count;
-            return got;
-        }
-        bool failed() const override { return failed_; }
-
-    private:
-        std::unique_ptr<ReadableFile> file_;
-        std::int64_t left_;
-        bool failed_ = false;
-    };
     FileSystem& real_;
     std::wstring damaged_;
     std::int64_t readable_;

@@ -17,6 +17,7 @@
 #include "core/Startup.h"
 #include "platform/Win32Services.h"
 #include "support/DialogDriver.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
 #include "windows/Application.h"
 #include "windows/formOrvaneMain.h"
@@ -62,13 +63,11 @@ public:
     std::vector<Shown> shown;
 };
 
-class JournalTabTest : public ::testing::Test {
+class JournalTabTest : public testing::MainWindowFixture {
 protected:
     void SetUp() override {
-        win32::InstallWin32Services();
-        saved_ = CurrentServices();
+        MainWindowFixture::SetUp();
         CurrentServices().messages = &recorder_;
-        State() = SharedState{};
         program_.MakeFile(L"Language.ini", JournalLanguageFile());
         program_.MakeFile(L"saves\\game.m4s", SavegameBuilder().Page(u"Hi\nthere", "jpeg").Page(u"two", std::nullopt).End().bytes());
         program_.MakeFolder(L"out");
@@ -77,11 +76,6 @@ protected:
         recorder_.window = window_.get();
         OpenMainWindow(*window_, L"/myst4journal");
         testing::PumpMessages();
-    }
-    void TearDown() override {
-        window_.reset();
-        testing::PumpMessages();
-        CurrentServices() = saved_;
     }
     void Fill(const std::wstring& savegame, const std::wstring& folder, const std::wstring& image = L"image<3>",
               const std::wstring& text = L"page<3>") {
@@ -98,10 +92,7 @@ protected:
         return window_->Get(L"cmdExtractJournal").Enabled() && !window_->Get(L"picProgressContainer").Visible();
     }
 
-    TestFolder program_;
     TabRecorder recorder_;
-    Services saved_;
-    std::unique_ptr<formOrvaneMain> window_;
 };
 
 TEST_F(JournalTabTest, StartsIdleWithTheDefaultPatterns) {

@@ -17,6 +17,8 @@
 #include "core/Startup.h"
 #include "platform/Win32Launcher.h"
 #include "platform/Win32Services.h"
+#include "support/GameKeys.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
 #include "windows/Application.h"
 #include "windows/formOrvaneMain.h"
@@ -26,29 +28,8 @@ namespace {
 
 using testing::TestFolder;
 
-constexpr wchar_t kUruKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Uru - Ages beyond Myst";
-constexpr wchar_t kOwnKey[] = L"Software\\Dravik\\Pellarine";
-constexpr wchar_t kMystKey[] = L"Software\\Ubisoft\\Myst IV - Revelation\\1";
-constexpr Hive kHklm = Hive::LocalMachine;
-
-// Removes the game and program keys this test writes (32-bit view, where the games keep them).
-void DeleteGameKeys() {
-    const std::pair<const wchar_t*, const wchar_t*> keys[] = {
-        {L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", L"Uru - Ages beyond Myst"},
-        {L"Software", L"Dravik"},
-        {L"Software", L"Ubisoft"}};
-    for (const auto& [parent, name] : keys) {
-        HKEY key;
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, parent, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &key) == ERROR_SUCCESS) {
-            RegDeleteTreeW(key, name);
-            RegCloseKey(key);
-        }
-    }
-}
-
-void WriteValue(const wchar_t* key, const wchar_t* name, const std::wstring& value) {
-    ASSERT_TRUE(CurrentServices().registry->WriteValue(kHklm, key, name, RegistryValue::OfText(value), kRegString));
-}
+using testing::DeleteGameKeys;
+using testing::WriteValue;
 
 // A language file with every key of the main window, each text naming its key.
 std::string FullLanguageFile() {
@@ -78,31 +59,24 @@ struct RecordingShell final : Shell {
     std::vector<std::wstring> addresses;
 };
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public testing::MainWindowFixture {
 protected:
     void SetUp() override {
-        win32::InstallWin32Services();
-        saved_ = CurrentServices();
+        MainWindowFixture::SetUp();
         CurrentServices().shell = &shell_;
         CurrentServices().launcher = &launcher_;
-        State() = SharedState{};
         DeleteGameKeys();
         program_.MakeFile(L"Language.ini", FullLanguageFile());
     }
     void TearDown() override {
-        window_.reset();
-        testing::PumpMessages();
+        MainWindowFixture::TearDown();
         DeleteGameKeys();
-        CurrentServices() = saved_;
     }
 
     // Start-up as the program runs it, with `arguments` as the command line's argument text.
     formOrvaneMain& Start(const std::wstring& arguments = L"") {
         EXPECT_EQ(PrepareStartup(arguments, program_.path(), false), StartupResult::Continue);
-        window_ = std::make_unique<formOrvaneMain>();
-        OpenMainWindow(*window_, arguments);
-        testing::PumpMessages();
-        return *window_;
+        return OpenWindow(arguments);
     }
 
     void InstallUru(bool untilUru = false) {
@@ -137,12 +111,9 @@ protected:
         return std::nullopt;
     }
 
-    TestFolder program_;
     RecordingShell shell_;
     int ended_ = 0;
     win32::Win32Launcher launcher_{[this] { ++ended_; }};
-    Services saved_;
-    std::unique_ptr<formOrvaneMain> window_;
 };
 
 // ---- Start-up ------------------------------------------------------------------------------------

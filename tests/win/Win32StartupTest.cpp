@@ -11,6 +11,7 @@
 #include "core/Startup.h"
 #include "platform/Win32Services.h"
 #include "support/BoxWatcher.h"
+#include "support/GameKeys.h"
 #include "support/SourceFiles.h"
 #include "support/TestFolder.h"
 
@@ -19,17 +20,6 @@ namespace {
 
 using testing::BoxWatcher;
 using testing::TestFolder;
-
-// Removes a key and everything under it from the 32-bit view of HKLM.
-void DeleteKeyTree(const std::wstring& path) {
-    const std::size_t slash = path.find_last_of(L'\\');
-    HKEY parent = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.substr(0, slash).c_str(), 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
-                      &parent) == ERROR_SUCCESS) {
-        RegDeleteTreeW(parent, path.substr(slash + 1).c_str());
-        RegCloseKey(parent);
-    }
-}
 
 // A string value with its terminator, as the games' installers store them.
 void SetGameValue(const std::wstring& key, const wchar_t* name, const std::wstring& text) {
@@ -47,18 +37,13 @@ class Win32StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         win32::InstallWin32Services();
-        RemoveGameKeys();
+        testing::DeleteGameKeys();
         State() = SharedState();
     }
     void TearDown() override {
-        RemoveGameKeys();
+        testing::DeleteGameKeys();
         State() = SharedState();
         UseLanguageTable({});
-    }
-    static void RemoveGameKeys() {
-        DeleteKeyTree(kUruKey);
-        DeleteKeyTree(kMystKey);
-        DeleteKeyTree(kOwnKey);
     }
     static void CopyShippedLanguageFile(const char* language, const TestFolder& folder) {
         std::ifstream in(host::ToHostPath(testing::SourcePath(std::string("resources/lang/") + language +

@@ -1,0 +1,40 @@
+#pragma once
+// The games' registry keys as the Windows tests set them up. They live in the 32-bit view of
+// HKEY_LOCAL_MACHINE, where the games keep them; the tests remove them before and after.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/RegistryKeys.h"
+#include "core/Services.h"
+
+namespace pellarine::testing {
+
+// Removes a key and everything under it from the 32-bit view of HKLM.
+inline void DeleteKeyTree(const std::wstring& path) {
+    const std::size_t slash = path.find_last_of(L'\\');
+    HKEY parent = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.substr(0, slash).c_str(), 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
+                      &parent) == ERROR_SUCCESS) {
+        RegDeleteTreeW(parent, path.substr(slash + 1).c_str());
+        RegCloseKey(parent);
+    }
+}
+
+// Removes Uru's key and the Dravik and Ubisoft keys with all they hold.
+inline void DeleteGameKeys() {
+    DeleteKeyTree(kUruKey);
+    DeleteKeyTree(L"Software\\Dravik");
+    DeleteKeyTree(L"Software\\Ubisoft");
+}
+
+// Writes a text value through the program's registry service.
+inline void WriteValue(const wchar_t* key, const wchar_t* name, const std::wstring& value) {
+    ASSERT_TRUE(CurrentServices().registry->WriteValue(Hive::LocalMachine, key, name, RegistryValue::OfText(value),
+                                                        kRegString));
+}
+
+}  // namespace pellarine::testing

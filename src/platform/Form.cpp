@@ -96,6 +96,20 @@ private:
     HGDIOBJ old_;
 };
 
+// Answers WM_PAINT: `paint` draws the whole client area off screen, which then shows at once.
+template <class Paint>
+void PaintOffscreen(HWND hwnd, Paint paint) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT rect;
+    GetClientRect(hwnd, &rect);
+    {
+        OffscreenPaint offscreen(dc, rect.right, rect.bottom);
+        paint(offscreen.dc());
+    }
+    EndPaint(hwnd, &ps);
+}
+
 void FillSolid(HDC dc, const RECT& rect, COLORREF color) {
     SetBkColor(dc, color);
     ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
@@ -582,18 +596,9 @@ LRESULT CALLBACK PaintedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             if (c->Kind() == ControlKind::Shape) return HTTRANSPARENT;
             return HTCLIENT;
         case WM_ERASEBKGND: return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT paint;
-            HDC dc = BeginPaint(hwnd, &paint);
-            RECT rect;
-            GetClientRect(hwnd, &rect);
-            {
-                OffscreenPaint offscreen(dc, rect.right, rect.bottom);
-                FormAccess::PaintContent(offscreen.dc(), *c);
-            }
-            EndPaint(hwnd, &paint);
+        case WM_PAINT:
+            PaintOffscreen(hwnd, [c](HDC dc) { FormAccess::PaintContent(dc, *c); });
             return 0;
-        }
         case WM_NCDESTROY:
             SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
             FormAccess::Detach(*c);
@@ -612,15 +617,7 @@ LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     if (c->Kind() == ControlKind::TabControl) {
         if (message == WM_ERASEBKGND) return 1;
         if (message == WM_PAINT) {
-            PAINTSTRUCT paint;
-            HDC dc = BeginPaint(hwnd, &paint);
-            RECT rect;
-            GetClientRect(hwnd, &rect);
-            {
-                OffscreenPaint offscreen(dc, rect.right, rect.bottom);
-                FormAccess::PaintTabs(offscreen.dc(), *c);
-            }
-            EndPaint(hwnd, &paint);
+            PaintOffscreen(hwnd, [c](HDC dc) { FormAccess::PaintTabs(dc, *c); });
             return 0;
         }
         if (message == WM_SETFOCUS || message == WM_KILLFOCUS) InvalidateRect(hwnd, nullptr, FALSE);

@@ -27,19 +27,12 @@ const wchar_t* const kLongNames[] = {L"german", L"english", L"french", L"spanish
 // One log of everything the launch does, so tests can check the order.
 using Log = std::vector<std::wstring>;
 
-class LoggingWindow final : public LaunchWindow {
+// The main window and its event pump.
+class LoggingWindow final : public LaunchWindow, public EventPump {
 public:
     explicit LoggingWindow(Log& log) : log_(log) {}
     void Hide() override { log_.push_back(L"hide"); }
     void Show() override { log_.push_back(L"show"); }
-
-private:
-    Log& log_;
-};
-
-class LoggingEvents final : public EventPump {
-public:
-    explicit LoggingEvents(Log& log) : log_(log) {}
     void ProcessPendingEvents() override { log_.push_back(L"events"); }
 
 private:
@@ -129,7 +122,7 @@ protected:
         registry_ = std::make_unique<LoggingRegistry>(host.registry, log_);
         services.files = files_.get();
         services.registry = registry_.get();
-        services.events = &events_;
+        services.events = &window_;
         services.launcher = &launcher_;
 
         root_ = fs::temp_directory_path() / ("pellarine-launch-" + std::to_string(std::random_device{}()));
@@ -203,7 +196,6 @@ protected:
     fs::path root_;
     Log log_;
     LoggingWindow window_{log_};
-    LoggingEvents events_{log_};
     RecordingLauncher launcher_{log_};
     FileSystem* realFiles_ = nullptr;
     std::unique_ptr<FaultyFiles> files_;

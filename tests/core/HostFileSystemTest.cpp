@@ -8,18 +8,10 @@ namespace {
 
 using testing::TestFolder;
 
-TEST(HostFileSystem, ListsLikeWindows) {
-    TestFolder root;
-    testing::MakeListingTree(root);
-    HostFileSystem files;
-    testing::ExpectListingCases(files, root);
-}
+TEST(HostFileSystem, ListsLikeWindows) { testing::ExpectOnFreshTree<HostFileSystem>(testing::ExpectListingCases); }
 
 TEST(HostFileSystem, DeletesRenamesCreatesReadsAndWrites) {
-    TestFolder root;
-    testing::MakeListingTree(root);
-    HostFileSystem files;
-    testing::ExpectFileOperations(files, root);
+    testing::ExpectOnFreshTree<HostFileSystem>(testing::ExpectFileOperations);
 }
 
 TEST(HostFileSystem, OpeningAFolderForReadingFails) {

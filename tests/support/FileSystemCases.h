@@ -126,4 +126,13 @@ inline void ExpectFileOperations(FileSystem& files, const TestFolder& root) {
     EXPECT_FALSE(why.ok());
 }
 
+// Runs `expect` (one of the two above) with a new `Files` on a fresh tree.
+template <class Files>
+void ExpectOnFreshTree(void (*expect)(FileSystem&, const TestFolder&)) {
+    TestFolder root;
+    MakeListingTree(root);
+    Files files;
+    expect(files, root);
+}
+
 }  // namespace pellarine::testing

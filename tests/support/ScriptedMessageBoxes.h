@@ -9,17 +9,13 @@
 #include <vector>
 
 #include "core/MessageBoxes.h"
+#include "host/HostServices.h"
 
 namespace pellarine::testing {
 
 class ScriptedMessageBoxes final : public MessageBoxes {
 public:
-    struct Shown {
-        std::wstring text;
-        std::wstring title;
-        MessageIcon icon;
-        MessageButtons buttons;
-    };
+    using Shown = host::RecordingMessageBoxes::Shown;
     struct Answer {
         MessageAnswer answer;
         std::function<void()> before;

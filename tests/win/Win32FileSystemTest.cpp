@@ -15,17 +15,11 @@ void SetAttributes(const std::wstring& path, DWORD attributes) {
 }
 
 TEST(Win32FileSystem, ListsWithWildcardsAndUnicodeNames) {
-    TestFolder root;
-    testing::MakeListingTree(root);
-    Win32FileSystem files;
-    testing::ExpectListingCases(files, root);
+    testing::ExpectOnFreshTree<Win32FileSystem>(testing::ExpectListingCases);
 }
 
 TEST(Win32FileSystem, DeletesRenamesCreatesReadsAndWrites) {
-    TestFolder root;
-    testing::MakeListingTree(root);
-    Win32FileSystem files;
-    testing::ExpectFileOperations(files, root);
+    testing::ExpectOnFreshTree<Win32FileSystem>(testing::ExpectFileOperations);
 }
 
 TEST(Win32FileSystem, HiddenAndSystemFilesAreNotOrdinaryFiles) {

@@ -157,6 +157,15 @@ protected:
     fs::path Data() const { return root_ / "myst" / "data"; }
     std::wstring DataPath(const std::wstring& name) const { return State().MystFolder + L"\\data\\" + name; }
 
+    // The next case of a table: an empty data folder laid out as `layout`, the log and the recorded
+    // boxes emptied.
+    void ArrangeAfresh(const std::map<int, Folders>& layout) {
+        fs::remove_all(Data());
+        fs::create_directory(Data());
+        log_.clear();
+        messages_->shown.clear();
+        Arrange(layout);
+    }
     void Arrange(const std::map<int, Folders>& layout) {
         for (const auto& [index, folders] : layout) {
             const std::wstring name = kLongNames[index];
@@ -298,11 +307,7 @@ TEST_F(GameLaunchTest, FailedRenameUndoesTheRenamesAlreadyMadeAndStartsNothing) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(Data());
-        fs::create_directory(Data());
-        log_.clear();
-        messages_->shown.clear();
-        Arrange(c.before);
+        ArrangeAfresh(c.before);
         if (c.extraFile) std::ofstream(Data() / c.extraFile) << "in the way";
         const std::set<std::wstring> before = Entries();
 
@@ -362,11 +367,7 @@ TEST_F(GameLaunchTest, MystFolderOrProgramThatFailsBringsTheWindowBackWithTheLan
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(Data());
-        fs::create_directory(Data());
-        log_.clear();
-        messages_->shown.clear();
-        Arrange({{0, Folders::Enabled}, {4, Folders::Disabled}});
+        ArrangeAfresh({{0, Folders::Enabled}, {4, Folders::Disabled}});
         launcher_.current = L"c:\\pellarine";
         launcher_.failFolders = {c.failFolder};
         launcher_.failStart = c.failStart;

@@ -512,11 +512,14 @@ struct FormAccess {
                 return false;
             case WM_SETFOCUS:
                 result = callOriginal();
+                // The strip is ours to draw: its focus mark comes and goes with the focus.
+                if (c.kind_ == ControlKind::TabControl) InvalidateRect(hwnd, nullptr, FALSE);
                 c.form_.lastFocus_ = &c;
                 if (c.onGotFocus) c.onGotFocus();
                 return true;
             case WM_KILLFOCUS:
                 result = callOriginal();
+                if (c.kind_ == ControlKind::TabControl) InvalidateRect(hwnd, nullptr, FALSE);
                 if (c.onLostFocus) c.onLostFocus();
                 return true;
             case WM_LBUTTONDOWN: button = kLeftButton; [[fallthrough]];
@@ -620,7 +623,6 @@ LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             PaintOffscreen(hwnd, [c](HDC dc) { FormAccess::PaintTabs(dc, *c); });
             return 0;
         }
-        if (message == WM_SETFOCUS || message == WM_KILLFOCUS) InvalidateRect(hwnd, nullptr, FALSE);
     }
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));

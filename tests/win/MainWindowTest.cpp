@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -381,6 +382,48 @@ TEST_F(MainWindowTest, ClickingATabOfTheStripAlongTheRightEdgeChangesThePage) {
     testing::PressKey(VK_UP);  // the keyboard moves along the strip
     EXPECT_EQ(tabs.CurrentTab(), 0);
     EXPECT_EQ(window.DefaultButton(), &window.Get(L"cmdRunMyst"));
+}
+
+// The pixels of a window's inside as they are on the screen now.
+std::vector<std::uint32_t> Snapshot(HWND window) {
+    RECT r;
+    GetClientRect(window, &r);
+    HDC source = GetDC(window);
+    HDC memory = CreateCompatibleDC(source);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), r.right, -r.bottom, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, r.right, r.bottom, source, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    std::vector<std::uint32_t> copy(pixels, pixels + static_cast<std::size_t>(r.right) * r.bottom);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, source);
+    return copy;
+}
+
+TEST_F(MainWindowTest, TabStripRedrawsItsFocusMarkWhenTheFocusComesAndGoes) {
+    InstallMyst();
+    formOrvaneMain& window = Start(L"/myst4journal");
+    const HWND tabs = testing::Handle(window.SSTab1());
+    // What the strip looks like when painted afresh, against what the focus change left on it.
+    auto expectUpToDate = [&](const char* when) {
+        UpdateWindow(tabs);
+        const std::vector<std::uint32_t> left = Snapshot(tabs);
+        InvalidateRect(tabs, nullptr, FALSE);
+        UpdateWindow(tabs);
+        EXPECT_TRUE(left == Snapshot(tabs)) << when;
+    };
+    window.SSTab1().SetFocus();
+    expectUpToDate("the tab control takes the focus");
+    window.Get(L"txtSavegamePath").SetFocus();
+    expectUpToDate("the focus moves on to a text box");
+    window.SSTab1().SetFocus();
+    expectUpToDate("the focus comes back");
 }
 
 TEST_F(MainWindowTest, EnterPressesTheDefaultButtonOnlyOnItsOwnPage) {

@@ -28,9 +28,9 @@ constexpr wchar_t kPaintedClass[] = L"PellarinePainted";
 
 HWND H(void* handle) { return static_cast<HWND>(handle); }
 
-COLORREF Resolve(Color color, int systemDefault) {
-    if (color == kNoColor) return GetSysColor(systemDefault);
-    return static_cast<COLORREF>(ResolveColor(color));
+COLORREF Resolve(std::optional<Color> color, int systemDefault) {
+    if (!color) return GetSysColor(systemDefault);
+    return static_cast<COLORREF>(ResolveColor(*color));
 }
 
 bool IsPainted(ControlKind kind) {
@@ -154,8 +154,9 @@ Control* ControlOf(HWND hwnd) {
 
 Color ResolveColor(Color color) {
     // The whole 24 bits are the index: one the system does not know gives black, never another colour.
-    if (color & kSystemColorFlag) return static_cast<Color>(GetSysColor(static_cast<int>(color & 0x00FFFFFFu)));
-    return color & 0x00FFFFFFu;
+    return pellarine::ResolveColor(color, [](std::uint32_t index) {
+        return static_cast<Color>(GetSysColor(static_cast<int>(index)));
+    });
 }
 
 // Reaches the private parts of Control and Form from the window procedures.
@@ -189,12 +190,12 @@ struct FormAccess {
             if (container) return GetSysColor(COLOR_BTNFACE);
             return Resolve(control.form_.backColor_, COLOR_BTNFACE);
         }
-        if (container->backColor_ != kNoColor) return ResolveColor(container->backColor_);
+        if (container->backColor_) return ResolveColor(*container->backColor_);
         return BackdropColor(*container);
     }
 
     static COLORREF BackgroundOf(const Control& control) {
-        if (control.backColor_ != kNoColor) return ResolveColor(control.backColor_);
+        if (control.backColor_) return ResolveColor(*control.backColor_);
         return BackdropColor(control);
     }
 
@@ -300,14 +301,14 @@ struct FormAccess {
             }
             case ControlKind::Shape: {
                 PaintBackdrop(dc, c);
-                HBRUSH brush = c.fillColor_ == kNoColor ? static_cast<HBRUSH>(GetStockObject(NULL_BRUSH))
-                                                        : CreateSolidBrush(ResolveColor(c.fillColor_));
-                HPEN pen = c.borderColor_ == kNoColor ? static_cast<HPEN>(GetStockObject(NULL_PEN))
-                                                      : CreatePen(PS_INSIDEFRAME, 1, ResolveColor(c.borderColor_));
+                HBRUSH brush = !c.fillColor_ ? static_cast<HBRUSH>(GetStockObject(NULL_BRUSH))
+                                             : CreateSolidBrush(ResolveColor(*c.fillColor_));
+                HPEN pen = !c.borderColor_ ? static_cast<HPEN>(GetStockObject(NULL_PEN))
+                                           : CreatePen(PS_INSIDEFRAME, 1, ResolveColor(*c.borderColor_));
                 const HGDIOBJ oldBrush = SelectObject(dc, brush);
                 const HGDIOBJ oldPen = SelectObject(dc, pen);
                 // A null pen leaves the right and bottom edge unpainted; widen the box to make up.
-                const int extra = c.borderColor_ == kNoColor ? 1 : 0;
+                const int extra = c.borderColor_ ? 0 : 1;
                 if (c.shape_ == ShapeStyle::RoundedRectangle) {
                     const int radius = std::min(rect.right, rect.bottom) / 2;
                     RoundRect(dc, 0, 0, rect.right + extra, rect.bottom + extra, radius, radius);
@@ -316,8 +317,8 @@ struct FormAccess {
                 }
                 SelectObject(dc, oldBrush);
                 SelectObject(dc, oldPen);
-                if (c.fillColor_ != kNoColor) DeleteObject(brush);
-                if (c.borderColor_ != kNoColor) DeleteObject(pen);
+                if (c.fillColor_) DeleteObject(brush);
+                if (c.borderColor_) DeleteObject(pen);
                 break;
             }
             default: break;
@@ -892,12 +893,12 @@ void Control::SetValue(bool value) {
     }
 }
 
-void Control::SetForeColor(Color color) {
+void Control::SetForeColor(std::optional<Color> color) {
     foreColor_ = color;
     if (hwnd_) InvalidateRect(H(hwnd_), nullptr, TRUE);
 }
 
-void Control::SetBackColor(Color color) {
+void Control::SetBackColor(std::optional<Color> color) {
     backColor_ = color;
     if (kind_ == ControlKind::PictureBox) Clear();
     if (hwnd_) InvalidateRect(H(hwnd_), nullptr, TRUE);

@@ -10,35 +10,22 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/Color.h"
+
 namespace pellarine::ui {
 
-// A colour value: a plain colour &H00BBGGRR, or &H80000000 plus a system colour index, which stands
-// for whatever colour the platform currently gives that index.
-using Color = std::uint32_t;
-inline constexpr Color kSystemColorFlag = 0x80000000u;
-inline constexpr Color kNoColor = 0xFFFFFFFFu;  // not set: the control's natural colour
-constexpr Color SystemColor(int index) { return kSystemColorFlag | static_cast<Color>(index); }
-constexpr Color Rgb(int red, int green, int blue) {
-    return static_cast<Color>(red) | (static_cast<Color>(green) << 8) | (static_cast<Color>(blue) << 16);
-}
-
-// System colour indices the windows use.
-enum SystemColorIndex : int {
-    kColorDesktop = 1,
-    kColorWindow = 5,
-    kColorWindowText = 8,
-    kColorButtonFace = 15,
-    kColorGrayText = 17,
-    kColor3dDarkShadow = 21,
-    kColor3dLight = 22,
-    kColorInfoText = 23,
-    kColorInfoBackground = 24,
-};
+// Colours are core colour values (core/Color.h); a colour left unset is std::nullopt and gives the
+// control its natural colour.
+using pellarine::Color;
+using pellarine::Rgb;
+using pellarine::SystemColor;
+using enum pellarine::SystemColorIndex;
 
 // The plain colour a colour value stands for right now (system references through the platform).
 Color ResolveColor(Color color);
@@ -89,16 +76,16 @@ struct ControlSpec {
     bool visible = true;
     std::wstring_view text;
     std::wstring_view tooltip;
-    Color foreColor = kNoColor;
-    Color backColor = kNoColor;
+    std::optional<Color> foreColor;
+    std::optional<Color> backColor;
     bool transparent = false;        // a label that shows what lies beneath it
     Border border = Border::None;
     TextAlign align = TextAlign::Left;
     FontSpec font;
     PictureRef picture;
     ShapeStyle shape = ShapeStyle::Rectangle;
-    Color fillColor = kNoColor;      // shapes: kNoColor leaves the inside open
-    Color borderColor = kNoColor;    // shapes: kNoColor draws no border
+    std::optional<Color> fillColor;    // shapes: unset leaves the inside open
+    std::optional<Color> borderColor;  // shapes: unset draws no border
     bool isDefault = false;          // command button pressed by Enter
     bool isCancel = false;           // command button pressed by Escape
     bool inFront = false;            // lies in front of the other controls of its container
@@ -146,10 +133,10 @@ public:
     bool Value() const;
     void SetValue(bool value);
 
-    Color ForeColor() const { return foreColor_; }
-    void SetForeColor(Color color);
-    Color BackColor() const { return backColor_; }
-    void SetBackColor(Color color);
+    std::optional<Color> ForeColor() const { return foreColor_; }
+    void SetForeColor(std::optional<Color> color);
+    std::optional<Color> BackColor() const { return backColor_; }
+    void SetBackColor(std::optional<Color> color);
     bool Underlined() const { return underline_; }
     void SetUnderlined(bool underline);
 
@@ -217,8 +204,8 @@ private:
     bool value_ = false;
     std::wstring text_;
     std::wstring tooltip_;
-    Color foreColor_;
-    Color backColor_;
+    std::optional<Color> foreColor_;
+    std::optional<Color> backColor_;
     bool transparent_;
     Border border_;
     TextAlign align_;
@@ -226,8 +213,8 @@ private:
     std::wstring fontFace_;
     PictureRef picture_;
     ShapeStyle shape_;
-    Color fillColor_;
-    Color borderColor_;
+    std::optional<Color> fillColor_;
+    std::optional<Color> borderColor_;
     bool isCancel_;
     bool autoSize_ = false;
     bool underline_ = false;
@@ -245,7 +232,7 @@ private:
     void* surface_ = nullptr;         // picture box drawing: HBITMAP
     int surfaceWidth_ = 0, surfaceHeight_ = 0;
     void* brush_ = nullptr;           // background brush handed to the native control
-    Color brushColor_ = kNoColor;
+    Color brushColor_ = 0;
     void* originalProc_ = nullptr;    // the native class's window procedure (subclassed controls)
 };
 
@@ -333,7 +320,7 @@ private:
     void* hwnd_ = nullptr;
     Form* owner_ = nullptr;
     bool modal_ = false;
-    Color backColor_ = kNoColor;
+    Color backColor_ = SystemColor(kColorButtonFace);
     int dpiX_ = 96, dpiY_ = 96;
     std::vector<std::unique_ptr<Control>> controls_;  // in focus order (creation order)
     std::vector<Control*> zOrder_;                    // bottom to top

@@ -12,17 +12,13 @@ namespace {
 
 using ui::ControlKind;
 using ui::ControlSpec;
-using ui::Rgb;
-using ui::SystemColor;
 
-constexpr ui::Color kBanner = Rgb(100, 128, 200);
-constexpr ui::Color kWhite = Rgb(255, 255, 255);
-constexpr int kColorHighlight = 13;
-constexpr int kColorInactiveCaption = 3;
+constexpr Color kBanner = Rgb(100, 128, 200);
+constexpr Color kWhite = Rgb(255, 255, 255);
 
 constexpr ControlSpec LanguageBox(int i) {
     return {.name = L"chkLanguage", .kind = ControlKind::CheckBox, .index = i, .container = L"Picture1",
-            .place = {60, 60 + 240 * i, 4455, 195}, .focusOrder = i, .backColor = SystemColor(ui::kColorWindow)};
+            .place = {60, 60 + 240 * i, 4455, 195}, .focusOrder = i, .backColor = SystemColor(kColorWindow)};
 }
 
 // clang-format off
@@ -33,7 +29,7 @@ constexpr auto kControls = std::to_array<ControlSpec>({
     {.name = L"lblInfo", .kind = ControlKind::Label, .place = {2640, 120, 5175, 915}, .foreColor = kWhite,
      .transparent = true},
     {.name = L"Picture1", .kind = ControlKind::PictureBox, .place = {2940, 1320, 4635, 1575},
-     .backColor = SystemColor(ui::kColorWindow)},
+     .backColor = SystemColor(kColorWindow)},
     LanguageBox(0), LanguageBox(1), LanguageBox(2), LanguageBox(3), LanguageBox(4), LanguageBox(5),
     {.name = L"Frame1", .kind = ControlKind::Frame, .place = {2640, 3960, 5295, 75}},
     {.name = L"cmdRunConfig", .kind = ControlKind::CommandButton, .place = {4020, 4140, 2235, 435}, .focusOrder = 6,
@@ -47,10 +43,10 @@ constexpr auto kControls = std::to_array<ControlSpec>({
      .place = {300, 90, 4995, 195}, .foreColor = kWhite, .transparent = true},
     {.name = L"shpProgress", .kind = ControlKind::Shape, .container = L"picProgressContainer",
      .place = {180, 360, 5235, 375}, .shape = ui::ShapeStyle::RoundedRectangle,
-     .fillColor = SystemColor(ui::kColorDesktop), .borderColor = SystemColor(ui::kColorButtonFace)},
+     .fillColor = SystemColor(kColorDesktop), .borderColor = SystemColor(kColorButtonFace)},
     {.name = L"picProgress", .kind = ControlKind::PictureBox, .container = L"picProgressContainer",
-     .place = {240, 420, 5115, 255}, .foreColor = SystemColor(ui::kColorButtonFace),
-     .backColor = SystemColor(ui::kColorDesktop), .fillColor = SystemColor(ui::kColor3dLight)},
+     .place = {240, 420, 5115, 255}, .foreColor = SystemColor(kColorButtonFace),
+     .backColor = SystemColor(kColorDesktop), .fillColor = SystemColor(kColor3dLight)},
 });
 // clang-format on
 
@@ -69,15 +65,15 @@ formOrvaneConfig* theOpenWindow = nullptr;
 
 }  // namespace
 
-OleColor PictureBoxSurface::ResolveSystemColor(std::uint32_t index) const {
-    return ui::ResolveColor(SystemColor(static_cast<int>(index)));
+Color PictureBoxSurface::ResolveSystemColor(std::uint32_t index) const {
+    return ui::ResolveColor(SystemColor(index));
 }
 
-void PictureBoxSurface::HorizontalLine(int x1, int y, int x2, OleColor color) {
+void PictureBoxSurface::HorizontalLine(int x1, int y, int x2, Color color) {
     if (x2 > x1) box_.DrawLine(x1, y, x2, y, color);
 }
 
-void PictureBoxSurface::FilledBox(int x1, int y1, int x2, int y2, OleColor color) {
+void PictureBoxSurface::FilledBox(int x1, int y1, int x2, int y2, Color color) {
     if (x2 >= x1 && y2 >= y1) box_.DrawBox(x1, y1, x2, y2, color, true);
 }
 

@@ -19,10 +19,10 @@ public:
     explicit PictureBoxSurface(ui::Control& box) : box_(box) {}
     double ScaleWidth() const override { return box_.ScaleWidth(); }
     double ScaleHeight() const override { return box_.ScaleHeight(); }
-    OleColor ResolveSystemColor(std::uint32_t index) const override;
+    Color ResolveSystemColor(std::uint32_t index) const override;
     void Clear() override { box_.Clear(); }
-    void HorizontalLine(int x1, int y, int x2, OleColor color) override;
-    void FilledBox(int x1, int y1, int x2, int y2, OleColor color) override;
+    void HorizontalLine(int x1, int y, int x2, Color color) override;
+    void FilledBox(int x1, int y1, int x2, int y2, Color color) override;
 
 private:
     ui::Control& box_;

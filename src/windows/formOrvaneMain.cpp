@@ -16,7 +16,6 @@ using ui::Border;
 using ui::ControlKind;
 using ui::ControlSpec;
 using ui::PictureKind;
-using ui::SystemColor;
 
 constexpr ui::FontSpec kTabFont{L"Arial", 8.25};
 constexpr ui::FontSpec kTextBoxFont{L"Courier New", 8.25};
@@ -61,7 +60,7 @@ constexpr auto kControls = std::to_array<ControlSpec>({
     {.name = L"Frame2", .kind = ControlKind::Frame, .container = L"SSTab1", .page = 0,
      .place = {60, 6360, 6375, 75}, .focusOrder = 28},
     {.name = L"lblVersion", .kind = ControlKind::Label, .container = L"SSTab1", .page = 0,
-     .place = {120, 6480, 6255, 195}, .focusOrder = 27, .foreColor = SystemColor(ui::kColor3dDarkShadow),
+     .place = {120, 6480, 6255, 195}, .focusOrder = 27, .foreColor = SystemColor(kColor3dDarkShadow),
      .transparent = true},
 
     // Tab 1: Uru language.
@@ -125,7 +124,7 @@ constexpr auto kControls = std::to_array<ControlSpec>({
     {.name = L"txtFilenameFormatText", .kind = ControlKind::TextBox, .container = L"fraJournal",
      .place = {180, 2580, 5595, 285}, .focusOrder = 18, .text = L"page<3>", .font = kTextBoxFont},
     {.name = L"lblFormatInfo", .kind = ControlKind::Label, .container = L"fraJournal",
-     .place = {180, 3000, 5595, 615}, .focusOrder = 25, .foreColor = SystemColor(ui::kColorGrayText)},
+     .place = {180, 3000, 5595, 615}, .focusOrder = 25, .foreColor = SystemColor(kColorGrayText)},
     {.name = L"cmdExtractJournal", .kind = ControlKind::CommandButton, .container = L"SSTab1", .page = 3,
      .place = {4380, 6120, 1875, 435}, .focusOrder = 19},
     // The progress area covers the extract button's row while an extraction runs.
@@ -141,7 +140,7 @@ constexpr ui::FormSpec kWindow{
     .caption = L"Pellarine",
     .clientWidth = 6900,
     .clientHeight = 6900,
-    .backColor = SystemColor(ui::kColor3dDarkShadow),
+    .backColor = SystemColor(kColor3dDarkShadow),
     .iconResourceId = IDI_PELLARINE,
 };
 
@@ -236,12 +235,12 @@ void formOrvaneMain::BindHandlers() {
 void formOrvaneMain::HighlightWhileFocused(std::wstring_view focusTaker, std::wstring_view textBox) {
     ui::Control& box = Get(textBox);
     Get(focusTaker).onGotFocus = [&box] {
-        box.SetBackColor(SystemColor(ui::kColorInfoBackground));
-        box.SetForeColor(SystemColor(ui::kColorInfoText));
+        box.SetBackColor(SystemColor(kColorInfoBackground));
+        box.SetForeColor(SystemColor(kColorInfoText));
     };
     Get(focusTaker).onLostFocus = [&box] {
-        box.SetBackColor(SystemColor(ui::kColorWindow));
-        box.SetForeColor(SystemColor(ui::kColorWindowText));
+        box.SetBackColor(SystemColor(kColorWindow));
+        box.SetForeColor(SystemColor(kColorWindowText));
     };
 }
 

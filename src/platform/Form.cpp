@@ -5,6 +5,10 @@
 #include <uxtheme.h>
 #include <windowsx.h>
 
+#include "core/FocusOrder.h"
+#include "core/PlaceableMetafile.h"
+#include "core/TabStripGeometry.h"
+#include "core/ZOrder.h"
 #include "platform/Win32MessageBoxes.h"
 
 #include <algorithm>
@@ -329,35 +333,21 @@ struct FormAccess {
     // the strip (their tops facing outward, like the spines of books on a shelf), beside a raised
     // page in the button-face colour; the same on every platform and theme. The native control
     // keeps the captions, the selection and the keyboard; clicks are placed by the strip below.
-    static int TabDepth(const Control& c) { return c.form_.TwipsToPixelsX(290); }
-
-    static RECT PageRect(const Control& c) {
+    static TabStripLayout StripLayout(const Control& c) {
         RECT client;
         GetClientRect(H(c.hwnd_), &client);
-        client.right -= TabDepth(c);
-        return client;
+        return TabStripLayout{.width = client.right,
+                              .height = client.bottom,
+                              .depth = c.form_.TwipsToPixelsX(290),
+                              .inset = c.form_.TwipsToPixelsY(60),
+                              .tabCount = static_cast<int>(c.tabCaptions_.size())};
     }
 
-    // The place of the tab shown at `position`. The strip is divided by the number of tabs the
-    // control has, shown or not, so hiding one keeps the others' length; the shown ones close up.
-    static RECT TabRect(const Control& c, int position) {
-        const RECT page = PageRect(c);
-        RECT client;
-        GetClientRect(H(c.hwnd_), &client);
-        const int inset = c.form_.TwipsToPixelsY(60);
-        const int count = std::max<int>(1, static_cast<int>(c.tabCaptions_.size()));
-        const int length = (client.bottom - 2 * inset) / count;
-        return RECT{page.right, inset + position * length, client.right - 1, inset + (position + 1) * length};
-    }
+    static RECT ToRect(const PixelRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
     static int TabAt(const Control& c, POINT at) {
-        const int count = static_cast<int>(SendMessageW(H(c.hwnd_), TCM_GETITEMCOUNT, 0, 0));
-        for (int position = 0; position < count; ++position) {
-            RECT r = TabRect(c, position);
-            r.left -= 2;
-            if (PtInRect(&r, at)) return position;
-        }
-        return -1;
+        const int shown = static_cast<int>(SendMessageW(H(c.hwnd_), TCM_GETITEMCOUNT, 0, 0));
+        return pellarine::TabAt(StripLayout(c), shown, at.x, at.y).value_or(-1);
     }
 
     static void ClickTab(Control& c, POINT at) {
@@ -376,13 +366,11 @@ struct FormAccess {
         GetClientRect(tabs, &client);
         const COLORREF face = GetSysColor(COLOR_BTNFACE);
         FillSolid(dc, client, Resolve(c.form_.backColor_, COLOR_BTNFACE));
-        RECT page = PageRect(c);
+        const TabStripLayout layout = StripLayout(c);
+        RECT page = ToRect(TabPageRect(layout));
         FillSolid(dc, page, face);
         DrawEdge(dc, &page, EDGE_RAISED, BF_RECT);
-        const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
-        const COLORREF unselected = RGB((GetRValue(face) * 7 + GetRValue(shadow) * 3) / 10,
-                                        (GetGValue(face) * 7 + GetGValue(shadow) * 3) / 10,
-                                        (GetBValue(face) * 7 + GetBValue(shadow) * 3) / 10);
+        const COLORREF unselected = UnselectedTabColor(face, GetSysColor(COLOR_BTNSHADOW));
         // The caption font, turned to run down the strip.
         LOGFONTW turned{};
         GetObjectW(reinterpret_cast<HFONT>(SendMessageW(tabs, WM_GETFONT, 0, 0)), sizeof(turned), &turned);
@@ -394,15 +382,8 @@ struct FormAccess {
         const int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
         const int selected = static_cast<int>(SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
         for (int i = 0; i < count; ++i) {
-            RECT r = TabRect(c, i);
             const bool isSelected = i == selected;
-            if (isSelected) {
-                r.top -= 2;
-                r.bottom += 2;
-                r.left -= 2;  // over the page's edge, so the tab and its page are one
-            } else {
-                r.right -= 2;
-            }
+            RECT r = ToRect(TabFaceRect(layout, i, isSelected));
             FillSolid(dc, r, isSelected ? face : unselected);
             DrawEdge(dc, &r, EDGE_RAISED, BF_TOP | BF_RIGHT | BF_BOTTOM | BF_SOFT);
             if (!isSelected) {
@@ -418,14 +399,12 @@ struct FormAccess {
             const int length = lstrlenW(text);
             SIZE extent{};
             GetTextExtentPoint32W(dc, text, length, &extent);
-            // Turned text runs downward from its reference point and extends to its left.
-            const int x = (r.left + r.right) / 2 + extent.cy / 2;
-            const int y = (r.top + r.bottom) / 2 - std::min<int>(extent.cx, r.bottom - r.top - 8) / 2;
-            RECT clip{r.left + 1, r.top + 3, r.right - 1, r.bottom - 3};
-            ExtTextOutW(dc, x, y, ETO_CLIPPED, &clip, text, static_cast<UINT>(length), nullptr);
+            const TabCaptionPlace place =
+                PlaceTabCaption(PixelRect{r.left, r.top, r.right, r.bottom}, extent.cx, extent.cy);
+            RECT clip = ToRect(place.clip);
+            ExtTextOutW(dc, place.x, place.y, ETO_CLIPPED, &clip, text, static_cast<UINT>(length), nullptr);
             if (isSelected && GetFocus() == tabs) {
-                RECT focus{x - extent.cy - 1, std::max<int>(y - 2, clip.top), x + 2,
-                           std::min<int>(y + extent.cx + 2, clip.bottom)};
+                RECT focus = ToRect(place.focus);
                 DrawFocusRect(dc, &focus);
             }
         }
@@ -708,13 +687,7 @@ void FormAccess::Notify(Form& form, const NMHDR& header) {
     Control* tabs = Find(form, header.hwndFrom);
     if (!tabs || tabs->kind_ != ControlKind::TabControl) return;
     const int position = static_cast<int>(SendMessageW(header.hwndFrom, TCM_GETCURSEL, 0, 0));
-    int seen = -1;
-    for (int tab = 0; tab < static_cast<int>(tabs->tabVisible_.size()); ++tab) {
-        if (tabs->tabVisible_[tab] && ++seen == position) {
-            tabs->ChangeTab(tab);
-            return;
-        }
-    }
+    if (const std::optional<int> page = PageAtPosition(tabs->tabVisible_, position)) tabs->ChangeTab(*page);
 }
 
 LRESULT FormAccess::ControlColor(Form& form, HDC dc, HWND child) {
@@ -976,16 +949,14 @@ void Control::RebuildTabs() {
     SendMessageW(tabs, WM_SETREDRAW, FALSE, 0);
     SendMessageW(tabs, TCM_DELETEALLITEMS, 0, 0);
     int position = 0;
-    int selected = -1;
     for (std::size_t tab = 0; tab < tabCaptions_.size(); ++tab) {
         if (!tabVisible_[tab]) continue;
         TCITEMW item{};
         item.mask = TCIF_TEXT;
         item.pszText = tabCaptions_[tab].data();
-        SendMessageW(tabs, TCM_INSERTITEMW, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(&item));
-        if (static_cast<int>(tab) == currentTab_) selected = position;
-        ++position;
+        SendMessageW(tabs, TCM_INSERTITEMW, static_cast<WPARAM>(position++), reinterpret_cast<LPARAM>(&item));
     }
+    const int selected = PositionOfPage(tabVisible_, currentTab_).value_or(-1);
     SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(selected), 0);
     SendMessageW(tabs, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(tabs, nullptr, TRUE);
@@ -1239,23 +1210,18 @@ void Form::CreateControl(Control& c) {
             case PictureKind::Metafile: {
                 HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(c.picture_.resourceId), MAKEINTRESOURCEW(10));
                 HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
-                const auto* bytes = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
-                const DWORD size = found ? SizeofResource(module, found) : 0;
-                constexpr DWORD kPlaceableHeader = 22;
-                if (bytes && size > kPlaceableHeader) {
-                    // A placeable metafile: its header gives the size in its own units per inch.
-                    const auto word = [&](int at) { return static_cast<int>(bytes[at] | (bytes[at + 1] << 8)); };
-                    const int inch = word(14);
-                    const int extentX = static_cast<std::int16_t>(word(10)) - static_cast<std::int16_t>(word(6));
-                    const int extentY = static_cast<std::int16_t>(word(12)) - static_cast<std::int16_t>(word(8));
-                    METAFILEPICT picture{MM_ANISOTROPIC, MulDiv(extentX, 2540, inch), MulDiv(extentY, 2540, inch),
-                                         nullptr};
-                    c.picture_handle_ = SetWinMetaFileBits(size - kPlaceableHeader, bytes + kPlaceableHeader, nullptr,
+                const auto* bytes = loaded ? static_cast<const std::uint8_t*>(LockResource(loaded)) : nullptr;
+                const std::span<const std::uint8_t> file(bytes, bytes ? SizeofResource(module, found) : 0);
+                if (const auto header = ReadPlaceableMetafileHeader(file)) {
+                    // Its header gives the size in its own units per inch.
+                    const int inch = header->unitsPerInch;
+                    METAFILEPICT picture{MM_ANISOTROPIC, MulDiv(header->Width(), 2540, inch),
+                                         MulDiv(header->Height(), 2540, inch), nullptr};
+                    const std::span<const std::uint8_t> records = PlaceableMetafileRecords(file);
+                    c.picture_handle_ = SetWinMetaFileBits(static_cast<UINT>(records.size()), records.data(), nullptr,
                                                            &picture);
-                    if (inch > 0) {
-                        width = MulDiv(extentX, dpiX_, inch) + border;
-                        height = MulDiv(extentY, dpiY_, inch) + border;
-                    }
+                    width = MulDiv(header->Width(), dpiX_, inch) + border;
+                    height = MulDiv(header->Height(), dpiY_, inch) + border;
                 }
                 break;
             }
@@ -1290,28 +1256,40 @@ void Form::CreateControl(Control& c) {
     if (c.autoSize_) c.SetText(c.text_);
 }
 
-// Containers lie behind what they hold; within one container, controls marked as in front lie in
-// front of the others, and the rest keep their creation order.
+// The stacking rule is the core's (core/ZOrder.h); the native windows follow it.
 void Form::ApplyZOrder() {
+    std::vector<StackedControl> stack;
+    for (auto& c : controls_) {
+        stack.push_back({c->container_ ? IndexOf(*c->container_) : -1, c->inFront_});
+    }
     zOrder_.clear();
-    for (auto& c : controls_) zOrder_.push_back(c.get());
-    std::stable_sort(zOrder_.begin(), zOrder_.end(), [](const Control* a, const Control* b) {
-        if (a->depth_ != b->depth_) return a->depth_ < b->depth_;
-        return !a->inFront_ && b->inFront_;
-    });
-    // A control inside an in-front container lies in front of its container's neighbours too.
-    std::stable_sort(zOrder_.begin(), zOrder_.end(), [](const Control* a, const Control* b) {
-        auto frontRank = [](const Control* c) {
-            for (const Control* up = c; up; up = up->container_) {
-                if (up->inFront_) return 1;
-            }
-            return 0;
-        };
-        return frontRank(a) < frontRank(b);
-    });
+    for (std::size_t index : StackingOrder(stack)) zOrder_.push_back(controls_[index].get());
     for (Control* c : zOrder_) {
         if (c->hwnd_) SetWindowPos(H(c->hwnd_), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
+}
+
+int Form::IndexOf(const Control& control) const {
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        if (controls_[i].get() == &control) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// The controls as the keyboard rules of the core (core/FocusOrder.h) see them.
+std::vector<FocusCandidate> Form::FocusCandidates() const {
+    std::vector<FocusCandidate> candidates;
+    for (auto& c : controls_) {
+        FocusCandidate candidate;
+        candidate.focusOrder = c->focusOrder_;
+        candidate.takesFocus = TakesFocus(c->kind_);
+        candidate.available = c->hwnd_ && c->IsShown() && c->enabled_;
+        candidate.isOption = c->kind_ == ControlKind::OptionButton;
+        candidate.group = {c->container_ ? IndexOf(*c->container_) : -1, c->page_};
+        candidate.selected = candidate.isOption && c->Value();
+        candidates.push_back(candidate);
+    }
+    return candidates;
 }
 
 Control* Form::FindControl(std::wstring_view name, int index) const {
@@ -1449,58 +1427,20 @@ void Form::PressEscape() {
 }
 
 void Form::MoveFocus(bool backwards) {
-    std::vector<Control*> stops;
-    for (auto& c : controls_) {
-        if (!TakesFocus(c->kind_) || !c->hwnd_ || !c->IsShown() || !c->enabled_) continue;
-        if (c->kind_ == ControlKind::OptionButton && !c->Value()) {
-            // Of a group of option buttons only the selected one is a stop (the first when none is).
-            bool otherStop = false;
-            for (auto& o : controls_) {
-                if (o.get() != c.get() && o->kind_ == ControlKind::OptionButton && o->container_ == c->container_ &&
-                    o->page_ == c->page_ && o->IsShown() && o->enabled_ &&
-                    (o->Value() || (o->focusOrder_ < c->focusOrder_))) {
-                    otherStop = true;
-                    break;
-                }
-            }
-            if (otherStop) continue;
-        }
-        stops.push_back(c.get());
-    }
-    if (stops.empty()) return;
-    HWND focus = GetFocus();
-    auto at = std::find_if(stops.begin(), stops.end(), [&](Control* c) { return H(c->hwnd_) == focus; });
-    std::size_t next;
-    if (at == stops.end()) {
-        // Not on a stop (an option button of a group, or nothing): continue from the focused control.
-        Control* focused = FormAccess::Find(*this, focus);
-        const int order = focused ? focused->focusOrder_ : -1;
-        next = backwards ? stops.size() - 1 : 0;
-        for (std::size_t i = 0; i < stops.size(); ++i) {
-            if (!backwards && stops[i]->focusOrder_ > order && order >= 0) { next = i; break; }
-            if (backwards && stops[stops.size() - 1 - i]->focusOrder_ < order) { next = stops.size() - 1 - i; break; }
-        }
-    } else {
-        const std::size_t i = static_cast<std::size_t>(at - stops.begin());
-        next = backwards ? (i + stops.size() - 1) % stops.size() : (i + 1) % stops.size();
-    }
-    stops[next]->SetFocus();
+    const Control* focused = FormAccess::Find(*this, GetFocus());
+    const std::optional<std::size_t> next =
+        NextFocusStop(FocusCandidates(), focused ? std::optional<std::size_t>(IndexOf(*focused)) : std::nullopt,
+                      backwards ? FocusDirection::Backward : FocusDirection::Forward);
+    if (next) controls_[*next]->SetFocus();
 }
 
 void Form::MoveInGroup(Control& option, bool backwards) {
-    std::vector<Control*> group;
-    for (auto& c : controls_) {
-        if (c->kind_ == ControlKind::OptionButton && c->container_ == option.container_ && c->page_ == option.page_ &&
-            c->IsShown() && c->enabled_) {
-            group.push_back(c.get());
-        }
-    }
-    auto at = std::find(group.begin(), group.end(), &option);
-    if (at == group.end() || group.size() < 2) return;
-    const std::size_t i = static_cast<std::size_t>(at - group.begin());
-    Control* next = group[backwards ? (i + group.size() - 1) % group.size() : (i + 1) % group.size()];
-    next->SetFocus();
-    next->RaiseClick(false);
+    const std::optional<std::size_t> next =
+        NextInOptionGroup(FocusCandidates(), static_cast<std::size_t>(IndexOf(option)),
+                          backwards ? FocusDirection::Backward : FocusDirection::Forward);
+    if (!next) return;
+    controls_[*next]->SetFocus();
+    controls_[*next]->RaiseClick(false);
 }
 
 int RunEventLoop() {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/Color.h"
+#include "core/FocusOrder.h"
 
 namespace pellarine::ui {
 
@@ -312,6 +313,8 @@ private:
 
     void CreateControl(Control& control);
     void ApplyZOrder();
+    int IndexOf(const Control& control) const;  // its place in controls_, -1 for none
+    std::vector<FocusCandidate> FocusCandidates() const;
     void MoveInGroup(Control& option, bool backwards);
     void ReleaseControls();
     Control* lastFocus_ = nullptr;

@@ -26,19 +26,25 @@ void Win32EventPump::ProcessPendingEvents() {
 
 BOOL NextMessage(MSG& message) { return GetMessageW(&message, nullptr, 0, 0); }
 
-std::optional<int> RunMessages(const MessageSource& next, const std::function<bool()>& done) {
-    MSG message{};
+LoopResult RunMessages(const MessageSource& next, const std::function<bool()>& done) {
     while (!done()) {
-        if (next(message) <= 0) return static_cast<int>(message.wParam);
+        MSG message{};
+        const BOOL got = next(message);
+        if (got == 0) return {LoopEnd::Quit, static_cast<int>(message.wParam)};
+        // -1: the message was not taken and is not to be read; another try would fail the same way.
+        if (got < 0) return {LoopEnd::Failed, 0};
         DispatchWindowMessage(message);
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace pellarine::win32
 
 namespace pellarine::ui {
 
-int RunEventLoop() { return win32::RunMessages(win32::NextMessage, [] { return false; }).value_or(0); }
+int RunEventLoop() {
+    const win32::LoopResult result = win32::RunMessages(win32::NextMessage, [] { return false; });
+    return result.end == win32::LoopEnd::Quit ? result.exitCode : win32::kEventLoopFailedExitCode;
+}
 
 }  // namespace pellarine::ui

@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <functional>
-#include <optional>
 
 #include "core/MessageBoxes.h"
 
@@ -28,8 +27,19 @@ void DispatchWindowMessage(MSG& message);
 using MessageSource = std::function<BOOL(MSG& message)>;
 BOOL NextMessage(MSG& message);
 
-// Takes and dispatches messages until `done` holds (checked before each one) or a WM_QUIT
-// arrives; the WM_QUIT's exit code then, else nothing.
-std::optional<int> RunMessages(const MessageSource& next, const std::function<bool()>& done);
+// How a loop ended: `done` held, a WM_QUIT came (with its exit code), or taking the next message
+// failed (GetMessageW's -1), which no further call would mend.
+enum class LoopEnd { Done, Quit, Failed };
+struct LoopResult {
+    LoopEnd end = LoopEnd::Done;
+    int exitCode = 0;  // the WM_QUIT's
+};
+
+// Takes and dispatches messages until `done` holds (checked before each one), a WM_QUIT arrives or
+// the source fails.
+LoopResult RunMessages(const MessageSource& next, const std::function<bool()>& done);
+
+// The exit code of a program whose main loop could take no more messages.
+inline constexpr int kEventLoopFailedExitCode = 1;
 
 }  // namespace pellarine::win32

@@ -311,13 +311,16 @@ void Form::ShowModal(Form& owner) {
     const HWND ownerWindow = WindowOf(owner);
     if (ownerWindow) EnableWindow(ownerWindow, FALSE);
     Show();
-    const std::optional<int> quit = win32::RunMessages(win32::NextMessage, [this] { return !IsCreated(); });
+    const win32::LoopResult result = win32::RunMessages(win32::NextMessage, [this] { return !IsCreated(); });
     if (WindowOf(owner)) {
         EnableWindow(WindowOf(owner), TRUE);
         SetActiveWindow(WindowOf(owner));
     }
     modal_ = false;
-    if (quit) PostQuitMessage(*quit);
+    // A quit is the main loop's to end the program with; after a failure the window cannot be
+    // used any more, and the main loop meets the failure itself.
+    if (result.end == win32::LoopEnd::Quit) PostQuitMessage(result.exitCode);
+    if (result.end == win32::LoopEnd::Failed) Close();
 }
 
 void Form::Close() {

@@ -9,6 +9,7 @@
 #include "core/ZOrder.h"
 #include "platform/EventLoop.h"
 #include "platform/NativeParts.h"
+#include "platform/ProgramFault.h"
 #include "platform/TabStrip.h"
 #include "platform/WindowProcedures.h"
 
@@ -263,8 +264,7 @@ Control& Form::Get(std::wstring_view name, int index) const {
     if (!c) {
         std::wstring text = L"The window has no control " + std::wstring(name);
         if (index >= 0) text += L"(" + std::to_wstring(index) + L")";
-        MessageBoxW(nullptr, text.c_str(), L"Pellarine", MB_ICONERROR);
-        ExitProcess(3);
+        ReportProgramFault(text);
     }
     return *c;
 }

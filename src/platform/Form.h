@@ -40,8 +40,8 @@ public:
     Form* Owner() const { return owner_; }
 
     Control* FindControl(std::wstring_view name, int index = -1) const;
-    // The control of that name and index; ends the program with a message when there is none,
-    // which is a fault in the window's own code.
+    // The control of that name and index. None is a fault in the window's own code, reported as a
+    // program fault (platform/ProgramFault.h), which does not return.
     Control& Get(std::wstring_view name, int index = -1) const;
     const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
     // The controls from the bottom of the stack to the top.

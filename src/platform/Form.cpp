@@ -11,6 +11,7 @@
 #include "platform/NativeParts.h"
 #include "platform/ProgramFault.h"
 #include "platform/TabStrip.h"
+#include "platform/Win32Error.h"
 #include "platform/WindowProcedures.h"
 
 namespace pellarine::ui {
@@ -107,7 +108,7 @@ int Form::TwipsToPixelsY(int twips) const { return MulDiv(twips, dpiY_, 1440); }
 int Form::PixelsToTwipsX(int pixels) const { return MulDiv(pixels, 1440, dpiX_); }
 int Form::PixelsToTwipsY(int pixels) const { return MulDiv(pixels, 1440, dpiY_); }
 
-void Form::Create(const FormSpec& spec, std::span<const ControlSpec> table, Form* owner) {
+Status Form::Create(const FormSpec& spec, std::span<const ControlSpec> table, Form* owner) {
     RegisterWindowClasses();
     Close();
     ReleaseControls();
@@ -134,7 +135,10 @@ void Form::Create(const FormSpec& spec, std::span<const ControlSpec> table, Form
     const std::wstring caption(spec.caption);
     native_->window = CreateWindowExW(exStyle, kFormClass, caption.c_str(), style, left, top, width, height,
                                       owner ? WindowOf(*owner) : nullptr, nullptr, GetModuleHandleW(nullptr), this);
-    if (!native_->window) return;
+    if (!native_->window) {
+        const DWORD error = GetLastError();
+        return win32::LastErrorStatus(L"The window \"" + caption + L"\" cannot be created", error);
+    }
     WindowIcons icons = LoadWindowIcons(spec.iconResourceId);
     native_->icon = std::move(icons.large);
     native_->smallIcon = std::move(icons.little);
@@ -142,13 +146,18 @@ void Form::Create(const FormSpec& spec, std::span<const ControlSpec> table, Form
     if (native_->smallIcon) {
         SendMessageW(native_->window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(native_->smallIcon.Get()));
     }
-    CreateControls(table);
+    if (Status created = CreateControls(table); !created) {
+        Close();
+        ReleaseControls();
+        return created;
+    }
     Load();
+    return Status::Ok();
 }
 
 // The table in focus order (controls that never take part last, in table order), created in one
 // loop, then stacked and shown as their containers and pages say.
-void Form::CreateControls(std::span<const ControlSpec> table) {
+Status Form::CreateControls(std::span<const ControlSpec> table) {
     std::vector<const ControlSpec*> ordered;
     for (const ControlSpec& row : table) ordered.push_back(&row);
     std::stable_sort(ordered.begin(), ordered.end(), [](const ControlSpec* a, const ControlSpec* b) {
@@ -158,12 +167,15 @@ void Form::CreateControls(std::span<const ControlSpec> table) {
     for (std::size_t i = 0; i < ordered.size(); ++i) {
         if (!ordered[i]->container.empty()) controls_[i]->container_ = FindControl(ordered[i]->container);
     }
-    for (auto& c : controls_) CreateControl(*c);
+    for (auto& c : controls_) {
+        if (Status created = CreateControl(*c); !created) return created;
+    }
     for (const ControlSpec* row : ordered) {
         if (row->isDefault) SetDefaultButton(FindControl(row->name, row->index));
     }
     ApplyStackingOrder();
     UpdateVisibility();
+    return Status::Ok();
 }
 
 namespace {
@@ -187,7 +199,7 @@ NativeClass ClassFor(ControlKind kind) {
 
 }  // namespace
 
-void Form::CreateControl(Control& c) {
+Status Form::CreateControl(Control& c) {
     // Absolute place in twips: each container adds its own place.
     int left = c.Place().left;
     int top = c.Place().top;
@@ -214,7 +226,12 @@ void Form::CreateControl(Control& c) {
                                     WS_CHILD | WS_CLIPSIBLINGS | type.style, x, y, std::max(area.width, 0),
                                     std::max(area.height, 0), native_->window, nullptr, GetModuleHandleW(nullptr),
                                     painted ? &c : nullptr);
-    if (!native.window) return;
+    if (!native.window) {
+        const DWORD error = GetLastError();
+        std::wstring name(c.Name());
+        if (c.Index() >= 0) name += L"(" + std::to_wstring(c.Index()) + L")";
+        return win32::LastErrorStatus(L"The control " + name + L" cannot be created", error);
+    }
     if (!painted) {
         SubclassControl(c);
         SendMessageW(native.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(c, c.Underlined())), FALSE);
@@ -230,6 +247,7 @@ void Form::CreateControl(Control& c) {
     if (c.Value()) c.SetValue(true);
     if (!c.Enabled()) EnableWindow(native.window, FALSE);
     if (c.SizesToText()) c.SetText(text);
+    return Status::Ok();
 }
 
 // The stacking rule is the core's (core/ZOrder.h); the native windows follow it.

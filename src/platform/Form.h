@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/FocusOrder.h"
+#include "core/Status.h"
 #include "platform/Control.h"
 #include "platform/ControlSpec.h"
 
@@ -35,7 +36,9 @@ public:
 
     // Creates the window (hidden, centred on the screen) and its controls, in focus order, then
     // runs Load(). `owner` makes it an owned window (shown above the owner, not in the task bar).
-    void Create(const FormSpec& spec, std::span<const ControlSpec> controls, Form* owner = nullptr);
+    // When the system refuses the window or one of its controls, nothing is left created, Load does
+    // not run, and the failure says what and why.
+    Status Create(const FormSpec& spec, std::span<const ControlSpec> controls, Form* owner = nullptr);
     bool IsCreated() const;
     Form* Owner() const { return owner_; }
 
@@ -93,8 +96,8 @@ protected:
     virtual void Load() {}
 
 private:
-    void CreateControls(std::span<const ControlSpec> table);
-    void CreateControl(Control& control);
+    Status CreateControls(std::span<const ControlSpec> table);
+    Status CreateControl(Control& control);
     void ApplyStackingOrder();
     void ReleaseControls();
     int IndexOf(const Control& control) const;  // its place in controls_, -1 for none

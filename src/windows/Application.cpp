@@ -1,6 +1,7 @@
 #include "windows/Application.h"
 
 #include "core/LanguageFile.h"
+#include "core/Services.h"
 #include "core/SharedState.h"
 #include "core/Startup.h"
 #include "platform/Form.h"
@@ -25,10 +26,19 @@ void ApplyStartupSelections(formOrvaneMain& window, const StartupSelections& sel
     window.Get(L"lblVersion").SetText(VersionLabelText());
 }
 
-void OpenMainWindow(formOrvaneMain& window, const std::wstring& argumentText) {
-    window.Create();
+void ShowWindowNotOpened(const Status& why) {
+    CurrentServices().messages->Show(GetText(L"msg_error_createwindow/s") + L"\r\n\r\n" + why.detail(),
+                                     GetText(L"msg_error_createwindow/t"), MessageIcon::Error, MessageButtons::Ok);
+}
+
+Status OpenMainWindow(formOrvaneMain& window, const std::wstring& argumentText) {
+    if (Status created = window.Create(); !created) {
+        ShowWindowNotOpened(created);
+        return created;
+    }
     ApplyStartupSelections(window, ComputeStartupSelections(argumentText));
     window.Show();
+    return Status::Ok();
 }
 
 int RunApplication() {
@@ -39,7 +49,7 @@ int RunApplication() {
         return 0;
     }
     static formOrvaneMain window;
-    OpenMainWindow(window, arguments);
+    if (!OpenMainWindow(window, arguments)) return 1;
     return ui::RunEventLoop();
 }
 

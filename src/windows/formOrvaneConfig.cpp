@@ -4,6 +4,7 @@
 
 #include "core/LanguageFile.h"
 #include "core/SharedState.h"
+#include "windows/Application.h"
 #include "windows/ResourceIds.h"
 #include "windows/formOrvaneMain.h"
 
@@ -88,9 +89,9 @@ formOrvaneConfig* formOrvaneConfig::Current() {
     return theOpenWindow != nullptr && theOpenWindow->IsCreated() ? theOpenWindow : nullptr;
 }
 
-void formOrvaneConfig::Create(formOrvaneMain& owner) {
+Status formOrvaneConfig::Create(formOrvaneMain& owner) {
     theOpenWindow = this;
-    ui::Form::Create(kWindow, kControls, &owner);
+    return ui::Form::Create(kWindow, kControls, &owner);
 }
 
 void formOrvaneConfig::Load() {
@@ -155,7 +156,10 @@ void formOrvaneConfig::cmdRunConfig_Click() {
 void OpenInstallerWindow(formOrvaneMain& owner) {
     for (;;) {
         formOrvaneConfig window;
-        window.Create(owner);
+        if (Status created = window.Create(owner); !created) {
+            ShowWindowNotOpened(created);
+            return;
+        }
         window.ShowModal(owner);
         if (!window.ReopenRequested()) break;
     }

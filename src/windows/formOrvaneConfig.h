@@ -33,8 +33,9 @@ public:
     formOrvaneConfig();
     ~formOrvaneConfig() override;
 
-    // Creates the window, owned by the main window (hidden; Load runs).
-    void Create(formOrvaneMain& owner);
+    // Creates the window, owned by the main window (hidden; Load runs); fails when the system
+    // refuses a window.
+    Status Create(formOrvaneMain& owner);
 
     // The window while it is open, else nullptr.
     static formOrvaneConfig* Current();
@@ -62,7 +63,8 @@ private:
 };
 
 // Opens the installer window modally over the main window and returns once it is closed for good;
-// after the low-space warning it comes up again afresh.
+// after the low-space warning it comes up again afresh. A window the system refuses is reported in
+// a box, and the main window goes on.
 void OpenInstallerWindow(formOrvaneMain& owner);
 
 }  // namespace pellarine

@@ -156,9 +156,7 @@ formOrvaneMain::~formOrvaneMain() {
     if (theMainWindow == this) theMainWindow = nullptr;
 }
 
-void formOrvaneMain::Create() {
-    ui::Form::Create(kWindow, kControls);
-}
+Status formOrvaneMain::Create() { return ui::Form::Create(kWindow, kControls); }
 
 void formOrvaneMain::Load() {
     BindHandlers();

@@ -18,8 +18,8 @@ public:
     formOrvaneMain();
     ~formOrvaneMain() override;
 
-    // Creates the window (hidden) and runs its load step.
-    void Create();
+    // Creates the window (hidden) and runs its load step; fails when the system refuses a window.
+    Status Create();
 
     ui::Control& SSTab1() const { return Get(L"SSTab1"); }
 

@@ -8,8 +8,8 @@
 namespace pellarine {
 namespace {
 
-std::wstring LongName(std::uint8_t index) { return State().LanguageCodes.at(index).substr(3); }
-std::wstring ShortCode(std::uint8_t index) { return State().LanguageCodes.at(index).substr(0, 2); }
+std::wstring LongName(std::uint8_t index) { return State().LanguageCodes.at(index).LongName(); }
+std::wstring ShortCode(std::uint8_t index) { return State().LanguageCodes.at(index).ShortCode(); }
 
 // A keyed error box: the "/s1" text, the path it is about (with the platform's reason, when it
 // gave one), then the "/s2" text.

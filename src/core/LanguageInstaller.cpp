@@ -36,7 +36,7 @@ void ReportFailure(std::wstring_view name, const std::wstring& path, const std::
     ShowMessage(text, GetText(key + L"/t"), MessageIcon::Error, MessageButtons::Ok);
 }
 
-std::wstring LongName(std::size_t index) { return State().LanguageCodes[index].substr(3); }
+std::wstring LongName(std::size_t index) { return State().LanguageCodes[index].LongName(); }
 
 // The language indices of a list; characters that name no language are passed over.
 std::vector<std::size_t> IndicesOf(std::wstring_view list) {

@@ -16,12 +16,6 @@ void ShowLanguageFileMessage(const std::wstring& text) {
     CurrentServices().messages->Show(text, kLanguageFileTitle, MessageIcon::Error, MessageButtons::Ok);
 }
 
-// The long name of a language ("german"); empty while LanguageCodes is not filled.
-std::wstring LongName(std::size_t index) {
-    const std::wstring& code = State().LanguageCodes[index];
-    return code.size() > 3 ? code.substr(3) : std::wstring();
-}
-
 bool HasBothFiles(const std::wstring& folder) {
     FileSystem& files = *CurrentServices().files;
     return files.PathExists(folder + L"\\sound.m4b", ListingScope::FilesOnly) &&
@@ -62,17 +56,15 @@ StartupResult PrepareStartup(const std::wstring& argumentText, const std::wstrin
     return StartupResult::Continue;
 }
 
-std::uint8_t FindLanguageIndex(const std::wstring& value, bool useLongName) {
+std::uint8_t FindLanguageIndex(const std::wstring& value, LanguageForm form) {
     std::wstring lower = value;
     for (wchar_t& ch : lower) {
         if (ch >= L'A' && ch <= L'Z') ch = static_cast<wchar_t>(ch - L'A' + L'a');
     }
     const auto& codes = State().LanguageCodes;
     for (std::size_t i = 0; i < codes.size(); ++i) {
-        if (codes[i].size() < 4) continue;  // not filled yet: nothing to match
-        const std::wstring candidate = useLongName ? codes[i].substr(3)
-                                                   : codes[i].substr(0, 2);
-        if (candidate == lower) return static_cast<std::uint8_t>(i);
+        const std::wstring candidate = codes[i].In(form);
+        if (!candidate.empty() && candidate == lower) return static_cast<std::uint8_t>(i);
     }
     return kNoLanguage;
 }
@@ -82,7 +74,7 @@ void DetectInstalledLanguages() {
     LanguageFlags flags{};
     for (std::size_t i = 0; i < kLanguageCount; ++i) {
         const std::wstring data = state.MystFolder + L"\\data\\";
-        const std::wstring name = LongName(i);
+        const std::wstring name = state.LanguageCodes[i].LongName();
         flags[i] = !name.empty() && (HasBothFiles(data + L"x" + name) || HasBothFiles(data + name));
     }
     state.InstalledLanguages = flags;
@@ -99,7 +91,7 @@ StartupSelections ComputeStartupSelections(const std::wstring& argumentText) {
     StartupSelections selections;
 
     if (!state.UruFolder.empty()) {
-        const std::uint8_t index = FindLanguageIndex(ReadText(kUruKey, kUruLanguageValue), false);
+        const std::uint8_t index = FindLanguageIndex(ReadText(kUruKey, kUruLanguageValue), LanguageForm::ShortCode);
         if (index <= 2) selections.uruLanguage = index;
     }
 
@@ -107,18 +99,18 @@ StartupSelections ComputeStartupSelections(const std::wstring& argumentText) {
     if (!state.MystFolder.empty()) {
         DetectInstalledLanguages();
         selections.mystOptionEnabled = *state.InstalledLanguages;
-        const std::uint8_t index = FindLanguageIndex(ReadText(kMystKey, kMystLanguageValue), true);
+        const std::uint8_t index = FindLanguageIndex(ReadText(kMystKey, kMystLanguageValue), LanguageForm::LongName);
         if (index <= 5) selections.mystLanguage = index;
     }
 
     if (!state.UruFolder.empty() && argumentText == kUruTabArgument) {
-        selections.firstTab = 1;
+        selections.firstTab = kUruLanguageTab;
     } else if (!state.MystFolder.empty() && argumentText == kMystTabArgument) {
-        selections.firstTab = 2;
+        selections.firstTab = kMystLanguageTab;
     } else if (argumentText == kJournalTabArgument) {
-        selections.firstTab = 3;
+        selections.firstTab = kMystJournalTab;
     } else {
-        selections.firstTab = 0;
+        selections.firstTab = kWelcomeTab;
     }
     selections.hideMystTab = state.MystFolder.empty();
     selections.hideUruTab = state.UruFolder.empty();

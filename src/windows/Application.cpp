@@ -21,8 +21,8 @@ void ApplyStartupSelections(formOrvaneMain& window, const StartupSelections& sel
     // Selected even when that language is not installed: starting Myst IV then refuses.
     if (selections.mystLanguage) window.Get(L"optLanguage", static_cast<int>(*selections.mystLanguage)).SetValue(true);
     window.SSTab1().SetCurrentTab(selections.firstTab);
-    if (selections.hideMystTab) window.SSTab1().SetTabVisible(2, false);
-    if (selections.hideUruTab) window.SSTab1().SetTabVisible(1, false);
+    if (selections.hideMystTab) window.SSTab1().SetTabVisible(kMystLanguageTab, false);
+    if (selections.hideUruTab) window.SSTab1().SetTabVisible(kUruLanguageTab, false);
     window.Get(L"lblVersion").SetText(VersionLabelText());
 }
 

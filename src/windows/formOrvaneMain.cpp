@@ -35,7 +35,7 @@ constexpr ControlSpec LanguageFlag(std::wstring_view name, int k, std::wstring_v
     return {.name = name, .kind = ControlKind::Picture, .index = k, .container = frame,
             .place = {240, 300 + 540 * k, 480, 480}, .picture = {PictureKind::Icon, IDI_FLAG_FIRST + k}};
 }
-constexpr ControlSpec Header(std::wstring_view name, int page, int bitmap) {
+constexpr ControlSpec Header(std::wstring_view name, MainTab page, int bitmap) {
     return {.name = name, .kind = ControlKind::Picture, .container = L"SSTab1", .page = page,
             .place = {240, 240, 6015, 1815}, .border = Border::Single, .picture = {PictureKind::Bitmap, bitmap}};
 }
@@ -45,27 +45,27 @@ constexpr auto kControls = std::to_array<ControlSpec>({
     {.name = L"SSTab1", .kind = ControlKind::TabControl, .place = {60, 60, 6825, 6780}, .focusOrder = 0,
      .font = kTabFont, .tabCount = 4},
 
-    // Tab 0: welcome.
-    Header(L"imgHeaderWelcome", 0, IDB_HEADER_WELCOME),
-    {.name = L"imgLabelShorah", .kind = ControlKind::Picture, .container = L"SSTab1", .page = 0,
+    // The welcome page.
+    Header(L"imgHeaderWelcome", kWelcomeTab, IDB_HEADER_WELCOME),
+    {.name = L"imgLabelShorah", .kind = ControlKind::Picture, .container = L"SSTab1", .page = kWelcomeTab,
      .place = {2400, 2280, 1530, 495}, .tooltip = L"Shorah", .picture = {PictureKind::Metafile, IDR_SHORAH_LETTERING}},
-    {.name = L"lblWelcome", .kind = ControlKind::Label, .container = L"SSTab1", .page = 0,
+    {.name = L"lblWelcome", .kind = ControlKind::Label, .container = L"SSTab1", .page = kWelcomeTab,
      .place = {240, 2880, 6015, 2835}, .focusOrder = 34},
-    {.name = L"imgWelcome", .kind = ControlKind::Picture, .container = L"SSTab1", .page = 0,
+    {.name = L"imgWelcome", .kind = ControlKind::Picture, .container = L"SSTab1", .page = kWelcomeTab,
      .place = {2040, 2880, 2250, 2790}, .visible = false, .picture = {PictureKind::Bitmap, IDB_WELCOME_HIDDEN}},
-    {.name = L"lblWebsite", .kind = ControlKind::Label, .container = L"SSTab1", .page = 0,
+    {.name = L"lblWebsite", .kind = ControlKind::Label, .container = L"SSTab1", .page = kWelcomeTab,
      .place = {240, 5820, 6060, 195}, .focusOrder = 33},
-    {.name = L"lblWebsiteLink", .kind = ControlKind::Label, .container = L"SSTab1", .page = 0,
+    {.name = L"lblWebsiteLink", .kind = ControlKind::Label, .container = L"SSTab1", .page = kWelcomeTab,
      .place = {240, 6030, -1, 195}, .focusOrder = 32, .foreColor = 0x00C00000},
-    {.name = L"Frame2", .kind = ControlKind::Frame, .container = L"SSTab1", .page = 0,
+    {.name = L"Frame2", .kind = ControlKind::Frame, .container = L"SSTab1", .page = kWelcomeTab,
      .place = {60, 6360, 6375, 75}, .focusOrder = 28},
-    {.name = L"lblVersion", .kind = ControlKind::Label, .container = L"SSTab1", .page = 0,
+    {.name = L"lblVersion", .kind = ControlKind::Label, .container = L"SSTab1", .page = kWelcomeTab,
      .place = {120, 6480, 6255, 195}, .focusOrder = 27, .foreColor = SystemColor(kColor3dDarkShadow),
      .transparent = true},
 
-    // Tab 1: Uru language.
-    Header(L"imgHeaderUruLang", 1, IDB_HEADER_URULANG),
-    {.name = L"fraLanguageUru", .kind = ControlKind::Frame, .container = L"SSTab1", .page = 1,
+    // The Uru language page.
+    Header(L"imgHeaderUruLang", kUruLanguageTab, IDB_HEADER_URULANG),
+    {.name = L"fraLanguageUru", .kind = ControlKind::Frame, .container = L"SSTab1", .page = kUruLanguageTab,
      .place = {240, 2220, 6015, 3735}, .focusOrder = 31},
     LanguageOption(L"optLanguageUru", 0, L"fraLanguageUru", 1),
     LanguageOption(L"optLanguageUru", 1, L"fraLanguageUru", 1),
@@ -73,14 +73,14 @@ constexpr auto kControls = std::to_array<ControlSpec>({
     LanguageFlag(L"imgUruFlag", 0, L"fraLanguageUru"),
     LanguageFlag(L"imgUruFlag", 1, L"fraLanguageUru"),
     LanguageFlag(L"imgUruFlag", 2, L"fraLanguageUru"),
-    {.name = L"cmdRunUru", .kind = ControlKind::CommandButton, .index = 0, .container = L"SSTab1", .page = 1,
+    {.name = L"cmdRunUru", .kind = ControlKind::CommandButton, .index = 0, .container = L"SSTab1", .page = kUruLanguageTab,
      .place = {4380, 6120, 1875, 435}, .focusOrder = 4},
-    {.name = L"cmdRunUru", .kind = ControlKind::CommandButton, .index = 1, .container = L"SSTab1", .page = 1,
+    {.name = L"cmdRunUru", .kind = ControlKind::CommandButton, .index = 1, .container = L"SSTab1", .page = kUruLanguageTab,
      .place = {2400, 6120, 1875, 435}, .focusOrder = 35, .visible = false},
 
-    // Tab 2: Myst IV language.
-    Header(L"imgHeaderMyst4Lang", 2, IDB_HEADER_MYST4LANG),
-    {.name = L"fraLanguage", .kind = ControlKind::Frame, .container = L"SSTab1", .page = 2,
+    // The Myst IV language page.
+    Header(L"imgHeaderMyst4Lang", kMystLanguageTab, IDB_HEADER_MYST4LANG),
+    {.name = L"fraLanguage", .kind = ControlKind::Frame, .container = L"SSTab1", .page = kMystLanguageTab,
      .place = {240, 2220, 6015, 3735}, .focusOrder = 20},
     LanguageOption(L"optLanguage", 0, L"fraLanguage", 5),
     LanguageOption(L"optLanguage", 1, L"fraLanguage", 5),
@@ -94,14 +94,14 @@ constexpr auto kControls = std::to_array<ControlSpec>({
     LanguageFlag(L"imgMyst4Flag", 3, L"fraLanguage"),
     LanguageFlag(L"imgMyst4Flag", 4, L"fraLanguage"),
     LanguageFlag(L"imgMyst4Flag", 5, L"fraLanguage"),
-    {.name = L"cmdConfig", .kind = ControlKind::CommandButton, .container = L"SSTab1", .page = 2,
+    {.name = L"cmdConfig", .kind = ControlKind::CommandButton, .container = L"SSTab1", .page = kMystLanguageTab,
      .place = {240, 6120, 1875, 435}, .focusOrder = 11},
-    {.name = L"cmdRunMyst", .kind = ControlKind::CommandButton, .container = L"SSTab1", .page = 2,
+    {.name = L"cmdRunMyst", .kind = ControlKind::CommandButton, .container = L"SSTab1", .page = kMystLanguageTab,
      .place = {4380, 6120, 1875, 435}, .focusOrder = 12},
 
-    // Tab 3: Myst IV journal.
-    Header(L"imgHeaderMyst4Journal", 3, IDB_HEADER_MYST4JOURNAL),
-    {.name = L"fraJournal", .kind = ControlKind::Frame, .container = L"SSTab1", .page = 3,
+    // The Myst IV journal page.
+    Header(L"imgHeaderMyst4Journal", kMystJournalTab, IDB_HEADER_MYST4JOURNAL),
+    {.name = L"fraJournal", .kind = ControlKind::Frame, .container = L"SSTab1", .page = kMystJournalTab,
      .place = {240, 2220, 6015, 3735}, .focusOrder = 21},
     {.name = L"lblSavegamePath", .kind = ControlKind::Label, .container = L"fraJournal",
      .place = {180, 360, 5595, 195}, .focusOrder = 22},
@@ -125,10 +125,10 @@ constexpr auto kControls = std::to_array<ControlSpec>({
      .place = {180, 2580, 5595, 285}, .focusOrder = 18, .text = L"page<3>", .font = kTextBoxFont},
     {.name = L"lblFormatInfo", .kind = ControlKind::Label, .container = L"fraJournal",
      .place = {180, 3000, 5595, 615}, .focusOrder = 25, .foreColor = SystemColor(kColorGrayText)},
-    {.name = L"cmdExtractJournal", .kind = ControlKind::CommandButton, .container = L"SSTab1", .page = 3,
+    {.name = L"cmdExtractJournal", .kind = ControlKind::CommandButton, .container = L"SSTab1", .page = kMystJournalTab,
      .place = {4380, 6120, 1875, 435}, .focusOrder = 19},
     // The progress area covers the extract button's row while an extraction runs.
-    {.name = L"picProgressContainer", .kind = ControlKind::PictureBox, .container = L"SSTab1", .page = 3,
+    {.name = L"picProgressContainer", .kind = ControlKind::PictureBox, .container = L"SSTab1", .page = kMystJournalTab,
      .place = {0, 6060, 6505, 710}, .focusOrder = 29, .visible = false, .backColor = 0x00C88064, .inFront = true},
     {.name = L"lblProgress", .kind = ControlKind::Label, .container = L"picProgressContainer",
      .place = {240, 240, 6015, 195}, .focusOrder = 30, .foreColor = 0x00FFFFFF, .transparent = true,
@@ -161,10 +161,10 @@ Status formOrvaneMain::Create() { return ui::Form::Create(kWindow, kControls); }
 void formOrvaneMain::Load() {
     BindHandlers();
     ui::Control& tabs = SSTab1();
-    tabs.SetTabCaption(0, GetText(L"main_tab_welcome"));
-    tabs.SetTabCaption(1, L"Uru (" + GetText(L"main_tab_lang") + L")");
-    tabs.SetTabCaption(2, L"Myst IV (" + GetText(L"main_tab_lang") + L")");
-    tabs.SetTabCaption(3, L"Myst IV (" + GetText(L"main_tab_journal") + L")");
+    tabs.SetTabCaption(kWelcomeTab, GetText(L"main_tab_welcome"));
+    tabs.SetTabCaption(kUruLanguageTab, L"Uru (" + GetText(L"main_tab_lang") + L")");
+    tabs.SetTabCaption(kMystLanguageTab, L"Myst IV (" + GetText(L"main_tab_lang") + L")");
+    tabs.SetTabCaption(kMystJournalTab, L"Myst IV (" + GetText(L"main_tab_journal") + L")");
     Get(L"lblWelcome").SetText(GetText(L"main_label_welcome") + std::wstring(kCredits));
     Get(L"lblWebsite").SetText(GetText(L"main_label_website"));
     Get(L"lblWebsiteLink").SetText(kWebHost);
@@ -248,9 +248,9 @@ void formOrvaneMain::Form_Unload() { CurrentServices().launcher->EndProgram(); }
 // Each page's start button becomes the default button; the welcome page keeps the one before.
 void formOrvaneMain::SSTab1_Click(int) {
     switch (SSTab1().CurrentTab()) {
-        case 1: SetDefaultButton(&Get(L"cmdRunUru", 0)); break;
-        case 2: SetDefaultButton(&Get(L"cmdRunMyst")); break;
-        case 3: SetDefaultButton(&Get(L"cmdExtractJournal")); break;
+        case kUruLanguageTab: SetDefaultButton(&Get(L"cmdRunUru", 0)); break;
+        case kMystLanguageTab: SetDefaultButton(&Get(L"cmdRunMyst")); break;
+        case kMystJournalTab: SetDefaultButton(&Get(L"cmdExtractJournal")); break;
         default: break;
     }
 }

@@ -12,18 +12,18 @@
 namespace pellarine {
 
 void ApplyStartupSelections(formOrvaneMain& window, const StartupSelections& selections) {
-    if (selections.uruLanguage) window.Get(L"optLanguageUru", static_cast<int>(*selections.uruLanguage)).SetValue(true);
+    if (selections.uruLanguage) window.optLanguageUru(static_cast<int>(*selections.uruLanguage)).SetValue(true);
     if (const auto& installed = State().InstalledLanguages) {
         for (int k = 0; k < static_cast<int>(kLanguageCount); ++k) {
-            window.Get(L"optLanguage", k).SetEnabled((*installed)[static_cast<std::size_t>(k)]);
+            window.optLanguage(k).SetEnabled((*installed)[static_cast<std::size_t>(k)]);
         }
     }
     // Selected even when that language is not installed: starting Myst IV then refuses.
-    if (selections.mystLanguage) window.Get(L"optLanguage", static_cast<int>(*selections.mystLanguage)).SetValue(true);
+    if (selections.mystLanguage) window.optLanguage(static_cast<int>(*selections.mystLanguage)).SetValue(true);
     window.SSTab1().SetCurrentTab(selections.firstTab);
     if (selections.hideMystTab) window.SSTab1().SetTabVisible(kMystLanguageTab, false);
     if (selections.hideUruTab) window.SSTab1().SetTabVisible(kUruLanguageTab, false);
-    window.Get(L"lblVersion").SetText(VersionLabelText());
+    window.lblVersion().SetText(VersionLabelText());
 }
 
 void ShowWindowNotOpened(const Status& why) {

@@ -94,30 +94,37 @@ Status formOrvaneConfig::Create(formOrvaneMain& owner) {
     return ui::Form::Create(kWindow, kControls, &owner);
 }
 
+void formOrvaneConfig::FindControls() {
+    lblInfo_ = &Get(L"lblInfo");
+    for (int i = 0; i < static_cast<int>(kLanguageCount); ++i) {
+        chkLanguage_[static_cast<std::size_t>(i)] = &Get(L"chkLanguage", i);
+    }
+    cmdRunConfig_ = &Get(L"cmdRunConfig");
+    cmdCancel_ = &Get(L"cmdCancel");
+    picProgressContainer_ = &Get(L"picProgressContainer");
+    lblStatus_ = &Get(L"lblStatus");
+    picProgress_ = &Get(L"picProgress");
+}
+
 void formOrvaneConfig::Load() {
+    FindControls();
     onUnload = [this] { Form_Unload(); };
-    Get(L"cmdRunConfig").onClick = [this] { cmdRunConfig_Click(); };
-    Get(L"cmdCancel").onClick = [this] { cmdCancel_Click(); };
+    cmdRunConfig_->onClick = [this] { cmdRunConfig_Click(); };
+    cmdCancel_->onClick = [this] { cmdCancel_Click(); };
 
     const LanguageFlags installed = State().InstalledLanguages.value_or(LanguageFlags{});
-    for (int i = 0; i < static_cast<int>(kLanguageCount); ++i)
-        Get(L"chkLanguage", i).SetValue(installed[static_cast<std::size_t>(i)]);
+    for (std::size_t i = 0; i < kLanguageCount; ++i) chkLanguage_[i]->SetValue(installed[i]);
 
     SetCaption(GetText(L"config_title"));
-    Get(L"lblInfo").SetText(GetText(L"config_label_info"));
-    for (int i = 0; i < static_cast<int>(kLanguageCount); ++i)
-        Get(L"chkLanguage", i).SetText(GetText(kLanguageKeys[static_cast<std::size_t>(i)]));
-    Get(L"cmdRunConfig").SetText(GetText(L"config_button_start"));
-    Get(L"cmdCancel").SetText(GetText(L"config_button_cancel"));
+    lblInfo_->SetText(GetText(L"config_label_info"));
+    for (std::size_t i = 0; i < kLanguageCount; ++i) chkLanguage_[i]->SetText(GetText(kLanguageKeys[i]));
+    cmdRunConfig_->SetText(GetText(L"config_button_start"));
+    cmdCancel_->SetText(GetText(L"config_button_cancel"));
 }
 
-void formOrvaneConfig::SetStatus(const std::wstring& text) {
-    Get(L"lblStatus").SetText(text);
-}
+void formOrvaneConfig::SetStatus(const std::wstring& text) { lblStatus_->SetText(text); }
 
-bool formOrvaneConfig::IsLanguageTicked(std::size_t index) const {
-    return Get(L"chkLanguage", static_cast<int>(index)).Value();
-}
+bool formOrvaneConfig::IsLanguageTicked(std::size_t index) const { return chkLanguage_.at(index)->Value(); }
 
 void formOrvaneConfig::cmdCancel_Click() {
     Close();
@@ -132,11 +139,11 @@ void formOrvaneConfig::Form_Unload() {
 void formOrvaneConfig::cmdRunConfig_Click() {
     if (working_) return;
     working_ = true;
-    Get(L"cmdRunConfig").SetEnabled(false);
-    Get(L"cmdCancel").SetEnabled(false);
-    Get(L"picProgressContainer").SetVisible(true);
-    for (int i = 0; i < static_cast<int>(kLanguageCount); ++i) Get(L"chkLanguage", i).SetEnabled(false);
-    surface_ = std::make_unique<PictureBoxSurface>(Get(L"picProgress"));
+    cmdRunConfig_->SetEnabled(false);
+    cmdCancel_->SetEnabled(false);
+    picProgressContainer_->SetVisible(true);
+    for (ui::Control* box : chkLanguage_) box->SetEnabled(false);
+    surface_ = std::make_unique<PictureBoxSurface>(*picProgress_);
     ProgressInit(*surface_, SystemColor(kColorHighlight), SystemColor(kColorInactiveCaption), 0, 7, 0, 0, 0, 0);
 
     const PlanningOutcome outcome = ApplyLanguageSelection(*this);
@@ -146,7 +153,7 @@ void formOrvaneConfig::cmdRunConfig_Click() {
     if (outcome == PlanningOutcome::Finished) {
         if (formOrvaneMain* main = MainWindow(); main != nullptr && State().InstalledLanguages) {
             for (int i = 0; i < static_cast<int>(kLanguageCount); ++i)
-                main->Get(L"optLanguage", i).SetEnabled((*State().InstalledLanguages)[static_cast<std::size_t>(i)]);
+                main->optLanguage(i).SetEnabled((*State().InstalledLanguages)[static_cast<std::size_t>(i)]);
         }
     }
     reopen_ = outcome == PlanningOutcome::LowDiskSpace;

@@ -3,10 +3,12 @@
 // removes the unticked languages and copies the newly ticked ones from the DVDs, with a status line
 // and the gradient progress bar on a panel that covers the buttons while the work runs.
 
+#include <array>
 #include <memory>
 
 #include "core/LanguageInstaller.h"
 #include "core/ProgressBar.h"
+#include "core/SharedState.h"
 #include "platform/Form.h"
 
 namespace pellarine {
@@ -57,6 +59,17 @@ protected:
     void Load() override;
 
 private:
+    void FindControls();
+
+    // The controls this window's code uses, looked up by name once when it loads.
+    ui::Control* lblInfo_ = nullptr;
+    std::array<ui::Control*, kLanguageCount> chkLanguage_{};
+    ui::Control* cmdRunConfig_ = nullptr;
+    ui::Control* cmdCancel_ = nullptr;
+    ui::Control* picProgressContainer_ = nullptr;
+    ui::Control* lblStatus_ = nullptr;
+    ui::Control* picProgress_ = nullptr;
+
     bool working_ = false;
     bool reopen_ = false;
     std::unique_ptr<PictureBoxSurface> surface_;

@@ -158,69 +158,104 @@ formOrvaneMain::~formOrvaneMain() {
 
 Status formOrvaneMain::Create() { return ui::Form::Create(kWindow, kControls); }
 
+void formOrvaneMain::FindControls() {
+    SSTab1_ = &Get(L"SSTab1");
+    imgLabelShorah_ = &Get(L"imgLabelShorah");
+    lblWelcome_ = &Get(L"lblWelcome");
+    imgWelcome_ = &Get(L"imgWelcome");
+    lblWebsite_ = &Get(L"lblWebsite");
+    lblWebsiteLink_ = &Get(L"lblWebsiteLink");
+    lblVersion_ = &Get(L"lblVersion");
+    fraLanguageUru_ = &Get(L"fraLanguageUru");
+    for (int k = 0; k < 3; ++k) optLanguageUru_[static_cast<std::size_t>(k)] = &Get(L"optLanguageUru", k);
+    for (int k = 0; k < 2; ++k) cmdRunUru_[static_cast<std::size_t>(k)] = &Get(L"cmdRunUru", k);
+    fraLanguage_ = &Get(L"fraLanguage");
+    for (int k = 0; k < static_cast<int>(kLanguageCount); ++k) {
+        optLanguage_[static_cast<std::size_t>(k)] = &Get(L"optLanguage", k);
+    }
+    cmdConfig_ = &Get(L"cmdConfig");
+    cmdRunMyst_ = &Get(L"cmdRunMyst");
+    fraJournal_ = &Get(L"fraJournal");
+    lblSavegamePath_ = &Get(L"lblSavegamePath");
+    txtSavegamePath_ = &Get(L"txtSavegamePath");
+    cmdBrowseSavegame_ = &Get(L"cmdBrowseSavegame");
+    lblExtractDir_ = &Get(L"lblExtractDir");
+    txtExtractDir_ = &Get(L"txtExtractDir");
+    cmdBrowseExtractDir_ = &Get(L"cmdBrowseExtractDir");
+    lblImageFileformat_ = &Get(L"lblImageFileformat");
+    txtFilenameFormatImage_ = &Get(L"txtFilenameFormatImage");
+    lblTextFileFormat_ = &Get(L"lblTextFileFormat");
+    txtFilenameFormatText_ = &Get(L"txtFilenameFormatText");
+    lblFormatInfo_ = &Get(L"lblFormatInfo");
+    cmdExtractJournal_ = &Get(L"cmdExtractJournal");
+    picProgressContainer_ = &Get(L"picProgressContainer");
+    lblProgress_ = &Get(L"lblProgress");
+}
+
 void formOrvaneMain::Load() {
+    FindControls();
     BindHandlers();
     ui::Control& tabs = SSTab1();
     tabs.SetTabCaption(kWelcomeTab, GetText(L"main_tab_welcome"));
     tabs.SetTabCaption(kUruLanguageTab, L"Uru (" + GetText(L"main_tab_lang") + L")");
     tabs.SetTabCaption(kMystLanguageTab, L"Myst IV (" + GetText(L"main_tab_lang") + L")");
     tabs.SetTabCaption(kMystJournalTab, L"Myst IV (" + GetText(L"main_tab_journal") + L")");
-    Get(L"lblWelcome").SetText(GetText(L"main_label_welcome") + std::wstring(kCredits));
-    Get(L"lblWebsite").SetText(GetText(L"main_label_website"));
-    Get(L"lblWebsiteLink").SetText(kWebHost);
-    Get(L"lblWebsiteLink").SetTooltip(kWebAddress);
+    lblWelcome_->SetText(GetText(L"main_label_welcome") + std::wstring(kCredits));
+    lblWebsite_->SetText(GetText(L"main_label_website"));
+    lblWebsiteLink_->SetText(kWebHost);
+    lblWebsiteLink_->SetTooltip(kWebAddress);
 
-    Get(L"fraLanguageUru").SetText(GetText(L"main_frame_lang"));
-    Get(L"optLanguageUru", 0).SetText(GetText(L"common_lang_german"));
-    Get(L"optLanguageUru", 1).SetText(GetText(L"common_lang_english"));
-    Get(L"optLanguageUru", 2).SetText(GetText(L"common_lang_french"));
+    fraLanguageUru_->SetText(GetText(L"main_frame_lang"));
+    optLanguageUru_[0]->SetText(GetText(L"common_lang_german"));
+    optLanguageUru_[1]->SetText(GetText(L"common_lang_english"));
+    optLanguageUru_[2]->SetText(GetText(L"common_lang_french"));
     const bool untilUru = IsUntilUruInstalled();
-    if (!State().AlternativeUruFolder.empty()) Get(L"cmdRunUru", 1).SetVisible(true);
-    Get(L"cmdRunUru", 0).SetText(GetText(untilUru ? L"main_button_runuu" : L"main_button_runuru"));
-    Get(L"cmdRunUru", 1).SetText(GetText(untilUru ? L"main_button_runuru" : L"main_button_runuu"));
+    if (!State().AlternativeUruFolder.empty()) cmdRunUru_[1]->SetVisible(true);
+    cmdRunUru_[0]->SetText(GetText(untilUru ? L"main_button_runuu" : L"main_button_runuru"));
+    cmdRunUru_[1]->SetText(GetText(untilUru ? L"main_button_runuru" : L"main_button_runuu"));
 
-    Get(L"fraLanguage").SetText(GetText(L"main_frame_lang"));
-    constexpr std::array<std::wstring_view, 6> kLanguageKeys{
+    fraLanguage_->SetText(GetText(L"main_frame_lang"));
+    constexpr std::array<std::wstring_view, kLanguageCount> kLanguageKeys{
         L"common_lang_german", L"common_lang_english", L"common_lang_french",
         L"common_lang_spanish", L"common_lang_italian", L"common_lang_dutch"};
-    for (int k = 0; k < 6; ++k) Get(L"optLanguage", k).SetText(GetText(kLanguageKeys[static_cast<std::size_t>(k)]));
-    Get(L"cmdConfig").SetText(GetText(L"main_button_config"));
-    Get(L"cmdRunMyst").SetText(GetText(L"main_button_runmyst4"));
+    for (std::size_t k = 0; k < kLanguageCount; ++k) optLanguage_[k]->SetText(GetText(kLanguageKeys[k]));
+    cmdConfig_->SetText(GetText(L"main_button_config"));
+    cmdRunMyst_->SetText(GetText(L"main_button_runmyst4"));
 
-    Get(L"fraJournal").SetText(GetText(L"main_frame_journal"));
-    Get(L"cmdBrowseSavegame").SetText(GetText(L"main_button_browse"));
-    Get(L"cmdBrowseExtractDir").SetText(GetText(L"main_button_browse"));
-    Get(L"cmdExtractJournal").SetText(GetText(L"main_button_extract"));
-    Get(L"lblSavegamePath").SetText(GetText(L"main_label_savegamepath"));
-    Get(L"lblExtractDir").SetText(GetText(L"main_label_extractdir"));
-    Get(L"lblImageFileformat").SetText(GetText(L"main_label_imagefileformat"));
-    Get(L"lblTextFileFormat").SetText(GetText(L"main_label_textfileformat"));
-    Get(L"lblFormatInfo").SetText(GetText(L"main_label_formatinfo"));
+    fraJournal_->SetText(GetText(L"main_frame_journal"));
+    cmdBrowseSavegame_->SetText(GetText(L"main_button_browse"));
+    cmdBrowseExtractDir_->SetText(GetText(L"main_button_browse"));
+    cmdExtractJournal_->SetText(GetText(L"main_button_extract"));
+    lblSavegamePath_->SetText(GetText(L"main_label_savegamepath"));
+    lblExtractDir_->SetText(GetText(L"main_label_extractdir"));
+    lblImageFileformat_->SetText(GetText(L"main_label_imagefileformat"));
+    lblTextFileFormat_->SetText(GetText(L"main_label_textfileformat"));
+    lblFormatInfo_->SetText(GetText(L"main_label_formatinfo"));
 }
 
 void formOrvaneMain::BindHandlers() {
     onUnload = [this] { Form_Unload(); };
-    SSTab1().onTabClick = [this](int previous) { SSTab1_Click(previous); };
-    SSTab1().onMouseMove = [this](const ui::MouseEvent& e) { SSTab1_MouseMove(e); };
-    Get(L"lblWebsiteLink").onClick = [this] { lblWebsiteLink_Click(); };
-    Get(L"lblWebsiteLink").onMouseMove = [this](const ui::MouseEvent& e) { lblWebsiteLink_MouseMove(e); };
-    Get(L"imgLabelShorah").onMouseDown = [this](const ui::MouseEvent& e) { imgLabelShorah_MouseDown(e); };
-    Get(L"imgLabelShorah").onMouseUp = [this](const ui::MouseEvent& e) { imgLabelShorah_MouseUp(e); };
+    SSTab1_->onTabClick = [this](int previous) { SSTab1_Click(previous); };
+    SSTab1_->onMouseMove = [this](const ui::MouseEvent& e) { SSTab1_MouseMove(e); };
+    lblWebsiteLink_->onClick = [this] { lblWebsiteLink_Click(); };
+    lblWebsiteLink_->onMouseMove = [this](const ui::MouseEvent& e) { lblWebsiteLink_MouseMove(e); };
+    imgLabelShorah_->onMouseDown = [this](const ui::MouseEvent& e) { imgLabelShorah_MouseDown(e); };
+    imgLabelShorah_->onMouseUp = [this](const ui::MouseEvent& e) { imgLabelShorah_MouseUp(e); };
 
-    HighlightWhileFocused(L"txtSavegamePath", L"txtSavegamePath");
-    HighlightWhileFocused(L"cmdBrowseSavegame", L"txtSavegamePath");
-    HighlightWhileFocused(L"txtExtractDir", L"txtExtractDir");
-    HighlightWhileFocused(L"cmdBrowseExtractDir", L"txtExtractDir");
-    HighlightWhileFocused(L"txtFilenameFormatImage", L"txtFilenameFormatImage");
-    HighlightWhileFocused(L"txtFilenameFormatText", L"txtFilenameFormatText");
+    HighlightWhileFocused(*txtSavegamePath_, *txtSavegamePath_);
+    HighlightWhileFocused(*cmdBrowseSavegame_, *txtSavegamePath_);
+    HighlightWhileFocused(*txtExtractDir_, *txtExtractDir_);
+    HighlightWhileFocused(*cmdBrowseExtractDir_, *txtExtractDir_);
+    HighlightWhileFocused(*txtFilenameFormatImage_, *txtFilenameFormatImage_);
+    HighlightWhileFocused(*txtFilenameFormatText_, *txtFilenameFormatText_);
 
-    Get(L"cmdBrowseSavegame").onClick = [this] { cmdBrowseSavegame_Click(); };
-    Get(L"cmdBrowseExtractDir").onClick = [this] { cmdBrowseExtractDir_Click(); };
-    Get(L"cmdExtractJournal").onClick = [this] { cmdExtractJournal_Click(); };
-    Get(L"cmdRunMyst").onClick = [this] { cmdRunMyst_Click(); };
-    Get(L"cmdConfig").onClick = [this] { cmdConfig_Click(); };
+    cmdBrowseSavegame_->onClick = [this] { cmdBrowseSavegame_Click(); };
+    cmdBrowseExtractDir_->onClick = [this] { cmdBrowseExtractDir_Click(); };
+    cmdExtractJournal_->onClick = [this] { cmdExtractJournal_Click(); };
+    cmdRunMyst_->onClick = [this] { cmdRunMyst_Click(); };
+    cmdConfig_->onClick = [this] { cmdConfig_Click(); };
     for (int index = 0; index < 2; ++index) {
-        ui::Control& button = Get(L"cmdRunUru", index);
+        ui::Control& button = *cmdRunUru_[static_cast<std::size_t>(index)];
         button.onMouseUp = [this, index](const ui::MouseEvent& e) { cmdRunUru_MouseUp(index, e); };
         // A mouse click has already raised the release above; Enter and Space act as one.
         button.onClick = [this, index, &button] {
@@ -230,15 +265,14 @@ void formOrvaneMain::BindHandlers() {
 }
 
 // The text box shows the tooltip colours while it or its browse button has the focus.
-void formOrvaneMain::HighlightWhileFocused(std::wstring_view focusTaker, std::wstring_view textBox) {
-    ui::Control& box = Get(textBox);
-    Get(focusTaker).onGotFocus = [&box] {
-        box.SetBackColor(SystemColor(kColorInfoBackground));
-        box.SetForeColor(SystemColor(kColorInfoText));
+void formOrvaneMain::HighlightWhileFocused(ui::Control& focusTaker, ui::Control& textBox) {
+    focusTaker.onGotFocus = [&textBox] {
+        textBox.SetBackColor(SystemColor(kColorInfoBackground));
+        textBox.SetForeColor(SystemColor(kColorInfoText));
     };
-    Get(focusTaker).onLostFocus = [&box] {
-        box.SetBackColor(SystemColor(kColorWindow));
-        box.SetForeColor(SystemColor(kColorWindowText));
+    focusTaker.onLostFocus = [&textBox] {
+        textBox.SetBackColor(SystemColor(kColorWindow));
+        textBox.SetForeColor(SystemColor(kColorWindowText));
     };
 }
 
@@ -248,34 +282,34 @@ void formOrvaneMain::Form_Unload() { CurrentServices().launcher->EndProgram(); }
 // Each page's start button becomes the default button; the welcome page keeps the one before.
 void formOrvaneMain::SSTab1_Click(int) {
     switch (SSTab1().CurrentTab()) {
-        case kUruLanguageTab: SetDefaultButton(&Get(L"cmdRunUru", 0)); break;
-        case kMystLanguageTab: SetDefaultButton(&Get(L"cmdRunMyst")); break;
-        case kMystJournalTab: SetDefaultButton(&Get(L"cmdExtractJournal")); break;
+        case kUruLanguageTab: SetDefaultButton(cmdRunUru_[0]); break;
+        case kMystLanguageTab: SetDefaultButton(cmdRunMyst_); break;
+        case kMystJournalTab: SetDefaultButton(cmdExtractJournal_); break;
         default: break;
     }
 }
 
-void formOrvaneMain::SSTab1_MouseMove(const ui::MouseEvent&) { Get(L"lblWebsiteLink").SetUnderlined(false); }
+void formOrvaneMain::SSTab1_MouseMove(const ui::MouseEvent&) { lblWebsiteLink_->SetUnderlined(false); }
 
-void formOrvaneMain::lblWebsiteLink_MouseMove(const ui::MouseEvent&) { Get(L"lblWebsiteLink").SetUnderlined(true); }
+void formOrvaneMain::lblWebsiteLink_MouseMove(const ui::MouseEvent&) { lblWebsiteLink_->SetUnderlined(true); }
 
 void formOrvaneMain::lblWebsiteLink_Click() {
     if (Shell* shell = CurrentServices().shell) {
-        shell->OpenAddress(reinterpret_cast<std::uintptr_t>(NativeHandle()), Get(L"lblWebsiteLink").Tooltip());
+        shell->OpenAddress(reinterpret_cast<std::uintptr_t>(NativeHandle()), lblWebsiteLink_->Tooltip());
     }
 }
 
 void formOrvaneMain::imgLabelShorah_MouseDown(const ui::MouseEvent& event) {
     if (event.button == ui::kRightButton && event.shift == (ui::kShiftKey | ui::kAltKey)) {
-        Get(L"lblWelcome").SetVisible(false);
-        Get(L"imgWelcome").SetVisible(true);
+        lblWelcome_->SetVisible(false);
+        imgWelcome_->SetVisible(true);
     }
 }
 
 void formOrvaneMain::imgLabelShorah_MouseUp(const ui::MouseEvent&) {
-    if (!Get(L"lblWelcome").Visible()) {
-        Get(L"lblWelcome").SetVisible(true);
-        Get(L"imgWelcome").SetVisible(false);
+    if (!lblWelcome_->Visible()) {
+        lblWelcome_->SetVisible(true);
+        imgWelcome_->SetVisible(false);
     }
 }
 

@@ -12,30 +12,30 @@ void formOrvaneMain::cmdBrowseSavegame_Click() {
     const std::wstring path =
         win32::ShowOpenFileDialog(static_cast<HWND>(NativeHandle()), GetText(L"fdialog_title"),
                                   GetText(L"fdialog_fileformat") + L"|*.m4s", L"c:\\");
-    if (!path.empty()) Get(L"txtSavegamePath").SetText(path);
+    if (!path.empty()) txtSavegamePath_->SetText(path);
 }
 
 void formOrvaneMain::cmdBrowseExtractDir_Click() {
     const std::wstring folder = win32::BrowseForFolder(GetText(L"ddialog_info"));
-    if (!folder.empty()) Get(L"txtExtractDir").SetText(folder);
+    if (!folder.empty()) txtExtractDir_->SetText(folder);
 }
 
 void formOrvaneMain::cmdExtractJournal_Click() {
-    Get(L"cmdExtractJournal").SetEnabled(false);
-    Get(L"picProgressContainer").SetVisible(true);
-    ui::Control& progress = Get(L"lblProgress");
+    cmdExtractJournal_->SetEnabled(false);
+    picProgressContainer_->SetVisible(true);
+    ui::Control& progress = *lblProgress_;
     progress.SetText(GetText(L"extract_status_check"));
 
     // The run keeps its own copies: the text boxes stay usable while it pumps events.
-    const ExtractRequest request{Get(L"txtSavegamePath").Text(), Get(L"txtExtractDir").Text(),
-                                 Get(L"txtFilenameFormatImage").Text(), Get(L"txtFilenameFormatText").Text()};
+    const ExtractRequest request{txtSavegamePath_->Text(), txtExtractDir_->Text(), txtFilenameFormatImage_->Text(),
+                                 txtFilenameFormatText_->Text()};
     RunExtractCommand(request, [&progress](const std::wstring& status) { progress.SetText(status); });
     ResetExtractControls();
 }
 
 void formOrvaneMain::ResetExtractControls() {
-    Get(L"cmdExtractJournal").SetEnabled(true);
-    Get(L"picProgressContainer").SetVisible(false);
+    cmdExtractJournal_->SetEnabled(true);
+    picProgressContainer_->SetVisible(false);
 }
 
 }  // namespace pellarine

@@ -20,9 +20,9 @@ private:
 };
 
 template <std::size_t Count>
-std::uint8_t ChosenLanguage(const formOrvaneMain& form, std::wstring_view options) {
+std::uint8_t ChosenLanguage(const std::array<ui::Control*, Count>& options) {
     std::array<bool, Count> selected{};
-    for (std::size_t k = 0; k < Count; ++k) selected[k] = form.Get(options, static_cast<int>(k)).Value();
+    for (std::size_t k = 0; k < Count; ++k) selected[k] = options[k]->Value();
     return FirstSelectedLanguage(selected);
 }
 
@@ -30,8 +30,8 @@ std::uint8_t ChosenLanguage(const formOrvaneMain& form, std::wstring_view option
 
 // The first selected language, German when none is; a language that is not installed starts nothing.
 void formOrvaneMain::cmdRunMyst_Click() {
-    const std::uint8_t language = ChosenLanguage<kLanguageCount>(*this, L"optLanguage");
-    if (!Get(L"optLanguage", language).Enabled()) return;
+    const std::uint8_t language = ChosenLanguage(optLanguage_);
+    if (!optLanguage_.at(language)->Enabled()) return;
     MainLaunchWindow window(*this);
     RunMystWithLanguage(language, window);
 }
@@ -39,7 +39,7 @@ void formOrvaneMain::cmdRunMyst_Click() {
 // Raised by the release of any mouse button pressed on the button, and by Enter and Space.
 void formOrvaneMain::cmdRunUru_MouseUp(int index, const ui::MouseEvent&) {
     MainLaunchWindow window(*this);
-    RunUruWithLanguage(ChosenLanguage<3>(*this, L"optLanguageUru"),
+    RunUruWithLanguage(ChosenLanguage(optLanguageUru_),
                        index == 1 ? UruFolderChoice::Alternative : UruFolderChoice::Uru, window);
 }
 

@@ -4,6 +4,7 @@
 #include "core/RegistryKeys.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
+#include "core/TextKeys.h"
 
 namespace pellarine {
 namespace {
@@ -13,11 +14,11 @@ std::wstring ShortCode(std::uint8_t index) { return State().LanguageCodes.at(ind
 
 // A keyed error box: the "/s1" text, the path it is about (with the platform's reason, when it
 // gave one), then the "/s2" text.
-void ShowLaunchError(const std::wstring& key, const std::wstring& subject, const std::wstring& reason) {
-    std::wstring text = GetText(key + L"/s1") + L"\r\n\r\n" + subject;
+void ShowLaunchError(const text::Message& message, const std::wstring& subject, const std::wstring& reason) {
+    std::wstring text = GetText(message.text) + L"\r\n\r\n" + subject;
     if (!reason.empty()) text += L"\r\n(" + reason + L")";
-    text += L"\r\n\r\n" + GetText(key + L"/s2");
-    CurrentServices().messages->Show(text, GetText(key + L"/t"), MessageIcon::Error, MessageButtons::Ok);
+    text += L"\r\n\r\n" + GetText(message.text2);
+    CurrentServices().messages->Show(text, GetText(message.title), MessageIcon::Error, MessageButtons::Ok);
 }
 
 // Gives the renamed folders their names back, last one first, and lists those that keep the
@@ -33,7 +34,7 @@ std::wstring UndoRenames(const std::vector<FolderRename>& done) {
 }
 
 void ReportNotRestored(const std::wstring& notRestored) {
-    if (!notRestored.empty()) ShowLaunchError(L"msg_error_restorefolder", notRestored, L"");
+    if (!notRestored.empty()) ShowLaunchError(text::kErrorRestoreFolder, notRestored, L"");
 }
 
 bool WriteGameLanguage(const wchar_t* key, const wchar_t* valueName, const std::wstring& value) {
@@ -42,7 +43,7 @@ bool WriteGameLanguage(const wchar_t* key, const wchar_t* valueName, const std::
 }
 
 void ReportNotWritten(const wchar_t* key, const wchar_t* valueName, const std::wstring& value) {
-    ShowLaunchError(L"msg_error_savelanguage",
+    ShowLaunchError(text::kErrorSaveLanguage,
                     std::wstring(L"HKEY_LOCAL_MACHINE\\") + key + L"\\" + valueName + L" = \"" + value + L"\"", L"");
 }
 
@@ -55,21 +56,21 @@ LaunchOutcome StartGame(const std::wstring& folder, const std::wstring& executab
     services.events->ProcessPendingEvents();
 
     const std::wstring previousFolder = services.launcher->CurrentFolder();
-    const auto recover = [&](const wchar_t* key, const std::wstring& subject, const Status& why) {
+    const auto recover = [&](const text::Message& message, const std::wstring& subject, const Status& why) {
         services.launcher->SetCurrentFolder(previousFolder);
         window.Show();
-        ShowLaunchError(key, subject, why.detail());
+        ShowLaunchError(message, subject, why.detail());
     };
 
     Status changed = services.launcher->SetCurrentFolder(folder.substr(0, 1) + L":\\");
     if (changed) changed = services.launcher->SetCurrentFolder(folder);
     if (!changed) {
-        recover(L"msg_error_gamefolder", folder, changed);
+        recover(text::kErrorGameFolder, folder, changed);
         return LaunchOutcome::FolderFailed;
     }
     const Status started = services.launcher->StartProgram(executable, WindowShowValue::MinimizedActivated);
     if (!started) {
-        recover(L"msg_error_gamestart", executable, started);
+        recover(text::kErrorGameStart, executable, started);
         return LaunchOutcome::StartFailed;
     }
     services.launcher->EndProgram();
@@ -109,7 +110,7 @@ LaunchOutcome RunMystWithLanguage(std::uint8_t languageIndex, LaunchWindow& wind
         const Status renamed = CurrentServices().files->RenamePath(rename.from, rename.to);
         if (!renamed) {
             const std::wstring notRestored = UndoRenames(done);
-            ShowLaunchError(L"msg_error_renamefolder", rename.from, renamed.detail());
+            ShowLaunchError(text::kErrorRenameFolder, rename.from, renamed.detail());
             ReportNotRestored(notRestored);
             return LaunchOutcome::RenameFailed;
         }

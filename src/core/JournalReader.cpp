@@ -8,6 +8,7 @@
 #include "core/CodePage.h"
 #include "core/LanguageFile.h"
 #include "core/Services.h"
+#include "core/TextKeys.h"
 
 namespace pellarine {
 namespace {
@@ -349,18 +350,18 @@ JournalMessage JournalOutcomeMessage(const JournalOutcome& outcome) {
     const std::wstring pages = std::to_wstring(outcome.pages);
     switch (outcome.result) {
         case JournalResult::Extracted:
-            return {GetText(L"msg_info_extractdone/s1") + L" " + pages + L" " + GetText(L"msg_info_extractdone/s2"),
-                    GetText(L"msg_info_extractdone/t"), false};
+            return {GetText(text::kInfoExtractDone.text) + L" " + pages + L" " + GetText(text::kInfoExtractDone.text2),
+                    GetText(text::kInfoExtractDone.title), false};
         case JournalResult::NotASavegame:
-            return {GetText(L"msg_error_invaliddata/s"), GetText(L"msg_error_invaliddata/t"), true};
+            return {GetText(text::kErrorInvalidData.text), GetText(text::kErrorInvalidData.title), true};
         case JournalResult::CannotReadSavegame:
-            return {withPlace(GetText(L"msg_error_readsavegame/s")), GetText(L"msg_error_readsavegame/t"), true};
+            return {withPlace(GetText(text::kErrorReadSavegame.text)), GetText(text::kErrorReadSavegame.title), true};
         case JournalResult::DamagedSavegame:
-            return {withPlace(GetText(L"msg_error_damagedsavegame/s1") + L" " + pages + L" " +
-                              GetText(L"msg_error_damagedsavegame/s2")),
-                    GetText(L"msg_error_damagedsavegame/t"), true};
+            return {withPlace(GetText(text::kErrorDamagedSavegame.text) + L" " + pages + L" " +
+                              GetText(text::kErrorDamagedSavegame.text2)),
+                    GetText(text::kErrorDamagedSavegame.title), true};
         case JournalResult::CannotWritePageFile:
-            return {withPlace(GetText(L"msg_error_writepagefile/s")), GetText(L"msg_error_writepagefile/t"), true};
+            return {withPlace(GetText(text::kErrorWritePageFile.text)), GetText(text::kErrorWritePageFile.title), true};
     }
     return {};
 }
@@ -381,8 +382,8 @@ JournalOutcome ExtractJournal(const std::wstring& savegamePath, const std::wstri
         };
         const JournalProgress progress = [&](std::int32_t pagesDone) {
             if (showStatus) {
-                showStatus(pagesDone < 0 ? GetText(L"extract_status_search")
-                                         : std::to_wstring(pagesDone) + L" " + GetText(L"extract_status_extract"));
+                showStatus(pagesDone < 0 ? GetText(text::kExtractStatusSearch)
+                                         : std::to_wstring(pagesDone) + L" " + GetText(text::kExtractStatusExtract));
             }
             services.events->ProcessPendingEvents();
         };

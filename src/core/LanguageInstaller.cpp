@@ -9,6 +9,7 @@
 #include "core/ProgressBar.h"
 #include "core/Services.h"
 #include "core/Startup.h"
+#include "core/TextKeys.h"
 
 namespace pellarine {
 namespace {
@@ -25,15 +26,14 @@ MessageAnswer ShowMessage(const std::wstring& text, const std::wstring& title, M
     return messages ? messages->Show(text, title, icon, buttons) : MessageAnswer::Cancel;
 }
 
-// An error message built from msg_error_<name>: s1, the path in quotes, the platform's reason when
-// there is one, then the ending (s2 unless the caller picks another).
-void ReportFailure(std::wstring_view name, const std::wstring& path, const std::wstring& detail,
-                   std::wstring_view ending = L"/s2") {
-    const std::wstring key = L"msg_error_" + std::wstring(name);
-    std::wstring text = GetText(key + L"/s1") + L" \"" + path + L"\"";
+// An error message: its first text, the path in quotes, the platform's reason when there is one,
+// then the ending (its second text unless the caller picks another).
+void ReportFailure(const text::Message& message, const std::wstring& path, const std::wstring& detail,
+                   std::wstring_view ending = {}) {
+    std::wstring text = GetText(message.text) + L" \"" + path + L"\"";
     if (!detail.empty()) text += L"\r\n" + detail;
-    text += L"\r\n\r\n" + GetText(key + std::wstring(ending));
-    ShowMessage(text, GetText(key + L"/t"), MessageIcon::Error, MessageButtons::Ok);
+    text += L"\r\n\r\n" + GetText(ending.empty() ? message.text2 : ending);
+    ShowMessage(text, GetText(message.title), MessageIcon::Error, MessageButtons::Ok);
 }
 
 std::wstring LongName(std::size_t index) { return State().LanguageCodes[index].LongName(); }
@@ -53,7 +53,7 @@ std::wstring EnabledFolder(std::size_t index) { return State().MystFolder + L"\\
 
 void LanguageInstaller::RemoveLanguages(std::wstring_view removeList) {
     if (removeList.empty()) return;
-    view_.SetStatus(GetText(L"config_status_uninstall"));
+    view_.SetStatus(GetText(text::kConfigStatusUninstall));
     ProcessPendingEvents();
     for (std::size_t index : IndicesOf(removeList)) {
         const std::wstring disabled = DisabledFolder(index);
@@ -70,20 +70,20 @@ bool LanguageInstaller::RemoveLanguageFiles(const std::wstring& folder) {
     const auto putBack = [&] {
         for (auto it = movedAside.rbegin(); it != movedAside.rend(); ++it)
             if (Status restored = files.RenamePath(it->second, it->first); !restored)
-                ReportFailure(L"restorefile", it->second, restored.detail());
+                ReportFailure(text::kErrorRestoreFile, it->second, restored.detail());
     };
     for (const wchar_t* name : {L"\\data.m4b", L"\\sound.m4b"}) {
         const std::wstring file = folder + name;
         const std::wstring aside = file + L".removing";
         // Left over from an interrupted removal, whether or not the file itself is still there.
         if (Status deleted = files.DeletePath(aside, ListingScope::FilesOnly); !deleted) {
-            ReportFailure(L"deletefailed", aside, deleted.detail());
+            ReportFailure(text::kErrorDeleteFailed, aside, deleted.detail());
             putBack();
             return false;
         }
         if (!files.PathExists(file, ListingScope::FilesOnly)) continue;
         if (Status moved = files.RenamePath(file, aside); !moved) {
-            ReportFailure(L"deletefailed", file, moved.detail());
+            ReportFailure(text::kErrorDeleteFailed, file, moved.detail());
             putBack();
             return false;
         }
@@ -92,13 +92,13 @@ bool LanguageInstaller::RemoveLanguageFiles(const std::wstring& folder) {
     bool allDeleted = true;
     for (const auto& [file, aside] : movedAside)
         if (Status deleted = files.DeletePath(aside, ListingScope::FilesOnly); !deleted) {
-            ReportFailure(L"deletefailed", aside, deleted.detail());
+            ReportFailure(text::kErrorDeleteFailed, aside, deleted.detail());
             allDeleted = false;
         }
     // The folder cannot go while a file is left in it, and its message would claim the files gone.
     if (!allDeleted) return false;
     if (Status removed = files.DeletePath(folder, ListingScope::FilesAndFolders); !removed)
-        ReportFailure(L"foldernotremoved", folder, removed.detail());
+        ReportFailure(text::kErrorFolderNotRemoved, folder, removed.detail());
     return true;
 }
 
@@ -112,7 +112,7 @@ void LanguageInstaller::InstallLanguages(std::wstring_view installList) {
     } phases[] = {{Disc::One, L" Myst 4 (DVD 1) ...", L"sound.m4b"}, {Disc::Two, L" Myst 4 (DVD 2) ...", L"data.m4b"}};
 
     for (const Phase& phase : phases) {
-        view_.SetStatus(GetText(L"config_status_searchfor") + phase.status);
+        view_.SetStatus(GetText(text::kConfigStatusSearchFor) + phase.status);
         ProcessPendingEvents();
         const wchar_t drive = SearchDvd(phase.disc);
         if (drive == 0) {
@@ -126,7 +126,8 @@ void LanguageInstaller::InstallLanguages(std::wstring_view installList) {
             if (Status copied = CopyFileWithProgress(source, DisabledFolder(index), phase.file); !copied) {
                 // s2 says that nothing is left half added; s3 that not all could be taken back.
                 const bool takenBack = TakeBackThisRun();
-                ReportFailure(L"copyfailed", source, copied.detail(), takenBack ? L"/s2" : L"/s3");
+                ReportFailure(text::kErrorCopyFailed, source, copied.detail(),
+                              takenBack ? text::kErrorCopyFailed.text2 : text::kErrorCopyFailed.text3);
                 return;
             }
         }
@@ -142,8 +143,8 @@ wchar_t LanguageInstaller::SearchDvd(Disc disc) {
     for (;;) {
         for (wchar_t letter = L'd'; letter <= L'z'; ++letter)
             if (Files().PathExists(std::wstring(1, letter) + probe, ListingScope::FilesOnly)) return letter;
-        const std::wstring text = GetText(L"msg_info_changedvd/s1") + name + GetText(L"msg_info_changedvd/s2");
-        if (ShowMessage(text, GetText(L"msg_info_changedvd/t"), MessageIcon::Information, MessageButtons::OkCancel) ==
+        const std::wstring text = GetText(text::kInfoChangeDvd.text) + name + GetText(text::kInfoChangeDvd.text2);
+        if (ShowMessage(text, GetText(text::kInfoChangeDvd.title), MessageIcon::Information, MessageButtons::OkCancel) ==
             MessageAnswer::Cancel)
             return 0;
     }
@@ -151,7 +152,7 @@ wchar_t LanguageInstaller::SearchDvd(Disc disc) {
 
 bool LanguageInstaller::TakeBackThisRun() {
     if (!touched_.empty()) {
-        view_.SetStatus(GetText(L"config_status_uninstall"));
+        view_.SetStatus(GetText(text::kConfigStatusUninstall));
         ProcessPendingEvents();
     }
     bool takenBack = true;
@@ -196,14 +197,14 @@ Status LanguageInstaller::CopyFileWithProgress(const std::wstring& source, const
     if (!in) return why;
     std::unique_ptr<WritableFile> out = files.CreateForWriting(target, why);
     if (!out) return why;
-    view_.SetStatus(GetText(L"config_status_copyfile") + L" \"" + source + L"\" ...");
+    view_.SetStatus(GetText(text::kConfigStatusCopyFile) + L" \"" + source + L"\" ...");
 
     // The first chunk is what is left over after whole chunks; every later one is a whole chunk.
     const std::int64_t size = in->Size();
     if (size < 0) {
         out.reset();
         files.DeletePath(target, ListingScope::FilesOnly);
-        return Status::Failed(GetText(L"msg_error_copyread/s"));
+        return Status::Failed(GetText(text::kErrorCopyRead));
     }
     std::vector<char> buffer(static_cast<std::size_t>(std::min<std::int64_t>(size, kCopyChunkBytes)));
     std::size_t chunk = static_cast<std::size_t>(size % static_cast<std::int64_t>(kCopyChunkBytes));
@@ -212,7 +213,7 @@ Status LanguageInstaller::CopyFileWithProgress(const std::wstring& source, const
     while (copied < size) {
         const std::size_t got = chunk == 0 ? 0 : in->Read(buffer.data(), chunk);
         if (got != chunk) {  // a damaged disc, or a file that shrank under us
-            failure = Status::Failed(GetText(L"msg_error_copyread/s"));
+            failure = Status::Failed(GetText(text::kErrorCopyRead));
             break;
         }
         if (got > 0) {
@@ -231,7 +232,7 @@ Status LanguageInstaller::CopyFileWithProgress(const std::wstring& source, const
     out.reset();
     if (failure.ok()) {
         std::unique_ptr<ReadableFile> check = files.OpenForReading(target, why);
-        if (!check || check->Size() != size) failure = Status::Failed(GetText(L"msg_error_copylength/s"));
+        if (!check || check->Size() != size) failure = Status::Failed(GetText(text::kErrorCopyLength));
     }
     if (!failure.ok()) files.DeletePath(target, ListingScope::FilesOnly);
     return failure;
@@ -276,10 +277,10 @@ std::int32_t GetFreeMegabytes(const std::wstring& driveLetter) {
 }
 
 PlanningOutcome ApplyLanguageSelection(InstallerWindowView& view) {
-    view.SetStatus(GetText(L"config_status_calctasks"));
+    view.SetStatus(GetText(text::kConfigStatusCalcTasks));
     ProcessPendingEvents();
     if (IsMystRunning()) {
-        ShowMessage(GetText(L"msg_error_mystrunning/s"), GetText(L"msg_error_mystrunning/t"), MessageIcon::Error,
+        ShowMessage(GetText(text::kErrorMystRunning.text), GetText(text::kErrorMystRunning.title), MessageIcon::Error,
                     MessageButtons::Ok);
         return PlanningOutcome::RefusedGameRunning;
     }
@@ -290,10 +291,10 @@ PlanningOutcome ApplyLanguageSelection(InstallerWindowView& view) {
 
     const std::int32_t freeMegabytes = GetFreeMegabytes(State().MystFolder.substr(0, 1));
     if (plan.spaceNeeded > freeMegabytes) {
-        const std::wstring text = GetText(L"msg_info_lowdiskspace/s1") + L" " +
+        const std::wstring text = GetText(text::kInfoLowDiskSpace.text) + L" " +
                                   std::to_wstring(plan.spaceNeeded - static_cast<std::int64_t>(freeMegabytes)) + L" " +
-                                  GetText(L"msg_info_lowdiskspace/s2");
-        ShowMessage(text, GetText(L"msg_info_lowdiskspace/t"), MessageIcon::Warning, MessageButtons::Ok);
+                                  GetText(text::kInfoLowDiskSpace.text2);
+        ShowMessage(text, GetText(text::kInfoLowDiskSpace.title), MessageIcon::Warning, MessageButtons::Ok);
         return PlanningOutcome::LowDiskSpace;
     }
 

@@ -4,6 +4,7 @@
 #include "core/RegistryKeys.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
+#include "core/TextKeys.h"
 
 namespace pellarine {
 namespace {
@@ -124,7 +125,7 @@ std::wstring VersionNumberText(int major, int minor, int revision) {
 }
 
 std::wstring VersionLabelText() {
-    return GetText(L"main_label_version") + L" " + VersionNumberText(kVersionMajor, kVersionMinor, kVersionRevision) +
+    return GetText(text::kMainLabelVersion) + L" " + VersionNumberText(kVersionMajor, kVersionMinor, kVersionRevision) +
            L" - " + kAttribution;
 }
 

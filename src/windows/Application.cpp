@@ -4,6 +4,7 @@
 #include "core/Services.h"
 #include "core/SharedState.h"
 #include "core/Startup.h"
+#include "core/TextKeys.h"
 #include "platform/Form.h"
 #include "platform/Win32Process.h"
 #include "platform/Win32Services.h"
@@ -27,8 +28,8 @@ void ApplyStartupSelections(formOrvaneMain& window, const StartupSelections& sel
 }
 
 void ShowWindowNotOpened(const Status& why) {
-    CurrentServices().messages->Show(GetText(L"msg_error_createwindow/s") + L"\r\n\r\n" + why.detail(),
-                                     GetText(L"msg_error_createwindow/t"), MessageIcon::Error, MessageButtons::Ok);
+    CurrentServices().messages->Show(GetText(text::kErrorCreateWindow.text) + L"\r\n\r\n" + why.detail(),
+                                     GetText(text::kErrorCreateWindow.title), MessageIcon::Error, MessageButtons::Ok);
 }
 
 Status OpenMainWindow(formOrvaneMain& window, const std::wstring& argumentText) {

@@ -4,6 +4,7 @@
 
 #include "core/LanguageFile.h"
 #include "core/SharedState.h"
+#include "core/TextKeys.h"
 #include "windows/Application.h"
 #include "windows/ResourceIds.h"
 #include "windows/formOrvaneMain.h"
@@ -58,10 +59,6 @@ constexpr ui::FormSpec kWindow{
     .showInTaskbar = false,
 };
 
-constexpr std::array<std::wstring_view, kLanguageCount> kLanguageKeys{
-    L"common_lang_german", L"common_lang_english", L"common_lang_french",
-    L"common_lang_spanish", L"common_lang_italian", L"common_lang_dutch"};
-
 formOrvaneConfig* theOpenWindow = nullptr;
 
 }  // namespace
@@ -115,11 +112,11 @@ void formOrvaneConfig::Load() {
     const LanguageFlags installed = State().InstalledLanguages.value_or(LanguageFlags{});
     for (std::size_t i = 0; i < kLanguageCount; ++i) chkLanguage_[i]->SetValue(installed[i]);
 
-    SetCaption(GetText(L"config_title"));
-    lblInfo_->SetText(GetText(L"config_label_info"));
-    for (std::size_t i = 0; i < kLanguageCount; ++i) chkLanguage_[i]->SetText(GetText(kLanguageKeys[i]));
-    cmdRunConfig_->SetText(GetText(L"config_button_start"));
-    cmdCancel_->SetText(GetText(L"config_button_cancel"));
+    SetCaption(GetText(text::kConfigTitle));
+    lblInfo_->SetText(GetText(text::kConfigLabelInfo));
+    for (std::size_t i = 0; i < kLanguageCount; ++i) chkLanguage_[i]->SetText(GetText(text::kLanguageNames[i]));
+    cmdRunConfig_->SetText(GetText(text::kConfigButtonStart));
+    cmdCancel_->SetText(GetText(text::kConfigButtonCancel));
 }
 
 void formOrvaneConfig::SetStatus(const std::wstring& text) { lblStatus_->SetText(text); }

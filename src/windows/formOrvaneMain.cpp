@@ -7,6 +7,7 @@
 #include "core/Services.h"
 #include "core/SharedState.h"
 #include "core/Startup.h"
+#include "core/TextKeys.h"
 #include "windows/ResourceIds.h"
 
 namespace pellarine {
@@ -196,41 +197,38 @@ void formOrvaneMain::Load() {
     FindControls();
     BindHandlers();
     ui::Control& tabs = SSTab1();
-    tabs.SetTabCaption(kWelcomeTab, GetText(L"main_tab_welcome"));
-    tabs.SetTabCaption(kUruLanguageTab, L"Uru (" + GetText(L"main_tab_lang") + L")");
-    tabs.SetTabCaption(kMystLanguageTab, L"Myst IV (" + GetText(L"main_tab_lang") + L")");
-    tabs.SetTabCaption(kMystJournalTab, L"Myst IV (" + GetText(L"main_tab_journal") + L")");
-    lblWelcome_->SetText(GetText(L"main_label_welcome") + std::wstring(kCredits));
-    lblWebsite_->SetText(GetText(L"main_label_website"));
+    tabs.SetTabCaption(kWelcomeTab, GetText(text::kMainTabWelcome));
+    tabs.SetTabCaption(kUruLanguageTab, L"Uru (" + GetText(text::kMainTabLang) + L")");
+    tabs.SetTabCaption(kMystLanguageTab, L"Myst IV (" + GetText(text::kMainTabLang) + L")");
+    tabs.SetTabCaption(kMystJournalTab, L"Myst IV (" + GetText(text::kMainTabJournal) + L")");
+    lblWelcome_->SetText(GetText(text::kMainLabelWelcome) + std::wstring(kCredits));
+    lblWebsite_->SetText(GetText(text::kMainLabelWebsite));
     lblWebsiteLink_->SetText(kWebHost);
     lblWebsiteLink_->SetTooltip(kWebAddress);
 
-    fraLanguageUru_->SetText(GetText(L"main_frame_lang"));
-    optLanguageUru_[0]->SetText(GetText(L"common_lang_german"));
-    optLanguageUru_[1]->SetText(GetText(L"common_lang_english"));
-    optLanguageUru_[2]->SetText(GetText(L"common_lang_french"));
+    fraLanguageUru_->SetText(GetText(text::kMainFrameLang));
+    optLanguageUru_[0]->SetText(GetText(text::kLanguageNames[0]));
+    optLanguageUru_[1]->SetText(GetText(text::kLanguageNames[1]));
+    optLanguageUru_[2]->SetText(GetText(text::kLanguageNames[2]));
     const bool untilUru = IsUntilUruInstalled();
     if (!State().AlternativeUruFolder.empty()) cmdRunUru_[1]->SetVisible(true);
-    cmdRunUru_[0]->SetText(GetText(untilUru ? L"main_button_runuu" : L"main_button_runuru"));
-    cmdRunUru_[1]->SetText(GetText(untilUru ? L"main_button_runuru" : L"main_button_runuu"));
+    cmdRunUru_[0]->SetText(GetText(untilUru ? text::kMainButtonRunUntilUru : text::kMainButtonRunUru));
+    cmdRunUru_[1]->SetText(GetText(untilUru ? text::kMainButtonRunUru : text::kMainButtonRunUntilUru));
 
-    fraLanguage_->SetText(GetText(L"main_frame_lang"));
-    constexpr std::array<std::wstring_view, kLanguageCount> kLanguageKeys{
-        L"common_lang_german", L"common_lang_english", L"common_lang_french",
-        L"common_lang_spanish", L"common_lang_italian", L"common_lang_dutch"};
-    for (std::size_t k = 0; k < kLanguageCount; ++k) optLanguage_[k]->SetText(GetText(kLanguageKeys[k]));
-    cmdConfig_->SetText(GetText(L"main_button_config"));
-    cmdRunMyst_->SetText(GetText(L"main_button_runmyst4"));
+    fraLanguage_->SetText(GetText(text::kMainFrameLang));
+    for (std::size_t k = 0; k < kLanguageCount; ++k) optLanguage_[k]->SetText(GetText(text::kLanguageNames[k]));
+    cmdConfig_->SetText(GetText(text::kMainButtonConfig));
+    cmdRunMyst_->SetText(GetText(text::kMainButtonRunMyst4));
 
-    fraJournal_->SetText(GetText(L"main_frame_journal"));
-    cmdBrowseSavegame_->SetText(GetText(L"main_button_browse"));
-    cmdBrowseExtractDir_->SetText(GetText(L"main_button_browse"));
-    cmdExtractJournal_->SetText(GetText(L"main_button_extract"));
-    lblSavegamePath_->SetText(GetText(L"main_label_savegamepath"));
-    lblExtractDir_->SetText(GetText(L"main_label_extractdir"));
-    lblImageFileformat_->SetText(GetText(L"main_label_imagefileformat"));
-    lblTextFileFormat_->SetText(GetText(L"main_label_textfileformat"));
-    lblFormatInfo_->SetText(GetText(L"main_label_formatinfo"));
+    fraJournal_->SetText(GetText(text::kMainFrameJournal));
+    cmdBrowseSavegame_->SetText(GetText(text::kMainButtonBrowse));
+    cmdBrowseExtractDir_->SetText(GetText(text::kMainButtonBrowse));
+    cmdExtractJournal_->SetText(GetText(text::kMainButtonExtract));
+    lblSavegamePath_->SetText(GetText(text::kMainLabelSavegamePath));
+    lblExtractDir_->SetText(GetText(text::kMainLabelExtractDir));
+    lblImageFileformat_->SetText(GetText(text::kMainLabelImageFileFormat));
+    lblTextFileFormat_->SetText(GetText(text::kMainLabelTextFileFormat));
+    lblFormatInfo_->SetText(GetText(text::kMainLabelFormatInfo));
 }
 
 void formOrvaneMain::BindHandlers() {

@@ -3,6 +3,7 @@
 
 #include "core/ExtractCommand.h"
 #include "core/LanguageFile.h"
+#include "core/TextKeys.h"
 #include "platform/Dialogs.h"
 #include "windows/formOrvaneMain.h"
 
@@ -10,13 +11,13 @@ namespace pellarine {
 
 void formOrvaneMain::cmdBrowseSavegame_Click() {
     const std::wstring path =
-        win32::ShowOpenFileDialog(static_cast<HWND>(NativeHandle()), GetText(L"fdialog_title"),
-                                  GetText(L"fdialog_fileformat") + L"|*.m4s", L"c:\\");
+        win32::ShowOpenFileDialog(static_cast<HWND>(NativeHandle()), GetText(text::kFileDialogTitle),
+                                  GetText(text::kFileDialogFileFormat) + L"|*.m4s", L"c:\\");
     if (!path.empty()) txtSavegamePath_->SetText(path);
 }
 
 void formOrvaneMain::cmdBrowseExtractDir_Click() {
-    const std::wstring folder = win32::BrowseForFolder(GetText(L"ddialog_info"));
+    const std::wstring folder = win32::BrowseForFolder(GetText(text::kFolderDialogInfo));
     if (!folder.empty()) txtExtractDir_->SetText(folder);
 }
 
@@ -24,7 +25,7 @@ void formOrvaneMain::cmdExtractJournal_Click() {
     cmdExtractJournal_->SetEnabled(false);
     picProgressContainer_->SetVisible(true);
     ui::Control& progress = *lblProgress_;
-    progress.SetText(GetText(L"extract_status_check"));
+    progress.SetText(GetText(text::kExtractStatusCheck));
 
     // The run keeps its own copies: the text boxes stay usable while it pumps events.
     const ExtractRequest request{txtSavegamePath_->Text(), txtExtractDir_->Text(), txtFilenameFormatImage_->Text(),

@@ -15,6 +15,9 @@ machine_runs_32bit() {
     if as --32 -o "$dir/exit.o" "$dir/exit.s" 2>/dev/null && ld -m elf_i386 -o "$dir/exit" "$dir/exit.o" 2>/dev/null \
        && "$dir/exit" 2>/dev/null; then
       PELLARINE_RUNS_32BIT=yes
+      # Run by an emulator (qemu-i386 through binfmt_misc) is not run by the machine: Wine's 32-bit
+      # loader then takes minutes for each program, and no longer starts 64-bit ones.
+      grep -qs '^interpreter .*qemu-i386' /proc/sys/fs/binfmt_misc/* && PELLARINE_RUNS_32BIT=no
     fi
     rm -rf "$dir"
     export PELLARINE_RUNS_32BIT
@@ -25,7 +28,7 @@ machine_runs_32bit() {
 # Why 32-bit Windows programs cannot run here, or nothing (and failure) when they can.
 why_no_32bit_wine() {
   if ! machine_runs_32bit; then
-    echo "this machine cannot execute 32-bit code (the kernel's IA-32 emulation is off: a static i386 program fails with 'Exec format error')"
+    echo "this machine cannot execute 32-bit code (the kernel's IA-32 emulation is off: a static i386 program fails with 'Exec format error', or only an emulator registered in binfmt_misc runs it)"
   elif [ ! -x /usr/lib/wine/wine ]; then
     echo "32-bit Wine is not installed (wine32:i386; bash tools/setup-machine.sh installs it)"
   else

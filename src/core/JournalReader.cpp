@@ -206,6 +206,7 @@ public:
         Status why = Status::Ok();
         std::unique_ptr<WritableFile> out = files_.CreateForWriting(path, why);
         if (!out) return Failure(JournalResult::CannotWritePageFile, pagesDone, path, why.detail());
+        out->SkipFlushOnClose();  // a page file can always be written again from the savegame
         // Never more than the page needs, and never more than one chunk.
         const std::size_t needed = static_cast<std::size_t>(std::min<std::int64_t>(byteCount, kChunkSize));
         if (chunk_.size() < needed) chunk_.resize(needed);
@@ -335,6 +336,7 @@ Status WriteJournalFile(std::string_view content, const std::wstring& folder, st
     std::unique_ptr<WritableFile> out =
         CurrentServices().files->CreateForWriting(PageFilePath(folder, pageNumber, pattern), why);
     if (!out) return why;
+    out->SkipFlushOnClose();
     const Status written = out->Write(content.data(), content.size());
     const Status closed = out->Close();
     return written ? closed : written;

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 #include <commctrl.h>
-#include <uxtheme.h>
 #include <windowsx.h>
 
+#include "platform/Win32Libraries.h"
 #include "platform/Win32MessageBoxes.h"
 
 #include <algorithm>
@@ -1273,7 +1273,7 @@ void Form::CreateControl(Control& c) {
         SendMessageW(H(c.hwnd_), WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(c, c.underline_)), FALSE);
     }
     if (c.kind_ == ControlKind::TabControl) {
-        SetWindowTheme(H(c.hwnd_), L"", L"");
+        win32::UnthemeWindow(c.hwnd_);
         c.RebuildTabs();
     }
     if (c.kind_ == ControlKind::PictureBox) {

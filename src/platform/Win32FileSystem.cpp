@@ -107,7 +107,7 @@ public:
 
     Status Close() override {
         if (!file_.valid()) return Status::Ok();
-        if (!FlushFileBuffers(file_.get())) {
+        if (flush_ && !FlushFileBuffers(file_.get())) {
             const DWORD error = GetLastError();
             file_.Close();
             return LastErrorStatus(L"Cannot write " + path_, error);
@@ -116,10 +116,13 @@ public:
         return Status::Ok();
     }
 
+    void SkipFlushOnClose() override { flush_ = false; }
+
 private:
     FileHandle file_;
     std::wstring path_;
     std::int64_t size_ = 0;
+    bool flush_ = true;
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include "platform/Win32Libraries.h"
 #include "platform/Win32Services.h"
 #else
 #include "host/HostServices.h"
@@ -141,6 +142,7 @@ int Run(const std::vector<std::wstring>& args) {
 
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {
+    pellarine::win32::LoadLibrariesFromSystemFolderOnly();
     return pellarine::Run(std::vector<std::wstring>(argv + 1, argv + argc));
 }
 #else

@@ -47,7 +47,7 @@ run "$maker" --lengths 10,100,7,50,3 --page p1.txt p1.jpg --page p2.txt - game.m
 printf 'ubi/b0-L' >"$work/bad.m4s"
 mkdir -p "$work/out" "$work/out2"
 
-# Success: files, bytes, exit 0, the done message once and
+# Success: files (and no journal.html without --html), bytes, exit 0, the done message once and
 # without its title in front, the last line.
 tool_run success game.m4s out
 [ $status -eq 0 ] || fail "success exit $status"
@@ -109,7 +109,7 @@ check_usage() {  # expected-reason args...
   [ $status -eq 2 ] || fail "usage '$*': exit $status"
   [ "$(first_stderr_line)" = "pellarine-journal: $expected" ] || fail "usage '$*': $(cat "$work/stderr")"
   [ "$(sed -n 2p "$work/stderr" | tr -d '\r')" = \
-    "Usage: pellarine-journal [--image PATTERN] [--text PATTERN] SAVEGAME FOLDER" ] || fail "usage '$*': no usage line"
+    "Usage: pellarine-journal [--image PATTERN] [--text PATTERN] [--html] SAVEGAME FOLDER" ] || fail "usage '$*': no usage line"
   [ -s "$work/stdout" ] && fail "usage '$*': wrote on standard output"
 }
 check_usage "missing SAVEGAME and FOLDER"
@@ -124,7 +124,8 @@ grep -q "not a Myst IV savegame" "$work/stderr" || fail "-- : $(cat "$work/stder
 
 # --help and --version on standard output, exit 0.
 tool_run help --help
-[ $status -eq 0 ] && grep -q "^Usage: pellarine-journal" "$work/stdout" && grep -q -- "--version" "$work/stdout" || fail "--help: $status $(cat "$work/stdout")"
+[ $status -eq 0 ] && grep -q "^Usage: pellarine-journal" "$work/stdout" && grep -q -- "--html" "$work/stdout" \
+  && grep -q -- "--version" "$work/stdout" || fail "--help: $status $(cat "$work/stdout")"
 [ -s "$work/stderr" ] && fail "--help wrote on standard error"
 tool_run version --version
 [ $status -eq 0 ] && [ "$(tr -d '\r' <"$work/stdout")" = "pellarine-journal $version" ] || fail "--version: $(cat "$work/stdout")"

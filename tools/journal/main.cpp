@@ -1,5 +1,6 @@
 // pellarine-journal: extracts the journal of a Myst IV savegame from the command line, with the
-// same checks, messages and files as the journal tab of the program.
+// same checks, messages and files as the journal tab of the program; with --html it also writes the
+// journal as a book to read in a browser.
 
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "core/ExtractCommand.h"
+#include "core/JournalBook.h"
 #include "core/LanguageFile.h"
 #include "core/Services.h"
 #include "ConsoleText.h"
@@ -28,9 +30,10 @@ constexpr int kExitFailed = 1;
 constexpr int kExitInvalidInput = 2;
 
 constexpr const wchar_t* kName = L"pellarine-journal";
+constexpr const wchar_t* kBookFileName = L"journal.html";
 
 constexpr const char* kUsageLine =
-    "Usage: pellarine-journal [--image PATTERN] [--text PATTERN] SAVEGAME FOLDER\n";
+    "Usage: pellarine-journal [--image PATTERN] [--text PATTERN] [--html] SAVEGAME FOLDER\n";
 
 constexpr const char* kHelp =
     "\n"
@@ -39,6 +42,8 @@ constexpr const char* kHelp =
     "\n"
     "  --image PATTERN  names of the picture files, without extension (default \"image<3>\")\n"
     "  --text PATTERN   names of the text files, without extension (default \"page<3>\")\n"
+    "  --html           also writes journal.html into FOLDER: every page with its picture and\n"
+    "                   its text, to read, print or share in any web browser\n"
     "  --help           shows this text\n"
     "  --version        shows the version\n"
     "\n"
@@ -49,6 +54,11 @@ constexpr const char* kHelp =
     "English). On success the last line of standard output is \"pages: N\".\n"
     "Exit status: 0 done, 1 a failure while reading or writing, 2 invalid input (a path, a\n"
     "pattern, a file that is not a savegame).\n";
+
+// The book's own words; the page texts are the player's.
+const JournalBookTexts kBookTexts{
+    L"en", L"Myst IV journal", L"Page", L"Picture of page",
+    L"The journal was cut short here: the savegame is damaged, so the pages after this one could not be read."};
 
 // Paths as this system writes them: the program builds Windows paths, which on Linux read with "/".
 std::wstring AsShown(std::wstring text) {
@@ -132,8 +142,49 @@ std::wstring FolderWithoutTrailingSeparators(const std::wstring& folder) {
     return root ? folder : folder.substr(0, end);
 }
 
+std::filesystem::path HostPath(const std::wstring& path) {
+#ifdef _WIN32
+    return std::filesystem::path(path);
+#else
+    return std::filesystem::path(Utf8FromWide(AsShown(path)));
+#endif
+}
+
+// True when writing the book would replace the savegame itself (a savegame named journal.html in
+// the target folder).
+bool BookWouldReplaceSavegame(const std::wstring& savegame, const std::wstring& book) {
+    std::error_code error;
+    return std::filesystem::equivalent(HostPath(savegame), HostPath(book), error) && !error;
+}
+
+std::wstring FileNameOf(const std::wstring& path) {
+    const std::size_t separator = path.find_last_of(L"\\/");
+    return separator == std::wstring::npos ? path : path.substr(separator + 1);
+}
+
+// Writes the book through the file service; a book that cannot be written whole is removed again.
+bool WriteBook(const std::wstring& path, const std::string& html) {
+    FileSystem& files = *CurrentServices().files;
+    Status why = Status::Ok();
+    std::unique_ptr<WritableFile> out = files.CreateForWriting(path, why);
+    if (out) {
+        why = out->Write(html.data(), html.size());
+        const Status closed = out->Close();
+        if (why) why = closed;
+        if (!why) files.DeletePath(path, ListingScope::FilesOnly);
+    }
+    if (!why) {
+        Say(AsShown(L"The journal book could not be written: " + path +
+                    (why.detail().empty() ? L"" : L"\n" + why.detail())));
+        return false;
+    }
+    Say(AsShown(L"The journal book was written to " + path));
+    return true;
+}
+
 struct Options {
     ExtractRequest request{L"", L"", L"image<3>", L"page<3>"};
+    bool html = false;
 };
 
 int Run(const std::vector<std::wstring>& args) {
@@ -155,6 +206,8 @@ int Run(const std::vector<std::wstring>& args) {
         } else if (arg == L"--version") {
             std::puts("pellarine-journal " PELLARINE_VERSION);
             return 0;
+        } else if (arg == L"--html") {
+            options.html = true;
         } else if (arg == L"--image" || arg == L"--text" || arg.starts_with(L"--image=") || arg.starts_with(L"--text=")) {
             const bool image = arg.starts_with(L"--image");
             const std::size_t equals = arg.find(L'=');
@@ -189,12 +242,34 @@ int Run(const std::vector<std::wstring>& args) {
     CurrentServices().events = &events;
     LoadMessages();
 
+    const std::wstring bookPath = request.extractDir + L"\\" + kBookFileName;
+    if (options.html && BookWouldReplaceSavegame(request.savegamePath, bookPath)) {
+        Say(L"The savegame itself is named " + std::wstring(kBookFileName) +
+            L" in the target folder, and the journal book would replace it. Choose another target folder.");
+        return kExitInvalidInput;
+    }
 
+    std::vector<JournalPage> pages;
+    JournalPageObserver collectPage;
+    if (options.html) collectPage = [&](const JournalPage& page) { pages.push_back(page); };
+    const ExtractCommandOutcome outcome = RunExtractCommand(request, nullptr, collectPage);
 
-    const ExtractCommandOutcome outcome = RunExtractCommand(request, nullptr);
-    const int status = outcome.result == ExtractCommandResult::Extracted      ? 0
+    int status = outcome.result == ExtractCommandResult::Extracted      ? 0
                  : outcome.result == ExtractCommandResult::InvalidInput ? kExitInvalidInput
                                                                         : kExitFailed;
+    // A book of what was read: the whole journal, or the pages before the savegame's damage. None
+    // when nothing was read, or a page file could not be written (the run must be repeated anyway).
+    if (options.html && outcome.journal) {
+        const JournalResult journal = *outcome.journal;
+        const bool cutShort = journal == JournalResult::DamagedSavegame ||
+                              (journal == JournalResult::CannotReadSavegame && outcome.pages > 0);
+        if (journal == JournalResult::Extracted || cutShort) {
+            const std::string html =
+                JournalBookHtml(pages, cutShort ? JournalBookEnd::CutShort : JournalBookEnd::Complete, kBookTexts,
+                                FileNameOf(request.savegamePath));
+            if (!WriteBook(bookPath, html)) status = kExitFailed;
+        }
+    }
     if (status == 0) {
         std::fflush(stderr);
         std::printf("pages: %d\n", static_cast<int>(outcome.pages));
@@ -202,7 +277,7 @@ int Run(const std::vector<std::wstring>& args) {
     return status;
 }
 
-// Runs the tool; running out of memory is one message.
+// Runs the tool; running out of memory (a journal too large to hold for its book) is one message.
 int RunSafely(const std::vector<std::wstring>& args) {
     try {
         return Run(args);

@@ -3,6 +3,7 @@
 # filled with stand-ins for the games by the scripts in tools/sandbox/parts/ (see tools/sandbox/README.md).
 # It runs the 32-bit program, the one players get, installed where its setup puts it
 # (C:\Program Files (x86)\Pellarine); --arch 64 runs the 64-bit one from C:\Program Files\Pellarine.
+# On a machine that cannot execute 32-bit code it says so and runs the 64-bit one.
 # Without a display, or with --screenshots, it saves a screenshot of each of the four tabs instead
 # and says where.
 #
@@ -39,9 +40,9 @@ bash tools/setup-machine.sh
 . tools/wine-session.sh
 wine_pick_loader
 if [ "$arch" = 32 ] && why=$(why_no_32bit_wine); then
-  echo "The 32-bit program cannot run here: $why."
-  echo "bash tools/start.sh --arch 64 starts the 64-bit one."
-  exit 1
+  echo "!!! The 32-bit program (the one players get) cannot run here: $why."
+  echo "!!! Starting the 64-bit program instead; it is built from the same sources."
+  arch=64
 fi
 preset="win$arch"
 mkdir -p build/sandbox

@@ -1,22 +1,33 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the sandbox need, when any is missing.
+# The release is a 32-bit program, so the i386 architecture is added for 32-bit Wine (wine32),
+# which runs it next to the 64-bit one.
 set -euo pipefail
 
 packages=(cmake make g++ g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64
-          wine wine64 xvfb xauth x11-utils imagemagick fonts-liberation googletest
-          clang libclang-rt-14-dev nsis zip unzip python3 locales)
+          wine wine64 wine32:i386 fonts-wine xvfb xauth x11-utils imagemagick fonts-liberation googletest
+          clang libclang-rt-14-dev nsis zip unzip python3 locales chromium)
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
+
+added_architecture=no
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  echo "Adding the i386 architecture (for wine32)"
+  $sudo dpkg --add-architecture i386
+  added_architecture=yes
+fi
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
+if [ ${#missing[@]} -gt 0 ] || [ "$added_architecture" = yes ]; then
   export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update -qq
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 

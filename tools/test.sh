@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the portable core natively (ASan + UBSan), the Windows
-# build's tests under Wine, and a build of the 32-bit release. Ends with "N passed, N failed".
+# Builds everything and runs every test: the portable core natively (ASan + UBSan), then the
+# Windows builds' tests under Wine, each in a prefix of its own: the 32-bit build (the release) and
+# the 64-bit build. Ends with "N passed, N failed" (", N skipped" when some could not run here).
 set -uo pipefail
 cd "$(dirname "$0")/.."
+started=$(date +%s)
 bash tools/setup-machine.sh || exit 1
 jobs=$(nproc)
 logs=build/test-logs
@@ -23,6 +25,15 @@ count() {  # ctest log
   skips=$(grep -cE '^[[:space:]]+[0-9]+ - .* \(Skipped\)$' "$1" || true)
   passed=$((passed + total - fails - skips)); failed=$((failed + fails)); skipped=$((skipped + skips))
 }
+total_of() { grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$1" | tail -n 1 | sed -E 's/.*out of ([0-9]+).*/\1/'; }
+
+# One Windows build's tests under Wine, in that build's own prefix.
+wine_tests() {  # preset
+  wine_session_start "$PWD/build/$1/wineprefix"
+  ctest --test-dir "build/$1" --output-on-failure 2>&1 | tee "$logs/wine-$1.log" | tail -n 25
+  wine_session_stop
+  count "$logs/wine-$1.log"
+}
 
 echo "== native build and tests"
 build native
@@ -34,17 +45,30 @@ bash tools/fuzz.sh "${PELLARINE_FUZZ_SECONDS:-30}" 2>&1 | tee "$logs/fuzz.log"
 passed=$((passed + $(grep -c '^fuzz .*: ok' "$logs/fuzz.log")))
 failed=$((failed + $(grep -c -e '^fuzz .*: FAILED' -e '^fuzz build failed' "$logs/fuzz.log")))
 
-echo "== 32-bit release build"
-build win32
+. tools/wine-session.sh
 
 echo "== win64 build and tests under Wine"
 build win64
-. tools/wine-session.sh
-wine_session_start "$PWD/build/win64/wineprefix"
-ctest --test-dir build/win64 --output-on-failure 2>&1 | tee "$logs/wine.log" | tail -n 25
-wine_session_stop
-count "$logs/wine.log"
+wine_tests win64
 
-[ "$skipped" -eq 0 ] || echo "$skipped skipped (not counted as passed)"
-echo "$passed passed, $failed failed"
+echo "== win32 build (the release) and tests under 32-bit Wine"
+build win32
+if why=$(why_no_32bit_wine); then
+  # The 32-bit suite is the 64-bit one built for i686: as many tests, none of them run.
+  none=$(total_of "$logs/wine-win64.log"); none=${none:-1}
+  skipped=$((skipped + none))
+  echo "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!"
+  echo "!!! SKIPPED: the $none tests of the 32-bit build (the release) did not run: $why."
+  echo "!!! They are not counted as passed. Run tools/test.sh on a machine that executes 32-bit code."
+  echo "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!"
+else
+  wine_tests win32
+fi
+
+echo "(all of it took $(( ($(date +%s) - started) / 60 )) min $(( ($(date +%s) - started) % 60 )) s)"
+if [ "$skipped" -gt 0 ]; then
+  echo "$passed passed, $failed failed, $skipped skipped"
+else
+  echo "$passed passed, $failed failed"
+fi
 [ "$failed" -eq 0 ]

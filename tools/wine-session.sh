@@ -2,7 +2,54 @@
 # running wineserver whose helper processes do not hold the caller's output open.
 #   wine_session_start PREFIX   then   wine_session_stop
 
+PELLARINE_WINE_TOOLS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
+# Succeeds when this machine executes 32-bit x86 code: a tiny static i386 program is built and
+# run. Some kernels have the IA-32 emulation switched off ("Exec format error"). The answer is
+# kept for the rest of the shell.
+machine_runs_32bit() {
+  if [ -z "${PELLARINE_RUNS_32BIT:-}" ]; then
+    local dir; dir=$(mktemp -d "$PELLARINE_WINE_TOOLS/../build/.probe32.XXXXXX" 2>/dev/null || mktemp -d)
+    printf '.globl _start\n_start:\n  movl $1, %%eax\n  xorl %%ebx, %%ebx\n  int $0x80\n' >"$dir/exit.s"
+    PELLARINE_RUNS_32BIT=no
+    if as --32 -o "$dir/exit.o" "$dir/exit.s" 2>/dev/null && ld -m elf_i386 -o "$dir/exit" "$dir/exit.o" 2>/dev/null \
+       && "$dir/exit" 2>/dev/null; then
+      PELLARINE_RUNS_32BIT=yes
+      # Run by an emulator (qemu-i386 through binfmt_misc) is not run by the machine: Wine's 32-bit
+      # loader then takes minutes for each program, and no longer starts 64-bit ones.
+      grep -qs '^interpreter .*qemu-i386' /proc/sys/fs/binfmt_misc/* && PELLARINE_RUNS_32BIT=no
+    fi
+    rm -rf "$dir"
+    export PELLARINE_RUNS_32BIT
+  fi
+  [ "$PELLARINE_RUNS_32BIT" = yes ]
+}
+
+# Why 32-bit Windows programs cannot run here, or nothing (and failure) when they can.
+why_no_32bit_wine() {
+  if ! machine_runs_32bit; then
+    echo "this machine cannot execute 32-bit code (the kernel's IA-32 emulation is off: a static i386 program fails with 'Exec format error', or only an emulator registered in binfmt_misc runs it)"
+  elif [ ! -x /usr/lib/wine/wine ]; then
+    echo "32-bit Wine is not installed (wine32:i386; bash tools/setup-machine.sh installs it)"
+  else
+    return 1
+  fi
+}
+
+# Debian's "wine" starts the 32-bit loader whenever wine32 is installed, and that loader cannot
+# start on a machine that does not execute 32-bit code: then "wine" (and wineboot, which calls
+# wine-stable) is the 64-bit loader alone, which runs every 64-bit program.
+wine_pick_loader() {
+  if [ -x /usr/lib/wine/wine ] && [ -x /usr/lib/wine/wine64 ] && ! machine_runs_32bit; then
+    case ":$PATH:" in
+      *":$PELLARINE_WINE_TOOLS/wine64-only:"*) ;;
+      *) export PATH="$PELLARINE_WINE_TOOLS/wine64-only:$PATH" ;;
+    esac
+  fi
+}
+
 wine_session_start() {
+  wine_pick_loader
   export WINEPREFIX="$1"
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko install prompts
@@ -38,9 +85,9 @@ wine_session_start() {
   local x11='HKCU\Software\Wine\X11 Driver' unmanaged=no
   grep -q '^"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null && unmanaged=yes
   if [ -n "$PELLARINE_XVFB_PID" ] && [ "$unmanaged" = no ]; then
-    wine reg add "$x11" /v Managed /d N /f >/dev/null 2>&1 </dev/null
+    wine reg add "$x11" /v Managed /d N /f /reg:64 >/dev/null 2>&1 </dev/null
   elif [ -z "$PELLARINE_XVFB_PID" ] && [ "$unmanaged" = yes ]; then
-    wine reg delete "$x11" /v Managed /f >/dev/null 2>&1 </dev/null
+    wine reg delete "$x11" /v Managed /f /reg:64 >/dev/null 2>&1 </dev/null
   fi
 }
 

@@ -17,7 +17,8 @@ void ShowInvalidPath(std::wstring_view textKey) {
 }  // namespace
 
 ExtractCommandOutcome RunExtractCommand(const ExtractRequest& request,
-                                        const std::function<void(const std::wstring&)>& showStatus) {
+                                        const std::function<void(const std::wstring&)>& showStatus,
+                                        const JournalPageObserver& observePage) {
     FileSystem& files = *CurrentServices().files;
     if (request.savegamePath.empty() || !files.PathExists(request.savegamePath, ListingScope::FilesOnly)) {
         ShowInvalidPath(text::kErrorInvalidPath.text);
@@ -33,15 +34,16 @@ ExtractCommandOutcome RunExtractCommand(const ExtractRequest& request,
     patterns.TextPattern = ParseFileNamePattern(request.textPattern + L".txt", PatternNumber::Text);
     if (patterns.TextPattern.NumberFormat.empty()) return {};
 
-    const JournalOutcome outcome = ExtractJournal(request.savegamePath, request.extractDir, patterns, showStatus);
+    const JournalOutcome outcome =
+        ExtractJournal(request.savegamePath, request.extractDir, patterns, showStatus, observePage);
     switch (outcome.result) {
-        case JournalResult::Extracted: return {ExtractCommandResult::Extracted, outcome.pages};
-        case JournalResult::NotASavegame: return {ExtractCommandResult::InvalidInput, 0};
+        case JournalResult::Extracted: return {ExtractCommandResult::Extracted, outcome.pages, outcome.result};
+        case JournalResult::NotASavegame: return {ExtractCommandResult::InvalidInput, 0, outcome.result};
         case JournalResult::CannotReadSavegame:
         case JournalResult::DamagedSavegame:
         case JournalResult::CannotWritePageFile: break;
     }
-    return {ExtractCommandResult::Failed, outcome.pages};
+    return {ExtractCommandResult::Failed, outcome.pages, outcome.result};
 }
 
 }  // namespace pellarine

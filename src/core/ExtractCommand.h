@@ -4,7 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "core/JournalPage.h"
+#include "core/JournalReader.h"
 
 namespace pellarine {
 
@@ -24,11 +28,14 @@ enum class ExtractCommandResult {
 struct ExtractCommandOutcome {
     ExtractCommandResult result = ExtractCommandResult::InvalidInput;
     std::int32_t pages = 0;
+    std::optional<JournalResult> journal;  // how the reading ended, once the checks let it start
 };
 
-// Runs the checks and the extraction on the current services. `showStatus` sets the status line.
-// The caller puts its controls into the running state before and back to idle after.
+// Runs the checks and the extraction on the current services. `showStatus` sets the status line;
+// `observePage` (optional) sees each page written. The caller puts its controls into the running
+// state before and back to idle after.
 ExtractCommandOutcome RunExtractCommand(const ExtractRequest& request,
-                                        const std::function<void(const std::wstring&)>& showStatus);
+                                        const std::function<void(const std::wstring&)>& showStatus,
+                                        const JournalPageObserver& observePage = {});
 
 }  // namespace pellarine

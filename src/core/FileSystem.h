@@ -35,6 +35,10 @@ public:
     virtual std::int64_t Size() const = 0;
     // Flushes and closes; a failure here means the file's content may be incomplete.
     virtual Status Close() = 0;
+    // Close() then leaves writing the data through to the disk to the system and returns sooner:
+    // for a file that can always be written again (a page file, from its savegame). A file that
+    // does not take the hint flushes all the same.
+    virtual void SkipFlushOnClose() {}
 };
 
 class FileSystem {

@@ -186,6 +186,14 @@ private:
     char16_t pendingHigh_ = 0;
 };
 
+// UTF-16 little-endian bytes (an even count) appended as they are.
+void AppendUtf16Units(const char* bytes, std::size_t count, std::u16string& units) {
+    for (std::size_t i = 0; i + 1 < count; i += 2) {
+        units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                              static_cast<unsigned char>(bytes[i + 1]) << 8));
+    }
+}
+
 std::wstring PageFilePath(const std::wstring& folder, std::int32_t pageNumber, const FileNamePattern& pattern) {
     return folder + L"\\" + PageFileName(pattern, pageNumber);
 }
@@ -207,6 +215,7 @@ public:
         Status why = Status::Ok();
         std::unique_ptr<WritableFile> out = files_.CreateForWriting(path, why);
         if (!out) return Failure(JournalResult::CannotWritePageFile, pagesDone, path, why.detail());
+        out->SkipFlushOnClose();  // a page file can always be written again from the savegame
         // Never more than the page needs, and never more than one chunk.
         const std::size_t needed = static_cast<std::size_t>(std::min<std::int64_t>(byteCount, kChunkSize));
         if (chunk_.size() < needed) chunk_.resize(needed);
@@ -248,7 +257,8 @@ bool IsPositionInRange(std::int64_t position) {
 
 JournalOutcome ReadJournal(std::unique_ptr<ReadableFile> file, const ReopenSavegame& reopen,
                            const std::wstring& folder, const JournalPatterns& patterns, FileSystem& files,
-                           const CodePage& codePage, const JournalProgress& progress) {
+                           const CodePage& codePage, const JournalProgress& progress,
+                           const JournalPageObserver& observePage) {
     SavegameStream savegame(std::move(file), reopen);
     if (progress) progress(-1);
 
@@ -288,6 +298,8 @@ JournalOutcome ReadJournal(std::unique_ptr<ReadableFile> file, const ReopenSaveg
         ++counter;
         const std::int32_t pagesDone = counter - 1;
 
+        JournalPage observed{counter, std::nullopt, std::nullopt};  // filled only for `observePage`
+
         const std::int32_t textLength = savegame.ReadInt32();
         if (savegame.failed()) return Failure(JournalResult::CannotReadSavegame, pagesDone);
         const bool hasText = textLength > 0;
@@ -296,10 +308,13 @@ JournalOutcome ReadJournal(std::unique_ptr<ReadableFile> file, const ReopenSaveg
             if (textLength > kMaxTextLength || byteCount > savegame.Remaining()) {
                 return Failure(JournalResult::DamagedSavegame, pagesDone);
             }
+            // Reserved before the page file exists: running out of memory leaves no file begun.
+            if (observePage) observed.text.emplace().reserve(static_cast<std::size_t>(textLength));
             PageTextDecoder decoder;
             JournalOutcome written = writer.Copy(
                 byteCount, PageFilePath(folder, counter, patterns.TextPattern), pagesDone,
                 [&](const char* bytes, std::size_t count, bool last, WritableFile& out) {
+                    if (observePage) AppendUtf16Units(bytes, count, *observed.text);
                     std::wstring text = decoder.Decode(bytes, count);
                     if (last) text += decoder.Finish();
                     const std::string encoded = codePage.Encode(text);
@@ -320,10 +335,12 @@ JournalOutcome ReadJournal(std::unique_ptr<ReadableFile> file, const ReopenSaveg
                 [](const char* bytes, std::size_t count, bool, WritableFile& out) { return out.Write(bytes, count); });
             if (written.result != JournalResult::Extracted) return written;
             hasPictureBytes = pictureLength > 0;
+            if (observePage && hasPictureBytes) observed.pictureFileName = PageFileName(patterns.ImagePattern, counter);
         }
 
         savegame.ReadByte();  // trailer; a failure reading it shows at the next entry
         if (!hasText && !hasPictureBytes) break;
+        if (observePage) observePage(observed);
     }
     // Bytes that could not be read have read as 0 and may have ended the journal early.
     if (savegame.failed()) return Failure(JournalResult::CannotReadSavegame, counter - 1);
@@ -336,6 +353,7 @@ Status WriteJournalFile(std::string_view content, const std::wstring& folder, st
     std::unique_ptr<WritableFile> out =
         CurrentServices().files->CreateForWriting(PageFilePath(folder, pageNumber, pattern), why);
     if (!out) return why;
+    out->SkipFlushOnClose();
     const Status written = out->Write(content.data(), content.size());
     const Status closed = out->Close();
     return written ? closed : written;
@@ -368,7 +386,8 @@ JournalMessage JournalOutcomeMessage(const JournalOutcome& outcome) {
 
 JournalOutcome ExtractJournal(const std::wstring& savegamePath, const std::wstring& folder,
                               const JournalPatterns& patterns,
-                              const std::function<void(const std::wstring&)>& showStatus) {
+                              const std::function<void(const std::wstring&)>& showStatus,
+                              const JournalPageObserver& observePage) {
     Services& services = CurrentServices();
     Status why = Status::Ok();
     std::unique_ptr<ReadableFile> file = services.files->OpenForReading(savegamePath, why);
@@ -388,7 +407,7 @@ JournalOutcome ExtractJournal(const std::wstring& savegamePath, const std::wstri
             services.events->ProcessPendingEvents();
         };
         outcome = ReadJournal(std::move(file), reopen, folder, patterns, *services.files, *services.codePage,
-                              progress);
+                              progress, observePage);
         if ((outcome.result == JournalResult::CannotReadSavegame ||
              outcome.result == JournalResult::DamagedSavegame) && outcome.path.empty()) {
             outcome.path = savegamePath;

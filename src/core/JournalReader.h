@@ -10,6 +10,7 @@
 
 #include "core/FileNamePattern.h"
 #include "core/FileSystem.h"
+#include "core/JournalPage.h"
 
 namespace pellarine {
 
@@ -44,10 +45,12 @@ using JournalProgress = std::function<void(std::int32_t pagesDone)>;
 using ReopenSavegame = std::function<std::unique_ptr<ReadableFile>()>;
 
 // The reading itself: no messages, any file system and code page. Page texts and pictures are
-// streamed in pieces of at most 1 MiB, so memory does not grow with a page's size.
+// streamed in pieces of at most 1 MiB, so memory does not grow with a page's size (unless
+// `observePage` is given: it gets each page's whole text).
 JournalOutcome ReadJournal(std::unique_ptr<ReadableFile> savegame, const ReopenSavegame& reopen,
                            const std::wstring& folder, const JournalPatterns& patterns, FileSystem& files,
-                           const CodePage& codePage, const JournalProgress& progress);
+                           const CodePage& codePage, const JournalProgress& progress,
+                           const JournalPageObserver& observePage = {});
 
 // Writes one page file anew (an existing file is replaced whole): folder, "\", the pattern's name
 // for the number.
@@ -58,7 +61,8 @@ Status WriteJournalFile(std::string_view content, const std::wstring& folder, st
 // `showStatus` (processing pending events after each change) and shows the outcome in a message box.
 JournalOutcome ExtractJournal(const std::wstring& savegamePath, const std::wstring& folder,
                               const JournalPatterns& patterns,
-                              const std::function<void(const std::wstring&)>& showStatus);
+                              const std::function<void(const std::wstring&)>& showStatus,
+                              const JournalPageObserver& observePage = {});
 
 // The message an outcome is shown with: text, title and icon, all from the language file.
 struct JournalMessage {

@@ -1,13 +1,13 @@
 #include "platform/TabStrip.h"
 
 #include <commctrl.h>
-#include <uxtheme.h>
 
 #include <optional>
 
 #include "core/TabStripGeometry.h"
 #include "platform/ControlPainting.h"
 #include "platform/NativeParts.h"
+#include "platform/Win32Libraries.h"
 
 namespace pellarine::ui {
 namespace {
@@ -74,7 +74,7 @@ void PaintTab(HDC dc, HWND tabs, const TabStripLayout& layout, int position, boo
 
 void PrepareTabStrip(Control& tabs) {
     // Ours to draw: the same look on every platform and theme.
-    SetWindowTheme(WindowOf(tabs), L"", L"");
+    win32::UnthemeWindow(WindowOf(tabs));
     RebuildTabStrip(tabs);
 }
 

@@ -72,7 +72,7 @@ public:
 
     Status Close() override {
         if (!file_.Valid()) return Status::Ok();
-        if (!FlushFileBuffers(file_.Get())) {
+        if (flush_ && !FlushFileBuffers(file_.Get())) {
             const DWORD error = GetLastError();
             file_.Close();
             return LastErrorStatus(L"Cannot write " + path_, error);
@@ -81,10 +81,13 @@ public:
         return Status::Ok();
     }
 
+    void SkipFlushOnClose() override { flush_ = false; }
+
 private:
     KernelHandle file_;
     std::wstring path_;
     std::int64_t size_ = 0;
+    bool flush_ = true;
 };
 
 }  // namespace

@@ -76,6 +76,28 @@ TEST_F(ExtractCommandTest, ExtractsWithTheDefaultPatterns) {
     EXPECT_EQ(ShownTexts(), std::vector<std::wstring>{L"msg_info_extractdone/s1 2 msg_info_extractdone/s2"});
 }
 
+// What the journal book is made of: the pages the reading saw, and how the reading ended.
+TEST_F(ExtractCommandTest, HandsThePagesAndHowTheReadingEndedToItsCaller) {
+    std::vector<JournalPage> pages;
+    const JournalPageObserver observe = [&](const JournalPage& page) { pages.push_back(page); };
+    ExtractRequest request = Valid();
+    request.imagePattern = L"pic<2>";
+    ExtractCommandOutcome outcome = RunExtractCommand(request, nullptr, observe);
+    EXPECT_EQ(outcome.journal, JournalResult::Extracted);
+    EXPECT_EQ(pages, (std::vector<JournalPage>{{1, u"one", L"pic01.jpg"}, {2, u"two", std::nullopt}}));
+
+    pages.clear();
+    testing::WriteBytes(in_ / "cut.m4s", SavegameBuilder().Page(u"one", "jpg").Page(u"two", "jpg").Int32(99).bytes());
+    request.savegamePath = (in_.path() / "cut.m4s").wstring();
+    outcome = RunExtractCommand(request, nullptr, observe);
+    EXPECT_EQ(outcome.result, ExtractCommandResult::Failed);
+    EXPECT_EQ(outcome.journal, JournalResult::DamagedSavegame);
+    EXPECT_EQ(pages.size(), 2u);
+
+    request.extractDir = L"";
+    EXPECT_EQ(RunExtractCommand(request, nullptr, observe).journal, std::nullopt) << "stopped by a check";
+}
+
 TEST_F(ExtractCommandTest, SortsOutcomesIntoInvalidInputAndFailures) {
     ExtractRequest notASavegame = Valid();
     notASavegame.savegamePath = (in_.path() / "other.bin").wstring();

@@ -25,16 +25,22 @@ JournalPatterns DefaultPatterns() {
 struct Reading {
     JournalOutcome outcome;
     std::vector<std::int32_t> progress;
+    std::vector<JournalPage> observed;  // with Observing::Pages
 };
+
+enum class Observing { None, Pages };
 
 // Reads a savegame held in memory into `folder` with the host file system and Windows-1252.
 Reading ReadFromMemory(const std::string& savegame, const std::wstring& folder,
-                       const JournalPatterns& patterns = DefaultPatterns()) {
+                       const JournalPatterns& patterns = DefaultPatterns(), Observing observing = Observing::None) {
     host::HostFileSystem files;
     Reading reading;
     const ReopenSavegame reopen = [&] { return std::make_unique<MemoryFile>(savegame); };
+    JournalPageObserver observer;
+    if (observing == Observing::Pages) observer = [&](const JournalPage& page) { reading.observed.push_back(page); };
     reading.outcome = ReadJournal(std::make_unique<MemoryFile>(savegame), reopen, folder, patterns, files,
-                                  Windows1252(), [&](std::int32_t done) { reading.progress.push_back(done); });
+                                  Windows1252(), [&](std::int32_t done) { reading.progress.push_back(done); },
+                                  observer);
     return reading;
 }
 
@@ -128,6 +134,30 @@ TEST(JournalReader, WritesEachPageTextBeforeItsPictureAndCountsThePages) {
     EXPECT_EQ(r.progress, (std::vector<std::int32_t>{-1, 0, 1, 2}));
 }
 
+// The journal book's view of the pages: each page's text as the savegame holds it (no CR added,
+// nothing lost to the code page) and the name its picture file got; only pages with picture bytes
+// name a picture.
+TEST(JournalReader, HandsEachWrittenPageToTheObserver) {
+    ScratchFolder out;
+    const std::u16string first = u"Hi\nthere \u0416 \U0001F600 <&>";
+    const std::string savegame = SavegameBuilder()
+                                     .Page(first, "jpg1")
+                                     .Page(std::nullopt, "jpg2")
+                                     .Page(u"a\r\nb", std::nullopt)
+                                     .Page(u"empty picture", "")
+                                     .End()
+                                     .bytes();
+    const JournalPatterns patterns{ParseFileNamePattern(L"pic<2>.jpg").pattern, ParseFileNamePattern(L"<>.txt").pattern};
+    const Reading r = ReadFromMemory(savegame, out.wpath(), patterns, Observing::Pages);
+    EXPECT_EQ(r.outcome.pages, 4);
+    const std::vector<JournalPage> expected = {
+        {1, first, L"pic01.jpg"}, {2, std::nullopt, L"pic02.jpg"}, {3, u"a\r\nb", std::nullopt},
+        {4, u"empty picture", std::nullopt}};
+    EXPECT_EQ(r.observed, expected);
+    EXPECT_EQ(FileNames(out.path()),
+              (std::vector<std::string>{"1.txt", "3.txt", "4.txt", "pic01.jpg", "pic02.jpg", "pic04.jpg"}));
+}
+
 TEST(JournalReader, HandlesEntriesAsTheirFieldsSay) {
     struct Case {
         const char* what;
@@ -188,8 +218,11 @@ TEST(JournalReader, StreamsLargePagesWhole) {
     text[(1 << 19) + 7] = u'\n';
     const std::string picture = Picture((3 << 20) + 17, 5);
     ScratchFolder out;
-    const Reading r = ReadFromMemory(SavegameBuilder().Page(text, picture).End().bytes(), out.wpath());
+    const Reading r = ReadFromMemory(SavegameBuilder().Page(text, picture).End().bytes(), out.wpath(),
+                                     DefaultPatterns(), Observing::Pages);
     ASSERT_EQ(r.outcome.result, JournalResult::Extracted);
+    ASSERT_EQ(r.observed.size(), 1u);
+    EXPECT_TRUE(r.observed[0].text == text) << "the observer gets the text whole";
     std::string expected((1 << 19) - 1, 'a');
     expected += sizeof(wchar_t) == 2 ? "??" : "?";
     expected += "aaaaaa\r\n";
@@ -255,7 +288,8 @@ TEST(JournalReader, ASavegameEndingBeforeItsJournalHasNoPages) {
 }
 
 // Cut a small journal at every byte: never a crash, every page before the cut written exactly,
-// at most the page the cut falls into added (and only with complete or empty files).
+// at most the page the cut falls into added (and only with complete or empty files). The observer
+// sees exactly the pages counted.
 TEST(JournalReader, SurvivesACutAtEveryByteOfTheJournal) {
     const std::string pic1 = Picture(300, 1), pic3 = Picture(7, 3);
     const std::u16string text1 = u"First page\nof the journal", text2 = u"Second \u00E9";
@@ -275,13 +309,31 @@ TEST(JournalReader, SurvivesACutAtEveryByteOfTheJournal) {
 
     for (std::int64_t cut = start - 2; cut <= static_cast<std::int64_t>(full.size()); ++cut) {
         ScratchFolder out;
-        const Reading r = ReadFromMemory(full.substr(0, static_cast<std::size_t>(cut)), out.wpath());
+        const Reading r = ReadFromMemory(full.substr(0, static_cast<std::size_t>(cut)), out.wpath(),
+                                         DefaultPatterns(), Observing::Pages);
         std::int32_t whole = 0;
         while (whole < 3 && ends[whole] <= cut) ++whole;
         ASSERT_TRUE(r.outcome.result == JournalResult::Extracted || r.outcome.result == JournalResult::DamagedSavegame)
             << "cut " << cut;
         ASSERT_GE(r.outcome.pages, whole) << "cut " << cut;
         ASSERT_LE(r.outcome.pages, std::min(whole + 1, 3)) << "cut " << cut;
+        ASSERT_EQ(r.observed.size(), static_cast<std::size_t>(r.outcome.pages)) << "cut " << cut;
+        const JournalPage pages[] = {{1, text1, L"image001.jpg"}, {2, text2, std::nullopt}, {3, std::nullopt, L"image003.jpg"}};
+        for (std::size_t page = 0; page < r.observed.size(); ++page) {
+            const JournalPage& seen = r.observed[page];
+            if (static_cast<std::int32_t>(page) < whole) {
+                ASSERT_EQ(seen, pages[page]) << "cut " << cut;
+                continue;
+            }
+            // The page the cut fell into, as far as it was written.
+            ASSERT_EQ(seen.number, pages[page].number) << "cut " << cut;
+            if (seen.text) {
+                ASSERT_EQ(seen.text, pages[page].text) << "cut " << cut;
+            }
+            if (seen.pictureFileName) {
+                ASSERT_EQ(seen.pictureFileName, pages[page].pictureFileName) << "cut " << cut;
+            }
+        }
         if (whole == 3 || (whole > 0 && cut == ends[whole - 1])) {
             EXPECT_EQ(r.outcome.result, JournalResult::Extracted) << "cut " << cut;
         }

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs, starts and removes Pellarine under Wine, as a player would.
-#   packaging_test.sh setup SETUP.exe SOURCE_DIR     silent install (German), checks, silent uninstall
-#   packaging_test.sh portable ARCHIVE.zip           unpack the archive and start the program
+#   packaging_test.sh setup SETUP.exe SOURCE_DIR 32|64   silent install (German), checks, silent uninstall;
+#                                                         32 or 64: the registry view the setup writes
+#   packaging_test.sh portable ARCHIVE.zip                unpack the archive and start the program
 # Needs the Wine session of tools/test.sh (WINEPREFIX, DISPLAY, a running wineserver).
 set -uo pipefail
 
 fail() { echo "FAILED: $*"; exit 1; }
 drive_c="$WINEPREFIX/drive_c"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pellarine'
+registry_view=64  # the x86 setup registers itself in the 32-bit view, as on 64-bit Windows
 
 window_titles() { xwininfo -root -tree 2>/dev/null | grep -o '"[^"]*"' || true; }
 
@@ -27,7 +29,7 @@ expect_main_window() {  # windows-path-of-exe
 }
 
 reg_value() {  # name
-  wine reg query "$uninstall_key" /v "$1" /reg:64 2>/dev/null | tr -d '\r' | awk -v n="$1" '$1 == n { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
+  wine reg query "$uninstall_key" /v "$1" "/reg:$registry_view" 2>/dev/null | tr -d '\r' | awk -v n="$1" '$1 == n { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
 }
 
 test_setup() {
@@ -69,7 +71,7 @@ test_portable() {
 }
 
 case "${1:-}" in
-  setup) test_setup "$2" "$3" ;;
+  setup) registry_view=$4; test_setup "$2" "$3" ;;
   portable) test_portable "$2" ;;
-  *) fail "usage: $0 setup SETUP.exe SOURCE_DIR | portable ARCHIVE.zip" ;;
+  *) fail "usage: $0 setup SETUP.exe SOURCE_DIR 32|64 | portable ARCHIVE.zip" ;;
 esac

@@ -30,19 +30,19 @@ public:
     // The text of the dialog's child windows, one after the other (for finding a prompt).
     static std::wstring AllChildTexts(HWND dialog) {
         std::wstring texts;
-        EnumChildWindows(
-            dialog,
-            [](HWND child, LPARAM out) -> BOOL {
-                wchar_t buffer[1024] = {};
-                GetWindowTextW(child, buffer, 1024);
-                *reinterpret_cast<std::wstring*>(out) += std::wstring(buffer) + L"\n";
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&texts));
+        EnumChildWindows(dialog, &DialogDriver::AppendText, reinterpret_cast<LPARAM>(&texts));
         return texts;
     }
 
 private:
+    // A Win32 callback: CALLBACK (stdcall on i686), which a lambda cannot be.
+    static BOOL CALLBACK AppendText(HWND child, LPARAM texts) {
+        wchar_t buffer[1024] = {};
+        GetWindowTextW(child, buffer, 1024);
+        *reinterpret_cast<std::wstring*>(texts) += std::wstring(buffer) + L"\n";
+        return TRUE;
+    }
+
     static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
         if (code == HCBT_ACTIVATE && current_ != nullptr && !current_->seen) {
             const HWND window = reinterpret_cast<HWND>(wParam);

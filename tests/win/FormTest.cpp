@@ -91,7 +91,8 @@ TEST(Form, OwnerTakesNoInputWhileTheModalWindowIsOpen) {
     static bool* seen = nullptr;
     current = &dialog;
     seen = &ownerEnabled;
-    SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
+    // A timer procedure is CALLBACK (stdcall on i686): the lambda says so.
+    SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) __attribute__((stdcall)) {
         KillTimer(nullptr, id);
         *seen = IsWindowEnabled(static_cast<HWND>(current->Owner()->NativeHandle())) != FALSE;
         SendMessageW(static_cast<HWND>(current->NativeHandle()), WM_CLOSE, 0, 0);

@@ -4,7 +4,11 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/Win32Process.h"
+
+namespace pellarine {
 namespace {
 
 std::wstring ProgramPath() {
@@ -36,32 +40,69 @@ bool HasVisibleWindow(DWORD process) {
     return search.found;
 }
 
-PROCESS_INFORMATION StartProgram() {
-    std::wstring commandLine = L"\"" + ProgramPath() + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    EXPECT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &process))
-        << GetLastError();
-    return process;
-}
+// The programs a test starts, in a job that ends them when it closes: with the test, or with its
+// process when a failed assertion returns early or the process is ended from outside. An instance
+// left running would hold the single-instance lock, and every later start would end silently.
+class StartedPrograms {
+public:
+    StartedPrograms() : job_(CreateJobObjectW(nullptr, nullptr)) {
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
+    }
+    ~StartedPrograms() {
+        CloseHandle(job_);  // ends what still runs
+        for (const PROCESS_INFORMATION& p : started_) {
+            WaitForSingleObject(p.hProcess, 10000);
+            CloseHandle(p.hProcess);
+            CloseHandle(p.hThread);
+        }
+    }
+    StartedPrograms(const StartedPrograms&) = delete;
+    StartedPrograms& operator=(const StartedPrograms&) = delete;
+
+    PROCESS_INFORMATION Start() {
+        std::wstring commandLine = L"\"" + ProgramPath() + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION process{};
+        // Suspended until it is in the job, so nothing of it runs outside.
+        EXPECT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                                   nullptr, &startup, &process))
+            << GetLastError();
+        if (process.hProcess == nullptr) return process;
+        EXPECT_TRUE(AssignProcessToJobObject(job_, process.hProcess)) << GetLastError();
+        ResumeThread(process.hThread);
+        started_.push_back(process);
+        return process;
+    }
+
+private:
+    HANDLE job_;
+    std::vector<PROCESS_INFORMATION> started_;
+};
 
 TEST(SecondInstance, EndsSilentlyWhileTheFirstRuns) {
-    PROCESS_INFORMATION first = StartProgram();
+    // An instance left over from elsewhere would make the first start below a second instance.
+    if (HANDLE held = OpenMutexW(SYNCHRONIZE, FALSE, win32::kSingleInstanceName)) {
+        CloseHandle(held);
+        FAIL() << "another pellarine.exe (or this test program) already holds the single-instance lock";
+    }
+    StartedPrograms programs;
+    const PROCESS_INFORMATION first = programs.Start();
     ASSERT_NE(first.hProcess, nullptr);
     bool firstShown = false;
-    for (int i = 0; i < 600 && !firstShown; ++i) {  // up to a minute for a cold Wine
+    for (int i = 0; i < 450 && !firstShown; ++i) {  // up to 45 s for a cold Wine
         firstShown = HasVisibleWindow(first.dwProcessId);
         if (!firstShown) Sleep(100);
     }
-    EXPECT_TRUE(firstShown);
+    ASSERT_TRUE(firstShown);
 
-    PROCESS_INFORMATION second = StartProgram();
+    const PROCESS_INFORMATION second = programs.Start();
     ASSERT_NE(second.hProcess, nullptr);
     bool secondShowedSomething = false;
     DWORD waited = WAIT_TIMEOUT;
-    for (int i = 0; i < 600 && waited == WAIT_TIMEOUT; ++i) {
+    for (int i = 0; i < 450 && waited == WAIT_TIMEOUT; ++i) {
         secondShowedSomething = secondShowedSomething || HasVisibleWindow(second.dwProcessId);
         waited = WaitForSingleObject(second.hProcess, 100);
     }
@@ -72,10 +113,7 @@ TEST(SecondInstance, EndsSilentlyWhileTheFirstRuns) {
     EXPECT_FALSE(secondShowedSomething);
     // The first one still runs.
     EXPECT_EQ(WaitForSingleObject(first.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
-
-    TerminateProcess(first.hProcess, 0);
-    WaitForSingleObject(first.hProcess, 10000);
-    for (HANDLE h : {first.hProcess, first.hThread, second.hProcess, second.hThread}) CloseHandle(h);
 }
 
 }  // namespace
+}  // namespace pellarine

@@ -1,7 +1,7 @@
 // Copies one large file with the installer's chunked copy and with the system's own CopyFileW, in the
 // same run, and reports the throughput ratio and the memory the chunked copy needed at its peak.
 //
-//   installer_bench.exe [folder] [MiB]      (defaults: the temp folder, 1024)
+//   installer_bench.exe [folder] [MiB]      (defaults: the temp folder ("" too), 1024)
 
 #include <windows.h>
 #include <psapi.h>
@@ -91,7 +91,7 @@ int wmain(int argc, wchar_t** argv) {
     win32::InstallWin32Services();
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
-    std::wstring folder = argc > 1 ? argv[1] : std::wstring(temp) + L"pellarine-bench";
+    std::wstring folder = argc > 1 && argv[1][0] != L'\0' ? argv[1] : std::wstring(temp) + L"pellarine-bench";
     if (!folder.empty() && folder.back() == L'\\') folder.pop_back();
     const std::uint64_t mebibytes = argc > 2 ? std::wcstoull(argv[2], nullptr, 10) : 1024;
     const std::uint64_t bytes = mebibytes * 1048576 + 4321;  // a first chunk that is not whole

@@ -1,17 +1,25 @@
 // pellarine-bench: how the journal extraction compares with the least any extraction has to do.
-//  1. A savegame of 20,000 pages (text and small picture each) is extracted, and the same files are
-//     written again straight from memory with WriteJournalFile; the ratio of the two times is printed.
-//  2. A savegame holding one picture of 1 GiB (and one of 1 MiB) is extracted in a child process;
-//     the child's peak memory shows whether it grows with the picture.
+//  1. A savegame of many pages (text and small picture each; 20,000 natively, 2,000 in the Windows
+//     build under Wine) is extracted, and the same files are written again straight from memory with
+//     WriteJournalFile, through the same file system; the ratio of the two times is printed.
+//  2. Natively: a savegame holding one picture of 1 GiB (and one of 1 MiB) is extracted in a child
+//     process; the child's peak memory shows whether it grows with the picture.
 // Not a test: it only reports. Build it without sanitizers (tools/bench.sh).
+//
+//   pellarine-bench [FOLDER [PAGES]]
 
+#ifdef _WIN32
+#include "platform/Win32Services.h"
+#else
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,7 +29,6 @@
 #include "core/JournalReader.h"
 #include "core/SavegameBuilder.h"
 #include "core/Services.h"
-#include "host/HostFileSystem.h"
 #include "host/HostServices.h"
 
 namespace {
@@ -30,7 +37,11 @@ namespace fs = std::filesystem;
 using namespace pellarine;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kPages = 20000;
+#ifdef _WIN32
+constexpr int kDefaultPages = 2000;
+#else
+constexpr int kDefaultPages = 20000;
+#endif
 
 JournalPatterns Patterns() {
     return {ParseFileNamePattern(L"image<3>.jpg").pattern, ParseFileNamePattern(L"page<3>.txt").pattern};
@@ -55,8 +66,9 @@ void Fresh(const fs::path& folder) {
     fs::create_directories(folder);
 }
 
+// Through the installed file system: the Win32 one in the Windows build, the host one natively.
 JournalOutcome ExtractFile(const fs::path& savegame, const fs::path& out) {
-    host::HostFileSystem files;
+    FileSystem& files = *CurrentServices().files;
     Status why = Status::Ok();
     const ReopenSavegame reopen = [&] {
         Status ignored = Status::Ok();
@@ -68,16 +80,16 @@ JournalOutcome ExtractFile(const fs::path& savegame, const fs::path& out) {
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-void ManyPages(const fs::path& work) {
+void ManyPages(const fs::path& work, int pages) {
     SavegameBuilder builder;
-    for (int page = 1; page <= kPages; ++page) builder.Page(PageText(page), PagePicture(page));
+    for (int page = 1; page <= pages; ++page) builder.Page(PageText(page), PagePicture(page));
     builder.End();
     const fs::path savegame = work / "many.m4s";
     std::ofstream(savegame, std::ios::binary).write(builder.bytes().data(), static_cast<std::streamsize>(builder.bytes().size()));
 
     // The same files, as they end up on disk, held in memory.
     std::vector<std::string> texts, pictures;
-    for (int page = 1; page <= kPages; ++page) {
+    for (int page = 1; page <= pages; ++page) {
         std::wstring text;
         for (char16_t unit : PageText(page)) {
             if (unit == u'\n') text.push_back(L'\r');
@@ -94,12 +106,12 @@ void ManyPages(const fs::path& work) {
         const auto start = Clock::now();
         const JournalOutcome outcome = ExtractFile(savegame, work / "a");
         extract.push_back(Seconds(Clock::now() - start));
-        return outcome.result == JournalResult::Extracted && outcome.pages == kPages;
+        return outcome.result == JournalResult::Extracted && outcome.pages == pages;
     };
     const auto runBaseline = [&] {
         Fresh(work / "b");
         const auto start = Clock::now();
-        for (int page = 1; page <= kPages; ++page) {
+        for (int page = 1; page <= pages; ++page) {
             WriteJournalFile(texts[page - 1], (work / "b").wstring(), page, patterns.TextPattern);
             WriteJournalFile(pictures[page - 1], (work / "b").wstring(), page, patterns.ImagePattern);
         }
@@ -117,10 +129,11 @@ void ManyPages(const fs::path& work) {
     std::sort(extract.begin(), extract.end());
     std::sort(baseline.begin(), baseline.end());
     std::printf("%d pages (%.1f MB savegame): extraction %.3f s, writing from memory %.3f s (medians of 5)\n",
-                kPages, builder.bytes().size() / 1e6, extract[2], baseline[2]);
+                pages, builder.bytes().size() / 1e6, extract[2], baseline[2]);
     std::printf("ratio extraction / writing from memory: %.2f\n", extract[2] / baseline[2]);
 }
 
+#ifndef _WIN32
 // A savegame with one picture of `size` bytes, written piece by piece.
 void WriteOnePictureSavegame(const fs::path& path, std::int64_t size) {
     std::ofstream out(path, std::ios::binary);
@@ -163,16 +176,25 @@ void OneLargePicture(const fs::path& work) {
     fs::remove(work / "large.m4s");
     fs::remove_all(work / "c");
 }
+#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    win32::InstallWin32Services();
+    std::printf("Windows build, %d-bit\n", static_cast<int>(sizeof(void*) * 8));
+#else
     host::InstallHostServices();
-    const fs::path work = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "pellarine-bench";
+#endif
+    const fs::path work = argc > 1 && argv[1][0] != '\0' ? fs::path(argv[1]) : fs::temp_directory_path() / "pellarine-bench";
+    const int pages = argc > 2 ? std::max(1, std::atoi(argv[2])) : kDefaultPages;
     fs::create_directories(work);
+#ifndef _WIN32
     // The memory figures first, while this process is still small: the child inherits its pages.
     OneLargePicture(work);
-    ManyPages(work);
+#endif
+    ManyPages(work, pages);
     fs::remove_all(work);
     return 0;
 }

@@ -10,6 +10,8 @@ namespace {
 
 #include "EnglishLanguageFile.inc"  // kEnglishLanguageFile: the bytes of resources/lang/en/Language.ini
 
+}  // namespace
+
 std::string Utf8FromWide(const std::wstring& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -42,27 +44,38 @@ std::string Utf8FromWide(const std::wstring& text) {
     return out;
 }
 
-}  // namespace
+std::wstring EscapedBytes(std::string_view bytes) {
+    constexpr wchar_t kHex[] = L"0123456789ABCDEF";
+    std::wstring out;
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        if (b >= 0x20 && b < 0x7F && b != '\\') {
+            out.push_back(static_cast<wchar_t>(b));
+        } else {
+            out += L"\\x";
+            out.push_back(kHex[b >> 4]);
+            out.push_back(kHex[b & 0xF]);
+        }
+    }
+    return out;
+}
 
-std::wstring WideFromUtf8(std::string_view text) {
+std::optional<std::wstring> WideFromUtf8(std::string_view text) {
     std::wstring out;
     for (std::size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        char32_t cp = 0xFFFD;
-        std::size_t length = 1;
-        const auto cont = [&](std::size_t k) { return static_cast<char32_t>(text[i + k] & 0x3F); };
-        if (byte < 0x80) {
-            cp = byte;
-        } else if ((byte >> 5) == 0x6 && i + 1 < text.size()) {
-            cp = (byte & 0x1F) << 6 | cont(1);
-            length = 2;
-        } else if ((byte >> 4) == 0xE && i + 2 < text.size()) {
-            cp = (byte & 0x0F) << 12 | cont(1) << 6 | cont(2);
-            length = 3;
-        } else if ((byte >> 3) == 0x1E && i + 3 < text.size()) {
-            cp = (byte & 0x07) << 18 | cont(1) << 12 | cont(2) << 6 | cont(3);
-            length = 4;
+        const auto lead = static_cast<unsigned char>(text[i]);
+        // Sequence length and the smallest code point it may carry (shorter forms are overlong).
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : (lead >> 4) == 0xE ? 3
+                                 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+        if (length == 0 || i + length > text.size()) return std::nullopt;
+        char32_t cp = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return std::nullopt;
+            cp = cp << 6 | (next & 0x3F);
         }
+        constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
         i += length;
         if (sizeof(wchar_t) == 2 && cp >= 0x10000) {
             out.push_back(static_cast<wchar_t>(0xD800 + ((cp - 0x10000) >> 10)));

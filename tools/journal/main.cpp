@@ -1,13 +1,16 @@
 // pellarine-journal: extracts the journal of a Myst IV savegame from the command line, with the
-// same checks, messages and files as the journal tab of the program.
+// same checks, messages and files as the journal tab of the program; with --html it also writes the
+// journal as a book to read in a browser.
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "core/ExtractCommand.h"
+#include "core/JournalBook.h"
 #include "core/LanguageFile.h"
 #include "core/Services.h"
 #include "ConsoleText.h"
@@ -15,6 +18,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include "platform/Win32Libraries.h"
 #include "platform/Win32Services.h"
 #else
 #include "host/HostServices.h"
@@ -26,15 +30,23 @@ namespace {
 constexpr int kExitFailed = 1;
 constexpr int kExitInvalidInput = 2;
 
-constexpr const char* kUsage =
-    "Usage: pellarine-journal [--image PATTERN] [--text PATTERN] SAVEGAME FOLDER\n"
+constexpr const wchar_t* kName = L"pellarine-journal";
+constexpr const wchar_t* kBookFileName = L"journal.html";
+
+constexpr const char* kUsageLine =
+    "Usage: pellarine-journal [--image PATTERN] [--text PATTERN] [--html] SAVEGAME FOLDER\n";
+
+constexpr const char* kHelp =
     "\n"
     "Writes the journal pages of a Myst IV savegame (*.m4s) into FOLDER, which must exist: each\n"
     "page's text as a text file and its picture as a JPEG file, numbered from 1.\n"
     "\n"
     "  --image PATTERN  names of the picture files, without extension (default \"image<3>\")\n"
     "  --text PATTERN   names of the text files, without extension (default \"page<3>\")\n"
+    "  --html           also writes journal.html into FOLDER: every page with its picture and\n"
+    "                   its text, to read, print or share in any web browser\n"
     "  --help           shows this text\n"
+    "  --version        shows the version\n"
     "\n"
     "A pattern holds one placeholder <N> for the page number, padded with zeros to N digits:\n"
     "\"page<3>\" gives page001.txt, page002.txt, ...\n"
@@ -44,14 +56,49 @@ constexpr const char* kUsage =
     "Exit status: 0 done, 1 a failure while reading or writing, 2 invalid input (a path, a\n"
     "pattern, a file that is not a savegame).\n";
 
-// Message boxes of a console program: each message is one paragraph on standard error.
+// The book's own words; the page texts are the player's.
+const JournalBookTexts kBookTexts{
+    L"en", L"Myst IV journal", L"Page", L"Picture of page",
+    L"The journal was cut short here: the savegame is damaged, so the pages after this one could not be read."};
+
+// Paths as this system writes them: the program builds Windows paths, which on Linux read with "/".
+std::wstring AsShown(std::wstring text) {
+#ifndef _WIN32
+    for (wchar_t& ch : text) {
+        if (ch == L'\\') ch = L'/';
+    }
+#endif
+    return text;
+}
+
+// One message on standard error: each of its lines starts with the program's name.
+void Say(const std::wstring& text) {
+    std::wstring out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find_first_of(L"\r\n", start);
+        if (end == std::wstring::npos) end = text.size();
+        if (end > start) out += std::wstring(kName) + L": " + text.substr(start, end - start) + L"\n";
+        start = end + 1;
+    }
+    WriteConsoleText(stderr, out);
+}
+
+// What was wrong with the command line, then how it is used.
+int UsageError(const std::wstring& what) {
+    Say(what);
+    std::fputs(kUsageLine, stderr);
+    std::fputs("Try 'pellarine-journal --help' for more information.\n", stderr);
+    return kExitInvalidInput;
+}
+
+// Message boxes of a console program. A warning or error names its title first; the done message
+// is its text alone, which says it all.
 class ConsoleMessages final : public MessageBoxes {
 public:
-    MessageAnswer Show(const std::wstring& text, const std::wstring& title, MessageIcon,
+    MessageAnswer Show(const std::wstring& text, const std::wstring& title, MessageIcon icon,
                        MessageButtons) override {
-        std::wstring flat = text;
-        for (std::size_t at = 0; (at = flat.find(L"\r\n", at)) != std::wstring::npos;) flat.erase(at, 1);
-        WriteConsoleText(stderr, title + L": " + flat + L"\n");
+        Say(AsShown(icon == MessageIcon::Information ? text : title + L": " + text));
         return MessageAnswer::Ok;
     }
 };
@@ -84,34 +131,106 @@ void LoadMessages() {
     UseLanguageTable(ParseLanguageFile(Windows1252().Decode(EnglishLanguageFile())));
 }
 
-int Run(const std::vector<std::wstring>& args) {
+bool IsSeparator(wchar_t ch) { return ch == L'\\' || ch == L'/'; }
+
+// A folder as shells complete it ("out/", ".\", "C:\Journal\") without its trailing separators, as
+// the extraction appends "\" and a name to it. A root ("/", "C:\") stays as it is: without its
+// separator it would name another folder ("C:" is the current folder of drive C:).
+std::wstring FolderWithoutTrailingSeparators(const std::wstring& folder) {
+    std::size_t end = folder.size();
+    while (end > 0 && IsSeparator(folder[end - 1])) --end;
+    const bool root = end == 0 || (end == 2 && folder[1] == L':');
+    return root ? folder : folder.substr(0, end);
+}
+
+std::filesystem::path HostPath(const std::wstring& path) {
+#ifdef _WIN32
+    return std::filesystem::path(path);
+#else
+    return std::filesystem::path(Utf8FromWide(AsShown(path)));
+#endif
+}
+
+// True when writing the book would replace the savegame itself (a savegame named journal.html in
+// the target folder).
+bool BookWouldReplaceSavegame(const std::wstring& savegame, const std::wstring& book) {
+    std::error_code error;
+    return std::filesystem::equivalent(HostPath(savegame), HostPath(book), error) && !error;
+}
+
+std::wstring FileNameOf(const std::wstring& path) {
+    const std::size_t separator = path.find_last_of(L"\\/");
+    return separator == std::wstring::npos ? path : path.substr(separator + 1);
+}
+
+// Writes the book through the file service; a book that cannot be written whole is removed again.
+bool WriteBook(const std::wstring& path, const std::string& html) {
+    FileSystem& files = *CurrentServices().files;
+    Status why = Status::Ok();
+    std::unique_ptr<WritableFile> out = files.CreateForWriting(path, why);
+    if (out) {
+        why = out->Write(html.data(), html.size());
+        const Status closed = out->Close();
+        if (why) why = closed;
+        if (!why) files.DeletePath(path, ListingScope::FilesOnly);
+    }
+    if (!why) {
+        Say(AsShown(L"The journal book could not be written: " + path +
+                    (why.detail().empty() ? L"" : L"\n" + why.detail())));
+        return false;
+    }
+    Say(AsShown(L"The journal book was written to " + path));
+    return true;
+}
+
+struct Options {
     ExtractRequest request{L"", L"", L"image<3>", L"page<3>"};
+    bool html = false;
+};
+
+int Run(const std::vector<std::wstring>& args) {
+    Options options;
     std::vector<std::wstring> positional;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::wstring& arg = args[i];
-        if (arg == L"--help" || arg == L"-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if ((arg == L"--image" || arg == L"--text") && i + 1 < args.size()) {
-            (arg == L"--image" ? request.imagePattern : request.textPattern) = args[++i];
-        } else if (arg.size() > 1 && arg[0] == L'-' && arg != L"--") {
-            WriteConsoleText(stderr, L"pellarine-journal: unknown option or missing value: " + arg + L"\n");
-            std::fputs(kUsage, stderr);
-            return kExitInvalidInput;
-        } else if (arg == L"--") {
-            positional.insert(positional.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
-            break;
-        } else {
+        if (optionsEnded || arg.size() < 2 || arg[0] != L'-') {
             positional.push_back(arg);
+            continue;
+        }
+        if (arg == L"--") {
+            optionsEnded = true;
+        } else if (arg == L"--help" || arg == L"-h") {
+            std::fputs(kUsageLine, stdout);
+            std::fputs(kHelp, stdout);
+            return 0;
+        } else if (arg == L"--version") {
+            std::puts("pellarine-journal " PELLARINE_VERSION);
+            return 0;
+        } else if (arg == L"--html") {
+            options.html = true;
+        } else if (arg == L"--image" || arg == L"--text" || arg.starts_with(L"--image=") || arg.starts_with(L"--text=")) {
+            const bool image = arg.starts_with(L"--image");
+            const std::size_t equals = arg.find(L'=');
+            std::wstring value;
+            if (equals != std::wstring::npos) {
+                value = arg.substr(equals + 1);
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                return UsageError(L"option " + arg + L" needs a PATTERN");
+            }
+            (image ? options.request.imagePattern : options.request.textPattern) = value;
+        } else {
+            return UsageError(L"unknown option: " + arg);
         }
     }
-    if (positional.size() != 2) {
-        std::fputs(kUsage, stderr);
-        return kExitInvalidInput;
-    }
+    if (positional.empty()) return UsageError(L"missing SAVEGAME and FOLDER");
+    if (positional.size() == 1) return UsageError(L"missing FOLDER");
+    if (positional.size() > 2) return UsageError(L"too many arguments, from " + positional[2] + L" on");
+    ExtractRequest& request = options.request;
     request.savegamePath = positional[0];
-    request.extractDir = positional[1];
+    request.extractDir = FolderWithoutTrailingSeparators(positional[1]);
 
     static ConsoleMessages messages;
     static NoEvents events;
@@ -124,16 +243,49 @@ int Run(const std::vector<std::wstring>& args) {
     CurrentServices().events = &events;
     LoadMessages();
 
-    const ExtractCommandOutcome outcome = RunExtractCommand(request, nullptr);
-    switch (outcome.result) {
-        case ExtractCommandResult::Extracted:
-            std::fflush(stderr);
-            std::printf("pages: %d\n", static_cast<int>(outcome.pages));
-            return 0;
-        case ExtractCommandResult::InvalidInput: return kExitInvalidInput;
-        case ExtractCommandResult::Failed: break;
+    const std::wstring bookPath = request.extractDir + L"\\" + kBookFileName;
+    if (options.html && BookWouldReplaceSavegame(request.savegamePath, bookPath)) {
+        Say(L"The savegame itself is named " + std::wstring(kBookFileName) +
+            L" in the target folder, and the journal book would replace it. Choose another target folder.");
+        return kExitInvalidInput;
     }
-    return kExitFailed;
+
+    std::vector<JournalPage> pages;
+    JournalPageObserver collectPage;
+    if (options.html) collectPage = [&](const JournalPage& page) { pages.push_back(page); };
+    const ExtractCommandOutcome outcome = RunExtractCommand(request, nullptr, collectPage);
+
+    int status = outcome.result == ExtractCommandResult::Extracted      ? 0
+                 : outcome.result == ExtractCommandResult::InvalidInput ? kExitInvalidInput
+                                                                        : kExitFailed;
+    // A book of what was read: the whole journal, or the pages before the savegame's damage. None
+    // when nothing was read, or a page file could not be written (the run must be repeated anyway).
+    if (options.html && outcome.journal) {
+        const JournalResult journal = *outcome.journal;
+        const bool cutShort = journal == JournalResult::DamagedSavegame ||
+                              (journal == JournalResult::CannotReadSavegame && outcome.pages > 0);
+        if (journal == JournalResult::Extracted || cutShort) {
+            const std::string html =
+                JournalBookHtml(pages, cutShort ? JournalBookEnd::CutShort : JournalBookEnd::Complete, kBookTexts,
+                                FileNameOf(request.savegamePath));
+            if (!WriteBook(bookPath, html)) status = kExitFailed;
+        }
+    }
+    if (status == 0) {
+        std::fflush(stderr);
+        std::printf("pages: %d\n", static_cast<int>(outcome.pages));
+    }
+    return status;
+}
+
+// Runs the tool; running out of memory (a journal too large to hold for its book) is one message.
+int RunSafely(const std::vector<std::wstring>& args) {
+    try {
+        return Run(args);
+    } catch (const std::bad_alloc&) {
+        Say(L"not enough memory to go on");
+        return kExitFailed;
+    }
 }
 
 }  // namespace
@@ -141,12 +293,21 @@ int Run(const std::vector<std::wstring>& args) {
 
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {
-    return pellarine::Run(std::vector<std::wstring>(argv + 1, argv + argc));
+    pellarine::win32::LoadLibrariesFromSystemFolderOnly();
+    return pellarine::RunSafely(std::vector<std::wstring>(argv + 1, argv + argc));
 }
 #else
 int main(int argc, char** argv) {
     std::vector<std::wstring> args;
-    for (int i = 1; i < argc; ++i) args.push_back(pellarine::WideFromUtf8(argv[i]));
-    return pellarine::Run(args);
+    for (int i = 1; i < argc; ++i) {
+        std::optional<std::wstring> arg = pellarine::WideFromUtf8(argv[i]);
+        if (!arg) {
+            pellarine::Say(L"this argument is not valid UTF-8, so it cannot be read as a name: " +
+                           pellarine::EscapedBytes(argv[i]));
+            return pellarine::kExitInvalidInput;
+        }
+        args.push_back(std::move(*arg));
+    }
+    return pellarine::RunSafely(args);
 }
 #endif

@@ -26,6 +26,6 @@ sandbox_reg32_delete() {  # 'Software\Key' [ValueName]
   fi
 }
 
-sandbox_build() {  # CMake target of the win64 build
+sandbox_build() {  # CMake target of the build in $PELLARINE_BUILD
   cmake --build "$PELLARINE_BUILD" -j2 --target "$1" >>"$PELLARINE_ROOT/build/sandbox/build.log" 2>&1
 }

@@ -35,7 +35,7 @@ make_disc "$prefix/dvd_myst4_2" data.m4b
 [ -e "$prefix/dosdevices/f:" ] || ln -s ../dvd_myst4_2 "$prefix/dosdevices/f:"
 if ! grep -q '^"e:"="cdrom"' "$prefix/system.reg"; then
   for drive in e: f:; do
-    wine reg add 'HKLM\Software\Wine\Drives' /v "$drive" /d cdrom /f >/dev/null 2>&1 </dev/null
+    wine reg add 'HKLM\Software\Wine\Drives' /v "$drive" /d cdrom /f /reg:64 >/dev/null 2>&1 </dev/null
   done
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w

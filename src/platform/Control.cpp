@@ -9,13 +9,6 @@
 
 namespace pellarine::ui {
 
-NativeControl::~NativeControl() {
-    if (!window) return;
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    if (originalProc) SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(originalProc));
-    DestroyWindow(window);
-}
-
 Control::Control(Form& form, const ControlSpec& spec)
     : form_(form),
       name_(spec.name),

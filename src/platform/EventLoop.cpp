@@ -1,7 +1,5 @@
 #include "platform/EventLoop.h"
 
-#include "platform/Form.h"
-
 namespace pellarine::win32 {
 
 void DispatchWindowMessage(MSG& message) {
@@ -39,12 +37,3 @@ LoopResult RunMessages(const MessageSource& next, const std::function<bool()>& d
 }
 
 }  // namespace pellarine::win32
-
-namespace pellarine::ui {
-
-int RunEventLoop() {
-    const win32::LoopResult result = win32::RunMessages(win32::NextMessage, [] { return false; });
-    return result.end == win32::LoopEnd::Quit ? result.exitCode : win32::kEventLoopFailedExitCode;
-}
-
-}  // namespace pellarine::ui

@@ -363,4 +363,9 @@ void Form::MoveInOptionGroup(Control& option, FocusDirection direction) {
     controls_[*next]->RaiseClick(ClickSource::Keyboard);
 }
 
+int RunEventLoop() {
+    const win32::LoopResult result = win32::RunMessages(win32::NextMessage, [] { return false; });
+    return result.end == win32::LoopEnd::Quit ? result.exitCode : win32::kEventLoopFailedExitCode;
+}
+
 }  // namespace pellarine::ui

@@ -113,8 +113,9 @@ private:
     Control* defaultButton_ = nullptr;
 };
 
-// Runs the event loop until a WM_QUIT arrives; returns its exit code. (Closing the main window
-// ends the program directly.)
+// Runs the program's event loop (platform/EventLoop.h) until a WM_QUIT arrives and returns its
+// exit code; 1 when no more messages can be taken. (Closing the main window ends the program
+// directly.)
 int RunEventLoop();
 
 }  // namespace pellarine::ui

@@ -94,6 +94,9 @@ public:
         if (refuseFrom.count(from)) return Status::Failed(L"in use");
         return inner_.RenamePath(from, to);
     }
+    Status RenameReplacing(const std::wstring& from, const std::wstring& to) override {
+        return inner_.RenameReplacing(from, to);
+    }
     Status CreateFolder(const std::wstring& path) override { return inner_.CreateFolder(path); }
     std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override {
         return inner_.OpenForReading(path, why);

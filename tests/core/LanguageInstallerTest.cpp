@@ -41,6 +41,10 @@ public:
         if (inUse.count(from)) return Status::Failed(L"in use");
         return host_.RenamePath(Map(from), Map(to));
     }
+    Status RenameReplacing(const std::wstring& from, const std::wstring& to) override {
+        if (inUse.count(from) || inUse.count(to)) return Status::Failed(L"in use");
+        return host_.RenameReplacing(Map(from), Map(to));
+    }
     Status CreateFolder(const std::wstring& path) override { return host_.CreateFolder(Map(path)); }
     std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override {
         auto file = host_.OpenForReading(Map(path), why);

@@ -47,6 +47,7 @@ const wchar_t* const kProgramKeys[] = {
     L"msg_error_writepagefile/t",
     L"msg_error_copyfailed/s3", L"msg_error_restorefile/t", L"msg_error_restorefile/s1",
     L"msg_error_restorefile/s2",
+    L"msg_error_renamefolder/s3", L"msg_error_savelanguage/s3",
 };
 
 struct ShippedFile {

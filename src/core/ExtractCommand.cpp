@@ -35,7 +35,8 @@ ExtractCommandOutcome RunExtractCommand(const ExtractRequest& request,
     const JournalOutcome outcome = ExtractJournal(request.savegamePath, request.extractDir, patterns, showStatus);
     switch (outcome.result) {
         case JournalResult::Extracted: return {ExtractCommandResult::Extracted, outcome.pages};
-        case JournalResult::NotASavegame: return {ExtractCommandResult::InvalidInput, 0};
+        case JournalResult::NotASavegame:
+        case JournalResult::OverwritesSavegame: return {ExtractCommandResult::InvalidInput, 0};
         case JournalResult::CannotReadSavegame:
         case JournalResult::DamagedSavegame:
         case JournalResult::CannotWritePageFile: break;

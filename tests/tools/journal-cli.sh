@@ -51,6 +51,15 @@ run "$tool" >/dev/null 2>&1; [ $? -eq 2 ] || fail "no arguments"
 run "$tool" --bogus game.m4s out3 >/dev/null 2>&1; [ $? -eq 2 ] || fail "unknown option"
 run "$tool" --help | grep -q "Usage: pellarine-journal" || fail "--help"
 
+# A savegame that a page file would overwrite: refused before anything is written, exit 2; also
+# when the tool is given paths relative to the current folder.
+rm -rf "$work/out4"; mkdir "$work/out4"; cp "$work/game.m4s" "$work/out4/page001.txt"
+run "$tool" out4/page001.txt out4 >"$work/stdout" 2>"$work/stderr"; s=$?
+[ $s -eq 2 ] || fail "savegame overwrite exit $s"
+grep -q "same name as the savegame" "$work/stderr" || fail "overwrite message: $(cat "$work/stderr")"
+cmp -s "$work/out4/page001.txt" "$work/game.m4s" || fail "the savegame was changed"
+[ "$(ls "$work/out4" | tr '\n' ' ')" = "page001.txt " ] || fail "overwrite: wrote $(ls "$work/out4")"
+
 # A failure while reading: exit 1.
 head -c 18830 "$work/game.m4s" >"$work/cut.m4s"
 run "$tool" cut.m4s out3 >/dev/null 2>"$work/stderr"; s=$?

@@ -42,7 +42,7 @@ constexpr const char* kUsage =
     "Messages go to standard error, in the language of a Language.ini beside the program (else in\n"
     "English). On success the last line of standard output is \"pages: N\".\n"
     "Exit status: 0 done, 1 a failure while reading or writing, 2 invalid input (a path, a\n"
-    "pattern, a file that is not a savegame).\n";
+    "pattern, a file that is not a savegame, a savegame that a page file would overwrite).\n";
 
 // Message boxes of a console program: each message is one paragraph on standard error.
 class ConsoleMessages final : public MessageBoxes {
@@ -84,6 +84,26 @@ void LoadMessages() {
     UseLanguageTable(ParseLanguageFile(Windows1252().Decode(EnglishLanguageFile())));
 }
 
+// A path as given, made full against the current folder, so that the program's checks (a page file
+// that would be the savegame, for one) see what the file system will open.
+std::wstring FullPath(const std::wstring& path) {
+    if (path.empty()) return path;
+#ifdef _WIN32
+    const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return path;
+    std::wstring full(needed, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) return path;
+    full.resize(length);
+    return full;
+#else
+    if (path[0] == L'/') return path;
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    return error ? path : WideFromUtf8(current.string()) + L"/" + path;
+#endif
+}
+
 int Run(const std::vector<std::wstring>& args) {
     ExtractRequest request{L"", L"", L"image<3>", L"page<3>"};
     std::vector<std::wstring> positional;
@@ -110,8 +130,8 @@ int Run(const std::vector<std::wstring>& args) {
         std::fputs(kUsage, stderr);
         return kExitInvalidInput;
     }
-    request.savegamePath = positional[0];
-    request.extractDir = positional[1];
+    request.savegamePath = FullPath(positional[0]);
+    request.extractDir = FullPath(positional[1]);
 
     static ConsoleMessages messages;
     static NoEvents events;

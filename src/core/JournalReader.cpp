@@ -387,7 +387,9 @@ Status WriteJournalFile(std::string_view content, const std::wstring& folder, st
     const Status written = out->Write(content.data(), content.size());
     const Status closed = out->Close();
     out.reset();
-    if (!written || !closed) CurrentServices().files->DeletePath(PageFilePath(folder, pageNumber, pattern), ListingScope::FilesOnly);
+    if (!written || !closed) {
+        CurrentServices().files->DeletePath(PageFilePath(folder, pageNumber, pattern), ListingScope::FilesOnly);
+    }
     return written ? closed : written;
 }
 
@@ -449,7 +451,8 @@ JournalOutcome ExtractJournal(const std::wstring& savegamePath, const std::wstri
                 else services.events->ProcessPendingEvents();
             });
         const auto isSavegame = [&](const std::wstring& pageFile) {
-            return services.processList ? services.processList->SameFile(pageFile, savegamePath) : pageFile == savegamePath;
+            return services.processList ? services.processList->SameFile(pageFile, savegamePath)
+                                        : pageFile == savegamePath;
         };
         if (const auto clash = std::find_if(pageFiles.begin(), pageFiles.end(), isSavegame); clash != pageFiles.end()) {
             outcome = Failure(JournalResult::OverwritesSavegame, 0, *clash);

@@ -70,7 +70,9 @@ void LanguageInstaller::ClearLeftovers() {
                 if (Status deleted = files.DeletePath(copy, ListingScope::FilesOnly); !deleted)
                     ReportFailure(L"deletefailed", copy, deleted.detail());
             }
-            const auto has = [&](const std::wstring& name) { return files.PathExists(folder + L"\\" + name, ListingScope::FilesOnly); };
+            const auto has = [&](const std::wstring& name) {
+                return files.PathExists(folder + L"\\" + name, ListingScope::FilesOnly);
+            };
             const bool removalCutOff = has(std::wstring(L"sound.m4b") + kRemovingSuffix) ||
                                        has(std::wstring(L"data.m4b") + kRemovingSuffix);
             if (!removalCutOff) continue;

@@ -89,7 +89,9 @@ public:
     }
 
     // The system's words for a refused operation, as a real failure gives them.
-    static Status Refusal() { return Status::Failed(Widen(std::make_error_code(std::errc::permission_denied).message())); }
+    static Status Refusal() {
+        return Status::Failed(Widen(std::make_error_code(std::errc::permission_denied).message()));
+    }
 
 private:
     static std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
@@ -169,7 +171,8 @@ private:
         Writable(std::unique_ptr<WritableFile> file, FaultPlan& plan, std::wstring path)
             : file_(std::move(file)), plan_(plan), path_(std::move(path)) {}
         Status Write(const void* data, std::size_t count) override {
-            if (auto failure = plan_.Change(L"write " + std::to_wstring(count) + L" bytes to " + path_)) return *failure;
+            if (auto failure = plan_.Change(L"write " + std::to_wstring(count) + L" bytes to " + path_))
+                return *failure;
             return file_->Write(data, count);
         }
         std::int64_t Size() const override { return file_->Size(); }
@@ -222,8 +225,12 @@ class MappedDrives final : public FileSystem {
 public:
     MappedDrives(FileSystem& inner, std::wstring root) : inner_(inner), root_(std::move(root)) {}
 
-    bool PathExists(const std::wstring& path, ListingScope scope) override { return inner_.PathExists(Map(path), scope); }
-    Status DeletePath(const std::wstring& path, ListingScope scope) override { return inner_.DeletePath(Map(path), scope); }
+    bool PathExists(const std::wstring& path, ListingScope scope) override {
+        return inner_.PathExists(Map(path), scope);
+    }
+    Status DeletePath(const std::wstring& path, ListingScope scope) override {
+        return inner_.DeletePath(Map(path), scope);
+    }
     Status RenamePath(const std::wstring& from, const std::wstring& to) override {
         return inner_.RenamePath(Map(from), Map(to));
     }

@@ -78,8 +78,10 @@ inline std::vector<std::wstring> TreeDifferences(const FileTree& expected, const
     std::vector<std::wstring> differences;
     for (const auto& [path, bytes] : expected) {
         const auto found = actual.find(path);
-        if (found == actual.end()) differences.push_back(L"missing " + path);
-        else if (found->second != bytes) differences.push_back(L"changed " + path);
+        if (found == actual.end())
+            differences.push_back(L"missing " + path);
+        else if (found->second != bytes)
+            differences.push_back(L"changed " + path);
     }
     for (const auto& [path, bytes] : actual)
         if (!expected.count(path)) differences.push_back(L"extra " + path);
@@ -306,14 +308,17 @@ inline void PrintTo(const SwitchStart& start, std::ostream* out) { *out << start
 inline std::vector<SwitchStart> SwitchStarts() {
     using F = LanguageFolders;
     return {
-        {"english enabled, others disabled", {F::Disabled, F::Enabled, F::Disabled, F::Disabled, F::Disabled, F::Disabled}},
-        {"dutch enabled, others disabled", {F::Disabled, F::Disabled, F::Disabled, F::Disabled, F::Disabled, F::Enabled}},
+        {"english enabled, others disabled",
+         {F::Disabled, F::Enabled, F::Disabled, F::Disabled, F::Disabled, F::Disabled}},
+        {"dutch enabled, others disabled",
+         {F::Disabled, F::Disabled, F::Disabled, F::Disabled, F::Disabled, F::Enabled}},
         {"all disabled", {F::Disabled, F::Disabled, F::Disabled, F::Disabled, F::Disabled, F::Disabled}},
         {"all enabled", {F::Enabled, F::Enabled, F::Enabled, F::Enabled, F::Enabled, F::Enabled}},
         {"mixed 1", {F::Enabled, F::Disabled, F::Absent, F::Enabled, F::Disabled, F::Absent}},
         {"mixed 2", {F::Disabled, F::Absent, F::Enabled, F::Disabled, F::Absent, F::Enabled}},
         {"mixed 3", {F::Absent, F::Enabled, F::Disabled, F::Absent, F::Enabled, F::Disabled}},
-        {"a file where a folder would be", {F::EnabledFile, F::Disabled, F::Enabled, F::Disabled, F::Absent, F::Disabled}},
+        {"a file where a folder would be",
+         {F::EnabledFile, F::Disabled, F::Enabled, F::Disabled, F::Absent, F::Disabled}},
     };
 }
 
@@ -353,8 +358,9 @@ inline std::multiset<std::pair<std::wstring, std::string>> FilesByLanguage(const
     std::multiset<std::pair<std::wstring, std::string>> files;
     for (const auto& [path, bytes] : tree) {
         const std::size_t folderEnd = path.find(L'/', 5);
-        files.insert({LanguageOfEntry(path) + L"|" + (folderEnd == std::wstring::npos ? L"" : path.substr(folderEnd + 1)),
-                      bytes});
+        files.insert(
+            {LanguageOfEntry(path) + L"|" + (folderEnd == std::wstring::npos ? L"" : path.substr(folderEnd + 1)),
+             bytes});
     }
     return files;
 }
@@ -365,7 +371,8 @@ inline FlowFigures MystSwitchTable(FaultWorld& world, const SwitchStart& start, 
     const std::wstring data = myst + L"\\data";
     const std::wstring before = L"english";
     const auto registered = [&] {
-        return world.registry.ReadValue(Hive::LocalMachine, kMystKey, kMystLanguageValue, RegistryValue::OfText(L"<none>"))
+        return world.registry
+            .ReadValue(Hive::LocalMachine, kMystKey, kMystLanguageValue, RegistryValue::OfText(L"<none>"))
             .AsText();
     };
     // A run only renames, so the start comes back by renaming each language's entry back, or, when
@@ -428,7 +435,8 @@ inline FlowFigures MystSwitchTable(FaultWorld& world, const SwitchStart& start, 
         // A second box names the folders left renamed when taking the switch back fails too.
         const bool leftRenamedNamed = mode == FaultMode::FailFromThere && world.Errors().size() == 2;
         if (!leftRenamedNamed) {
-            EXPECT_LE(PlainNamed(data).size(), std::max<std::size_t>(1, startPlain)) << "more folders enabled than before";
+            EXPECT_LE(PlainNamed(data).size(), std::max<std::size_t>(1, startPlain))
+                << "more folders enabled than before";
         }
         if (mode == FaultMode::None) {
             ASSERT_EQ(outcome, LaunchOutcome::Started);
@@ -443,7 +451,8 @@ inline FlowFigures MystSwitchTable(FaultWorld& world, const SwitchStart& start, 
         EXPECT_EQ(registered(), before);
         const auto errors = world.Errors();
         ASSERT_FALSE(errors.empty());
-        EXPECT_TRUE(errors[0].title == L"[msg_error_renamefolder/t]" || errors[0].title == L"[msg_error_savelanguage/t]")
+        EXPECT_TRUE(errors[0].title == L"[msg_error_renamefolder/t]" ||
+                    errors[0].title == L"[msg_error_savelanguage/t]")
             << FaultWorld::Narrow(errors[0].title);
         if (entries == startEntries) {
             // Everything was put back: one message, which says so.
@@ -454,7 +463,8 @@ inline FlowFigures MystSwitchTable(FaultWorld& world, const SwitchStart& start, 
             ASSERT_EQ(errors.size(), 2u) << FaultWorld::Narrow(world.AllMessageTexts());
             EXPECT_EQ(errors[1].title, L"[msg_error_restorefolder/t]");
             EXPECT_EQ(errors[0].text.find(L"/s2]"), std::wstring::npos)
-                << "the first message must not say that everything was put back: " << FaultWorld::Narrow(errors[0].text);
+                << "the first message must not say that everything was put back: "
+                << FaultWorld::Narrow(errors[0].text);
             for (const std::wstring& entry : entries) {
                 if (startEntries.count(entry)) continue;
                 const std::wstring name = entry.substr(0, entry.size() - (entry.back() == L'/' ? 1 : 0));
@@ -471,20 +481,23 @@ inline FlowFigures MystSwitchTable(FaultWorld& world, const SwitchStart& start, 
         EXPECT_EQ(registered(), kFaultLanguages[chosen]);
         EXPECT_TRUE(world.messages.shown.empty()) << FaultWorld::Narrow(world.AllMessageTexts());
     };
-    return world.RunTable(std::string("Myst IV switch from ") + start.name + " to " + FaultWorld::Narrow(kFaultLanguages[chosen]),
-                          arrange, run, check, heal, modes);
+    return world.RunTable(
+        std::string("Myst IV switch from ") + start.name + " to " + FaultWorld::Narrow(kFaultLanguages[chosen]),
+        arrange, run, check, heal, modes);
 }
 
 // ---- The Uru switch ------------------------------------------------------------------------------
 
 inline FlowFigures UruSwitchTable(FaultWorld& world) {
     const auto registered = [&] {
-        return world.registry.ReadValue(Hive::LocalMachine, kUruKey, kUruLanguageValue, RegistryValue::OfText(L"<none>"))
+        return world.registry
+            .ReadValue(Hive::LocalMachine, kUruKey, kUruLanguageValue, RegistryValue::OfText(L"<none>"))
             .AsText();
     };
     State().UruFolder = world.root / L"uru";
     const auto arrange = [&] {
-        world.registry.WriteValue(Hive::LocalMachine, kUruKey, kUruLanguageValue, RegistryValue::OfText(L"fr"), kRegString);
+        world.registry.WriteValue(Hive::LocalMachine, kUruKey, kUruLanguageValue, RegistryValue::OfText(L"fr"),
+                                  kRegString);
         world.messages.shown.clear();
         world.window = TableWindow{};
         world.launcher = TableLauncher{};
@@ -576,8 +589,8 @@ inline FlowFigures InstallerTable(FaultWorld& world, const InstallerFlow& flow,
         std::error_code ignored;
         if (in && !std::filesystem::exists(host::ToHostPath(drive), ignored)) {
             for (std::size_t i = 0; i < 6; ++i)
-                world.root.MakeFile(drive.substr(world.root.path().size() + 1) + L"\\common\\data\\" + kFaultLanguages[i] +
-                                        (disc == 1 ? L"\\sound.m4b" : L"\\data.m4b"),
+                world.root.MakeFile(drive.substr(world.root.path().size() + 1) + L"\\common\\data\\" +
+                                        kFaultLanguages[i] + (disc == 1 ? L"\\sound.m4b" : L"\\data.m4b"),
                                     DiscContent(i, disc));
         }
         if (!in) std::filesystem::remove_all(host::ToHostPath(drive), ignored);
@@ -627,7 +640,8 @@ inline FlowFigures InstallerTable(FaultWorld& world, const InstallerFlow& flow,
         const std::wstring messages = world.AllMessageTexts();
         // Every folder of a language that holds both files holds the DVDs' bytes.
         for (std::size_t i = 0; i < 6; ++i) {
-            for (const std::wstring& folder : {std::wstring(L"data/") + kFaultLanguages[i], std::wstring(L"data/x") + kFaultLanguages[i]}) {
+            for (const std::wstring& folder :
+                 {std::wstring(L"data/") + kFaultLanguages[i], std::wstring(L"data/x") + kFaultLanguages[i]}) {
                 const auto sound = after.find(folder + L"/sound.m4b");
                 const auto data = after.find(folder + L"/data.m4b");
                 if (sound == after.end() || data == after.end()) continue;
@@ -652,7 +666,8 @@ inline FlowFigures InstallerTable(FaultWorld& world, const InstallerFlow& flow,
             if (IsGameFile(name) && language < 6 && xFolder && onList(planned.installList, language) &&
                 found != after.end() && found->second == DiscContent(language, name == L"sound.m4b" ? 1 : 2))
                 continue;
-            EXPECT_TRUE(found != after.end() && found->second == bytes) << FaultWorld::Narrow(path) << " was lost or changed";
+            EXPECT_TRUE(found != after.end() && found->second == bytes)
+                << FaultWorld::Narrow(path) << " was lost or changed";
         }
         // New files: the DVDs' copies, and left-overs only where the run was killed or a message
         // names them.
@@ -667,7 +682,8 @@ inline FlowFigures InstallerTable(FaultWorld& world, const InstallerFlow& flow,
             }
             if (IsLeftover(name)) {
                 if (mode == FaultMode::Crash) continue;
-                if (name.size() > 9 && name.substr(name.size() - 9) == L".removing" && start.count(path.substr(0, path.size() - 9)))
+                if (name.size() > 9 && name.substr(name.size() - 9) == L".removing" &&
+                    start.count(path.substr(0, path.size() - 9)))
                     continue;  // checked with the removed files above
                 std::wstring windowsPath = path;
                 std::replace(windowsPath.begin(), windowsPath.end(), L'/', L'\\');
@@ -707,17 +723,24 @@ inline FlowFigures InstallerTable(FaultWorld& world, const InstallerFlow& flow,
 inline FlowFigures JournalTable(FaultWorld& world, std::span<const FaultMode> modes = kAllFaultModes) {
     std::string picture(3000, '\0');
     for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>(i * 7);
-    const std::string savegame =
-        SavegameBuilder().Page(u"one\nline", picture).Page(u"two", std::nullopt).Page(std::nullopt, "jpeg").End().bytes();
+    const std::string savegame = SavegameBuilder()
+                                     .Page(u"one\nline", picture)
+                                     .Page(u"two", std::nullopt)
+                                     .Page(std::nullopt, "jpeg")
+                                     .End()
+                                     .bytes();
     world.root.MakeFile(L"in\\game.m4s", savegame);
-    const JournalPatterns patterns{ParseFileNamePattern(L"image<3>.jpg").pattern, ParseFileNamePattern(L"page<3>.txt").pattern};
+    const JournalPatterns patterns{ParseFileNamePattern(L"image<3>.jpg").pattern,
+                                   ParseFileNamePattern(L"page<3>.txt").pattern};
     const auto arrange = [&] {
         world.FreshFolder(L"out");
         world.root.MakeFile(L"out\\notes.txt", "the player's");
         world.messages.shown.clear();
     };
     JournalOutcome outcome;
-    const auto run = [&] { outcome = ExtractJournal(world.root / L"in\\game.m4s", world.root / L"out", patterns, nullptr); };
+    const auto run = [&] {
+        outcome = ExtractJournal(world.root / L"in\\game.m4s", world.root / L"out", patterns, nullptr);
+    };
     FileTree clean;
     const auto check = [&](FaultMode mode, int) {
         world.ExpectClearMessages();

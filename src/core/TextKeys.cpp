@@ -11,14 +11,15 @@ std::vector<std::wstring_view> AllTextKeys() {
         kFolderDialogInfo, kFileDialogTitle, kFileDialogFileFormat, kExtractStatusCheck, kExtractStatusSearch,
         kExtractStatusExtract, kConfigTitle, kConfigLabelInfo, kConfigButtonStart, kConfigButtonCancel,
         kConfigStatusCalcTasks, kConfigStatusSearchFor, kConfigStatusCopyFile, kConfigStatusUninstall,
-        kErrorCopyRead, kErrorCopyLength,
+        kErrorCopyRead, kErrorCopyLength, kErrorCopyName,
     };
     keys.insert(keys.end(), kLanguageNames.begin(), kLanguageNames.end());
     for (const Message* message :
          {&kErrorCreateWindow, &kErrorInvalidPath, &kErrorInvalidData, &kInfoExtractDone, &kErrorMissingPlaceholder,
           &kErrorUndefinedValue, &kErrorInvalidChar, &kErrorPatternTooLong, &kErrorReadSavegame,
-          &kErrorDamagedSavegame, &kErrorWritePageFile, &kErrorMystRunning, &kInfoLowDiskSpace, &kInfoChangeDvd,
-          &kErrorCopyFailed, &kErrorDeleteFailed, &kErrorFolderNotRemoved, &kErrorRestoreFile, &kErrorRenameFolder,
+          &kErrorDamagedSavegame, &kErrorWritePageFile, &kErrorSavegameOverwrite, &kErrorMystRunning, &kInfoLowDiskSpace, &kInfoChangeDvd,
+          &kErrorCopyFailed, &kErrorDeleteFailed, &kErrorFolderNotRemoved, &kErrorRestoreFile, &kErrorTakeBack,
+          &kErrorRenameFolder,
           &kErrorRestoreFolder, &kErrorSaveLanguage, &kErrorGameFolder, &kErrorGameStart}) {
         for (std::wstring_view piece : {message->title, message->text, message->text2, message->text3}) {
             if (!piece.empty()) keys.push_back(piece);

@@ -72,6 +72,7 @@ inline constexpr Message kErrorReadSavegame{L"msg_error_readsavegame/t", L"msg_e
 inline constexpr Message kErrorDamagedSavegame{L"msg_error_damagedsavegame/t", L"msg_error_damagedsavegame/s1",
                                                L"msg_error_damagedsavegame/s2"};
 inline constexpr Message kErrorWritePageFile{L"msg_error_writepagefile/t", L"msg_error_writepagefile/s"};
+inline constexpr Message kErrorSavegameOverwrite{L"msg_error_savegameoverwrite/t", L"msg_error_savegameoverwrite/s"};
 
 // ---- Installer window ---------------------------------------------------------------------------
 inline constexpr std::wstring_view kConfigTitle = L"config_title";
@@ -85,6 +86,7 @@ inline constexpr std::wstring_view kConfigStatusUninstall = L"config_status_unin
 // The reasons a copy failed, shown inside msg_error_copyfailed.
 inline constexpr std::wstring_view kErrorCopyRead = L"msg_error_copyread/s";
 inline constexpr std::wstring_view kErrorCopyLength = L"msg_error_copylength/s";
+inline constexpr std::wstring_view kErrorCopyName = L"msg_error_copyname/s";
 
 inline constexpr Message kErrorMystRunning{L"msg_error_mystrunning/t", L"msg_error_mystrunning/s"};
 inline constexpr Message kInfoLowDiskSpace{L"msg_info_lowdiskspace/t", L"msg_info_lowdiskspace/s1",
@@ -95,17 +97,18 @@ inline constexpr Message kErrorCopyFailed{L"msg_error_copyfailed/t", L"msg_error
 inline constexpr Message kErrorDeleteFailed{L"msg_error_deletefailed/t", L"msg_error_deletefailed/s1",
                                             L"msg_error_deletefailed/s2"};
 inline constexpr Message kErrorFolderNotRemoved{L"msg_error_foldernotremoved/t", L"msg_error_foldernotremoved/s1",
-                                                L"msg_error_foldernotremoved/s2"};
+                                                L"msg_error_foldernotremoved/s2", L"msg_error_foldernotremoved/s3"};
 inline constexpr Message kErrorRestoreFile{L"msg_error_restorefile/t", L"msg_error_restorefile/s1",
                                            L"msg_error_restorefile/s2"};
+inline constexpr Message kErrorTakeBack{L"msg_error_takeback/t", L"msg_error_takeback/s"};
 
 // ---- Starting the games -------------------------------------------------------------------------
 inline constexpr Message kErrorRenameFolder{L"msg_error_renamefolder/t", L"msg_error_renamefolder/s1",
-                                            L"msg_error_renamefolder/s2"};
+                                            L"msg_error_renamefolder/s2", L"msg_error_renamefolder/s3"};
 inline constexpr Message kErrorRestoreFolder{L"msg_error_restorefolder/t", L"msg_error_restorefolder/s1",
                                              L"msg_error_restorefolder/s2"};
 inline constexpr Message kErrorSaveLanguage{L"msg_error_savelanguage/t", L"msg_error_savelanguage/s1",
-                                            L"msg_error_savelanguage/s2"};
+                                            L"msg_error_savelanguage/s2", L"msg_error_savelanguage/s3"};
 inline constexpr Message kErrorGameFolder{L"msg_error_gamefolder/t", L"msg_error_gamefolder/s1",
                                           L"msg_error_gamefolder/s2"};
 inline constexpr Message kErrorGameStart{L"msg_error_gamestart/t", L"msg_error_gamestart/s1",

@@ -70,8 +70,7 @@ Status Form::Create(const FormSpec& spec, std::span<const ControlSpec> table, Fo
     native_->window = CreateWindowExW(exStyle, kFormClass, caption.c_str(), style, left, top, width, height,
                                       owner ? WindowOf(*owner) : nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!native_->window) {
-        const DWORD error = GetLastError();
-        return win32::LastErrorStatus(L"The window \"" + caption + L"\" cannot be created", error);
+        return win32::FailureStatus();
     }
     WindowIcons icons = LoadWindowIcons(spec.iconResourceId);
     native_->icon = std::move(icons.large);
@@ -161,10 +160,7 @@ Status Form::CreateControl(Control& c) {
                                     std::max(area.height, 0), native_->window, nullptr, GetModuleHandleW(nullptr),
                                     painted ? &c : nullptr);
     if (!native.window) {
-        const DWORD error = GetLastError();
-        std::wstring name(c.Name());
-        if (c.Index() >= 0) name += L"(" + std::to_wstring(c.Index()) + L")";
-        return win32::LastErrorStatus(L"The control " + name + L" cannot be created", error);
+        return win32::FailureStatus();
     }
     if (!painted) {
         SubclassControl(c);

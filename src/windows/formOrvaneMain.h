@@ -44,6 +44,9 @@ public:
     void cmdExtractJournal_Click();
     // Back to idle after an extraction run: the extract button enabled, the progress area hidden.
     void ResetExtractControls();
+    // True while an extraction runs; it processes pending events, and the handlers that would end
+    // the program or open the modal installer window in the middle of a page file do nothing then.
+    bool Extracting() const { return extracting_; }
 
     // Starting the games (formOrvaneMain_Launch.cpp).
     void cmdRunMyst_Click();
@@ -59,6 +62,8 @@ protected:
     void Load() override;
 
 private:
+    bool extracting_ = false;
+
     void FindControls();
     void BindHandlers();
     void HighlightWhileFocused(ui::Control& focusTaker, ui::Control& textBox);

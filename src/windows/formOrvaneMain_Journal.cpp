@@ -22,6 +22,8 @@ void formOrvaneMain::cmdBrowseExtractDir_Click() {
 }
 
 void formOrvaneMain::cmdExtractJournal_Click() {
+    if (extracting_) return;
+    extracting_ = true;
     cmdExtractJournal_->SetEnabled(false);
     picProgressContainer_->SetVisible(true);
     ui::Control& progress = *lblProgress_;
@@ -31,6 +33,7 @@ void formOrvaneMain::cmdExtractJournal_Click() {
     const ExtractRequest request{txtSavegamePath_->Text(), txtExtractDir_->Text(), txtFilenameFormatImage_->Text(),
                                  txtFilenameFormatText_->Text()};
     RunExtractCommand(request, [&progress](const std::wstring& status) { progress.SetText(status); });
+    extracting_ = false;
     ResetExtractControls();
 }
 

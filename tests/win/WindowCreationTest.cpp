@@ -71,13 +71,12 @@ TEST(WindowCreation, ARefusedWindowOrControlLeavesNothingCreatedAndNoLoadRun) {
         const char* name;
         const wchar_t* refusedClass;
         int spared;
-        const wchar_t* named;  // what the failure names
     };
     const Case cases[] = {
-        {"the window itself", L"PellarineForm", 0, L"The window \"Refused\" cannot be created: "},
-        {"its first text box", L"EDIT", 0, L"The control txtName cannot be created: "},
-        {"its second text box", L"EDIT", 1, L"The control txtOther cannot be created: "},
-        {"its label", L"PellarinePainted", 0, L"The control lblName cannot be created: "},
+        {"the window itself", L"PellarineForm", 0},
+        {"its first text box", L"EDIT", 0},
+        {"its second text box", L"EDIT", 1},
+        {"its label", L"PellarinePainted", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,7 +87,8 @@ TEST(WindowCreation, ARefusedWindowOrControlLeavesNothingCreatedAndNoLoadRun) {
                 form.Create({.caption = L"Refused", .clientWidth = 3000, .clientHeight = 1500}, kTable);
             EXPECT_EQ(RefusedWindows::refused, 1);
             EXPECT_FALSE(created.ok());
-            EXPECT_EQ(created.detail().find(c.named), 0u) << std::string(created.detail().begin(), created.detail().end());
+            // The detail is the system's reason alone: the player's box around it is translated.
+            EXPECT_FALSE(created.detail().empty());
         }
         EXPECT_FALSE(form.IsCreated());
         EXPECT_EQ(form.loads, 0);

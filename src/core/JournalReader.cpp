@@ -412,16 +412,20 @@ Status WriteJournalFile(std::string_view content, const std::wstring& folder, st
     return written ? closed : written;
 }
 
+std::wstring ExtractStatusText(std::int32_t pagesDone) {
+    return TextAroundNumber(GetText(text::kExtractStatusExtract), pagesDone);
+}
+
 JournalMessage JournalOutcomeMessage(const JournalOutcome& outcome) {
     const auto withPlace = [&](std::wstring text) {
         if (!outcome.path.empty()) text += L"\r\n\r\n" + outcome.path;
         if (!outcome.detail.empty()) text += L"\r\n" + outcome.detail;
         return text;
     };
-    const std::wstring pages = std::to_wstring(outcome.pages);
     switch (outcome.result) {
         case JournalResult::Extracted:
-            return {GetText(text::kInfoExtractDone.text) + L" " + pages + L" " + GetText(text::kInfoExtractDone.text2),
+            return {TextAroundNumber(GetText(text::kInfoExtractDone.text), outcome.pages,
+                                     GetText(text::kInfoExtractDone.text2)),
                     GetText(text::kInfoExtractDone.title), MessageIcon::Information};
         case JournalResult::NotASavegame:
             return {GetText(text::kErrorInvalidData.text), GetText(text::kErrorInvalidData.title), MessageIcon::Error};
@@ -429,8 +433,8 @@ JournalMessage JournalOutcomeMessage(const JournalOutcome& outcome) {
             return {withPlace(GetText(text::kErrorReadSavegame.text)), GetText(text::kErrorReadSavegame.title),
                     MessageIcon::Error};
         case JournalResult::DamagedSavegame:
-            return {withPlace(GetText(text::kErrorDamagedSavegame.text) + L" " + pages + L" " +
-                              GetText(text::kErrorDamagedSavegame.text2)),
+            return {withPlace(TextAroundNumber(GetText(text::kErrorDamagedSavegame.text), outcome.pages,
+                                               GetText(text::kErrorDamagedSavegame.text2))),
                     GetText(text::kErrorDamagedSavegame.title), MessageIcon::Error};
         case JournalResult::CannotWritePageFile:
             return {withPlace(GetText(text::kErrorWritePageFile.text)), GetText(text::kErrorWritePageFile.title),
@@ -460,8 +464,7 @@ JournalOutcome ExtractJournal(const std::wstring& savegamePath, const std::wstri
         };
         const JournalProgress progress = [&](std::int32_t pagesDone) {
             if (showStatus) {
-                showStatus(pagesDone < 0 ? GetText(text::kExtractStatusSearch)
-                                         : std::to_wstring(pagesDone) + L" " + GetText(text::kExtractStatusExtract));
+                showStatus(pagesDone < 0 ? GetText(text::kExtractStatusSearch) : ExtractStatusText(pagesDone));
             }
             services.events->ProcessPendingEvents();
         };

@@ -76,6 +76,9 @@ JournalOutcome ExtractJournal(const std::wstring& savegamePath, const std::wstri
                               const std::function<void(const std::wstring&)>& showStatus,
                               const JournalPageObserver& observePage = {});
 
+// The progress label while pages are written: the text, then the number of pages done.
+std::wstring ExtractStatusText(std::int32_t pagesDone);
+
 // The message an outcome is shown with: text, title and icon, all from the language file.
 struct JournalMessage {
     std::wstring text;

@@ -147,4 +147,10 @@ std::wstring GetText(std::wstring_view key) {
     return std::wstring(text ? *text : kMissingText);
 }
 
+std::wstring TextAroundNumber(std::wstring_view before, std::int64_t number, std::wstring_view after) {
+    std::wstring text = std::wstring(before) + L" " + std::to_wstring(number);
+    if (!after.empty()) text += L" " + std::wstring(after);
+    return text;
+}
+
 }  // namespace pellarine

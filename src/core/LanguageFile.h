@@ -75,4 +75,9 @@ const LanguageTable& CurrentLanguageTable();
 // The text of the first entry whose key equals `key` exactly, or "!LangError, String missing!".
 std::wstring GetText(std::wstring_view key);
 
+// A text with a number inside: `before`, a blank, the number, and, when `after` is not empty, a
+// blank and `after`. Texts put the number where no word agrees with it ("Pages saved: 12"), so
+// the piece after it is often empty.
+std::wstring TextAroundNumber(std::wstring_view before, std::int64_t number, std::wstring_view after = {});
+
 }  // namespace pellarine

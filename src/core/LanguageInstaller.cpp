@@ -60,6 +60,15 @@ std::wstring EnabledFolder(std::size_t index) { return State().MystFolder + L"\\
 
 }  // namespace
 
+std::wstring DvdSearchStatusText(int disc) {
+    return GetText(text::kConfigStatusSearchFor) + L" Myst 4 (DVD " + std::to_wstring(disc) + L") ...";
+}
+
+// The path needs no quotation marks: it is a drive letter and fixed folder names, without blanks.
+std::wstring CopyStatusText(const std::wstring& source) {
+    return GetText(text::kConfigStatusCopyFile) + L" " + source + L" ...";
+}
+
 void LanguageInstaller::ClearLeftovers() {
     FileSystem& files = Files();
     for (std::size_t index = 0; index < kLanguageCount; ++index) {
@@ -156,12 +165,12 @@ void LanguageInstaller::InstallLanguages(std::wstring_view installList) {
         if (std::find(languages.begin(), languages.end(), index) == languages.end()) languages.push_back(index);
     const struct Phase {
         Disc disc;
-        const wchar_t* status;
+        int number;
         const wchar_t* file;
-    } phases[] = {{Disc::One, L" Myst 4 (DVD 1) ...", L"sound.m4b"}, {Disc::Two, L" Myst 4 (DVD 2) ...", L"data.m4b"}};
+    } phases[] = {{Disc::One, 1, L"sound.m4b"}, {Disc::Two, 2, L"data.m4b"}};
 
     for (const Phase& phase : phases) {
-        view_.SetStatus(GetText(text::kConfigStatusSearchFor) + phase.status);
+        view_.SetStatus(DvdSearchStatusText(phase.number));
         ProcessPendingEvents();
         const wchar_t drive = SearchDvd(phase.disc);
         if (drive == 0) {
@@ -298,7 +307,7 @@ Status LanguageInstaller::CopyToTemporary(const std::wstring& source, const std:
     if (!in) return why;
     std::unique_ptr<WritableFile> out = files.CreateForWriting(target, why);
     if (!out) return why;
-    view_.SetStatus(GetText(text::kConfigStatusCopyFile) + L" \"" + source + L"\" ...");
+    view_.SetStatus(CopyStatusText(source));
 
     // The first chunk is what is left over after whole chunks; every later one is a whole chunk.
     const std::int64_t size = in->Size();
@@ -389,9 +398,9 @@ PlanningOutcome ApplyLanguageSelection(InstallerWindowView& view) {
 
     const std::int32_t freeMegabytes = GetFreeMegabytes(State().MystFolder.substr(0, 1));
     if (plan.spaceNeeded > freeMegabytes) {
-        const std::wstring text = GetText(text::kInfoLowDiskSpace.text) + L" " +
-                                  std::to_wstring(plan.spaceNeeded - static_cast<std::int64_t>(freeMegabytes)) + L" " +
-                                  GetText(text::kInfoLowDiskSpace.text2);
+        const std::wstring text =
+            TextAroundNumber(GetText(text::kInfoLowDiskSpace.text),
+                             plan.spaceNeeded - static_cast<std::int64_t>(freeMegabytes), GetText(text::kInfoLowDiskSpace.text2));
         ShowMessage(text, GetText(text::kInfoLowDiskSpace.title), MessageIcon::Warning, MessageButtons::Ok);
         return PlanningOutcome::LowDiskSpace;
     }

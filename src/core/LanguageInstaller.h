@@ -26,6 +26,10 @@ inline constexpr wchar_t kCopyingSuffix[] = L".copying";
 // A file being removed is first renamed with this ending.
 inline constexpr wchar_t kRemovingSuffix[] = L".removing";
 
+// The status line while a disc (1 or 2) is searched, and while `source` is copied.
+std::wstring DvdSearchStatusText(int disc);
+std::wstring CopyStatusText(const std::wstring& source);
+
 // What the work needs of the installer window.
 class InstallerWindowView {
 public:

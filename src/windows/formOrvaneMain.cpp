@@ -27,10 +27,12 @@ constexpr std::wstring_view kCredits =
     L"translations by Margit Aulen and Jean-Luc Perrot. Thanks to the players of the Lantern "
     L"Circle, who tested every page.";
 
-// Language option k and flag k of a language frame: one row of the frame per language.
+// Language option k and flag k of a language frame: one row of the frame per language. An option's
+// text does not wrap, so the option reaches far enough into the empty frame for the longest
+// language name of the shipped files (German "Dutch") in the players' message font.
 constexpr ControlSpec LanguageOption(std::wstring_view name, int k, std::wstring_view frame, int firstFocus) {
     return {.name = name, .kind = ControlKind::OptionButton, .index = k, .container = frame,
-            .place = {960, 420 + 540 * k, 1500, 195}, .focusOrder = firstFocus + k};
+            .place = {960, 420 + 540 * k, 2400, 195}, .focusOrder = firstFocus + k};
 }
 constexpr ControlSpec LanguageFlag(std::wstring_view name, int k, std::wstring_view frame) {
     return {.name = name, .kind = ControlKind::Picture, .index = k, .container = frame,

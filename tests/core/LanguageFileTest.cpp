@@ -33,6 +33,18 @@ TEST(DecodeLanguageText, ReplacesTheSevenSequencesInOrder) {
     }
 }
 
+// The number stands after the first piece; an empty second piece leaves no blank behind it.
+TEST(TextAroundNumber, JoinsWithBlanksAndLeavesNoneForAnEmptyEnd) {
+    struct Case { const wchar_t* before; std::int64_t number; const wchar_t* after; const wchar_t* expected; };
+    const Case cases[] = {
+        {L"Journal pages saved:", 12, L"", L"Journal pages saved: 12"},
+        {L"Please free up another", 1040, L"MB and try again.", L"Please free up another 1040 MB and try again."},
+        {L"Pages du journal enregistr\u00E9es\u00A0:", 0, L"", L"Pages du journal enregistr\u00E9es\u00A0: 0"},
+        {L"", -3, L"x", L" -3 x"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TextAroundNumber(c.before, c.number, c.after), c.expected);
+}
+
 class LanguageLookup : public ::testing::Test {
 protected:
     void TearDown() override { UseLanguageTable({}); }

@@ -95,7 +95,10 @@ TEST(ShippedLanguageFiles, EachHasEveryKeyOnceInCrLfWindows1252) {
         for (std::wstring_view key : text::AllTextKeys()) {
             const auto found = file.texts.find(std::wstring(key));
             ASSERT_NE(found, file.texts.end()) << ::testing::PrintToString(std::wstring(key));
-            EXPECT_FALSE(found->second.empty()) << ::testing::PrintToString(std::wstring(key));
+            // Only the piece after a message's number may be empty ("Journal pages saved: 12").
+            if (key != text::kInfoExtractDone.text2) {
+                EXPECT_FALSE(found->second.empty()) << ::testing::PrintToString(std::wstring(key));
+            }
         }
         std::set<std::wstring> keys, englishKeys;
         for (const auto& [key, text] : file.texts) keys.insert(key);
@@ -105,6 +108,60 @@ TEST(ShippedLanguageFiles, EachHasEveryKeyOnceInCrLfWindows1252) {
         EXPECT_NE(file.texts.at(L"main_label_formatinfo").find(L"<n>"), std::wstring::npos);
         EXPECT_NE(file.texts.at(L"main_label_formatinfo").find(L"<3>"), std::wstring::npos);
     }
+}
+
+// Typography a reader of the language notices at once. The list of characters Windows forbids in
+// file names is quoted literally and is left out of every check.
+TEST(ShippedLanguageFiles, FollowEachLanguagesTypography) {
+    constexpr std::wstring_view kForbiddenCharacters = L"(\\ / : * ? \" < > |)";
+    constexpr wchar_t kNoBreakSpace = L'\u00A0';
+    struct Rule {
+        const char* language;
+        std::wstring_view what;
+        std::wstring_view mustNotOccur;
+    };
+    const Rule rules[] = {
+        {"fr", L"an ordinary space before a colon (a no-break space belongs there)", L" :"},
+        {"fr", L"an ordinary space before a semicolon", L" ;"},
+        {"fr", L"an ordinary space before an exclamation mark", L" !"},
+        {"fr", L"an ordinary space before a question mark", L" ?"},
+        {"fr", L"an ordinary space before a closing guillemet", L" \u00BB"},
+        {"fr", L"an ordinary space after an opening guillemet", L"\u00AB "},
+        {"fr", L"a straight double quote (guillemets belong there)", L"\""},
+        {"de", L"a hyphen after a name of two words (write \"Myst-IV-...\" or rephrase)", L"Myst IV-"},
+        {"de", L"a straight double quote (German quotation marks belong there)", L"\""},
+    };
+    for (const Rule& rule : rules) {
+        const ShippedFile file = Read(rule.language);
+        for (const auto& [key, text] : file.texts) {
+            std::wstring checked = text;
+            for (std::size_t at; (at = checked.find(kForbiddenCharacters)) != std::wstring::npos;) {
+                checked.erase(at, kForbiddenCharacters.size());
+            }
+            EXPECT_EQ(checked.find(rule.mustNotOccur), std::wstring::npos)
+                << rule.language << " " << ::testing::PrintToString(key) << " holds " << ::testing::PrintToString(std::wstring(rule.what));
+        }
+    }
+    // Inside French guillemets stands a no-break space, and never nothing.
+    for (const auto& [key, text] : Read("fr").texts) {
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            if (text[at] == L'\u00AB') {
+                EXPECT_TRUE(at + 1 < text.size() && text[at + 1] == kNoBreakSpace) << ::testing::PrintToString(key);
+            }
+            if (text[at] == L'\u00BB') {
+                EXPECT_TRUE(at > 0 && text[at - 1] == kNoBreakSpace) << ::testing::PrintToString(key);
+            }
+        }
+    }
+    // What the rules above ask for is there: the French texts carry no-break spaces, the German
+    // ones German quotation marks, and the forbidden-characters list is untouched in all three.
+    for (const char* language : {"en", "de", "fr"}) {
+        EXPECT_NE(Read(language).texts.at(L"msg_error_invalidchar/s1").find(kForbiddenCharacters), std::wstring::npos)
+            << language;
+    }
+    EXPECT_NE(Read("fr").texts.at(L"main_label_savegamepath").find(std::wstring(1, kNoBreakSpace) + L":"),
+              std::wstring::npos);
+    EXPECT_NE(Read("de").texts.at(L"msg_error_restorefile/s2").find(L"\u201E.removing\u201C"), std::wstring::npos);
 }
 
 // The keys are written once, in core/TextKeys.h, and its list of them is whole: a key written

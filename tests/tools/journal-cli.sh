@@ -52,7 +52,7 @@ mkdir -p "$work/out" "$work/out2"
 tool_run success game.m4s out
 [ $status -eq 0 ] || fail "success exit $status"
 [ "$(tail -n 1 "$work/stdout" | tr -d '\r')" = "pages: 2" ] || fail "last line: $(cat "$work/stdout")"
-[ "$(tr -d '\r' <"$work/stderr")" = "pellarine-journal: The extraction is complete: 2 journal pages were saved." ] \
+[ "$(tr -d '\r' <"$work/stderr")" = "pellarine-journal: The extraction is complete. Journal pages saved: 2" ] \
   || fail "done message: $(cat "$work/stderr")"
 [ "$(ls "$work/out" | tr '\n' ' ')" = "image001.jpg page001.txt page002.txt " ] || fail "files: $(ls "$work/out")"
 cmp -s "$work/out/page001.txt" <(printf 'Hi\r\nthere \x80') || fail "page001.txt bytes"
@@ -179,7 +179,7 @@ cp "$tool" "$work/bin/"
 cp "$langs/de/Language.ini" "$work/bin/Language.ini"
 tool="$work/bin/$(basename "$tool")"
 tool_run German bad.m4s out3
-grep -q "kein Myst IV-Spielstand" "$work/stderr" || fail "German message: $(cat "$work/stderr")"
+grep -q "kein Spielstand von Myst IV" "$work/stderr" || fail "German message: $(cat "$work/stderr")"
 tool_run "German done" game.m4s out3
 [ "$(grep -c . "$work/stderr")" -eq 1 ] && ! grep -q "abgeschlossen: .*abgeschlossen" "$work/stderr" \
   || fail "German done message: $(cat "$work/stderr")"

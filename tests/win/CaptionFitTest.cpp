@@ -1,0 +1,260 @@
+// Every caption of both windows, in every shipped language, measured against its control: the
+// real windows are opened with the shipped Language.ini, and each text is measured with the font
+// its control is given, at 96 and at 144 DPI. Controls in the platform's message font are measured
+// a second time in the message font of Windows 7 to 11, Segoe UI 9 pt, which the players' Windows
+// gives them; where the machine lacks that face, GDI answers with the nearest one it has, and a
+// failure names the face it measured with.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/CodePage.h"
+#include "core/JournalReader.h"
+#include "core/LanguageFile.h"
+#include "core/LanguageInstaller.h"
+#include "core/SharedState.h"
+#include "core/Startup.h"
+#include "core/TabStripGeometry.h"
+#include "core/TextKeys.h"
+#include "host/HostFileSystem.h"
+#include "platform/GdiObjects.h"
+#include "support/MainWindowFixture.h"
+#include "support/SourceFiles.h"
+#include "windows/formOrvaneConfig.h"
+#include "windows/formOrvaneMain.h"
+
+namespace pellarine {
+namespace {
+
+// How the framework and the system lay a caption into its control, in pixels at 96 DPI: the
+// check box or option circle with the gap before its text, a push button's edge and focus
+// rectangle on each side, the place of a frame's caption and the margin of a turned tab caption.
+constexpr int kBoxAndGap = 13 + 4;
+constexpr int kButtonMargin = 4;
+constexpr int kFrameCaptionTwips = 120;
+constexpr int kFrameCaptionEnd = 4;
+constexpr int kTabCaptionMargin = 8;
+constexpr int kStripInsetTwips = 60;  // as the tab strip lays out its tabs
+
+// The largest page count the extraction's status line is measured with.
+constexpr std::int32_t kManyPages = 9999;
+
+LanguageTable ShippedTable(const char* language) {
+    std::ifstream in(host::ToHostPath(testing::SourcePath(std::string("resources/lang/") + language + "/Language.ini")),
+                     std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return ParseLanguageFile(Windows1252().Decode(bytes));
+}
+
+struct FontChoice {
+    std::wstring face;
+    double points = 0;
+    bool bold = false;
+};
+
+// The font a control is given (as the framework's font cache chooses it).
+FontChoice FontOf(const ui::Control& control) {
+    if (!control.Font().face.empty()) {
+        return {std::wstring(control.Font().face), control.Font().points, control.Font().bold};
+    }
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    win32::ScopedGetDC screen(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    return {metrics.lfMessageFont.lfFaceName, std::abs(metrics.lfMessageFont.lfHeight) * 72.0 / dpi,
+            metrics.lfMessageFont.lfWeight >= FW_BOLD};
+}
+
+// A caption to measure and the room its control gives it.
+struct Caption {
+    std::wstring where;  // window, control and index
+    std::wstring text;
+    ui::ControlKind kind;
+    ui::TwipsRect place;
+    FontChoice font;
+    bool messageFont = false;
+};
+
+struct Measured {
+    std::wstring face;  // what GDI gave for the face asked for
+    int needed = 0;     // width, or for wrapping labels the height of the wrapped text
+    int room = 0;
+};
+
+int Px(int twips, int dpi) { return MulDiv(twips, dpi, 1440); }
+
+Measured Measure(HDC dc, const Caption& caption, const FontChoice& font, int dpi) {
+    LOGFONTW logical{};
+    logical.lfHeight = -static_cast<LONG>(std::lround(font.points * dpi / 72.0));
+    logical.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+    logical.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(logical.lfFaceName, font.face.c_str(), LF_FACESIZE);
+    win32::UniqueFont handle(CreateFontIndirectW(&logical));
+    win32::ScopedSelect selected(dc, handle.Get());
+    Measured m;
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    m.face = face;
+    const std::wstring& text = caption.text;
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    m.needed = extent.cx;
+    const int width = Px(caption.place.width, dpi);
+    switch (caption.kind) {
+        case ui::ControlKind::CommandButton: m.room = width - 2 * MulDiv(kButtonMargin, dpi, 96); break;
+        case ui::ControlKind::OptionButton:
+        case ui::ControlKind::CheckBox: m.room = width - MulDiv(kBoxAndGap, dpi, 96); break;
+        case ui::ControlKind::Frame: m.room = width - Px(kFrameCaptionTwips, dpi) - kFrameCaptionEnd; break;
+        case ui::ControlKind::TabControl: {
+            const TabStripLayout layout{.width = width, .height = Px(caption.place.height, dpi), .depth = 0,
+                                        .inset = Px(kStripInsetTwips, dpi), .tabCount = 4};
+            const PixelRect face = TabFaceRect(layout, 0, false);
+            m.room = face.bottom - face.top - kTabCaptionMargin;
+            break;
+        }
+        case ui::ControlKind::Label: {
+            // Wrapped as the label paints it; a label lower than one line still shows one.
+            RECT rect{0, 0, width, 0};
+            DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,
+                      DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+            TEXTMETRICW metrics{};
+            GetTextMetricsW(dc, &metrics);
+            const int height = Px(caption.place.height, dpi);
+            if (rect.right > width) {  // a word longer than the label
+                m.needed = rect.right;
+                m.room = width;
+            } else {
+                m.needed = rect.bottom;
+                m.room = std::max<int>(height, metrics.tmHeight);
+            }
+            break;
+        }
+        default: m.room = width; break;
+    }
+    return m;
+}
+
+class CaptionFit : public testing::MainWindowFixture {
+protected:
+    void TearDown() override {
+        config_.reset();
+        MainWindowFixture::TearDown();
+        UseLanguageTable({});
+        State() = SharedState{};
+    }
+
+    // Opens both windows in `language` and collects every caption they show, with the status
+    // lines' texts set into their labels as the work sets them.
+    std::vector<Caption> CaptionsIn(const char* language) {
+        UseLanguageTable(ShippedTable(language));
+        State() = SharedState{};
+        State().AlternativeUruFolder = L"C:\\Uru";  // the second Uru button shows too
+        State().InstalledLanguages = LanguageFlags{};
+        window_ = std::make_unique<formOrvaneMain>();
+        EXPECT_TRUE(window_->Create().ok());
+        window_->lblVersion().SetText(VersionLabelText());
+        config_ = std::make_unique<formOrvaneConfig>();
+        EXPECT_TRUE(config_->Create(*window_).ok());
+
+        std::vector<Caption> captions;
+        const auto add = [&](const wchar_t* form, const ui::Control& control, const std::wstring& text) {
+            std::wstring where = std::wstring(form) + L"." + std::wstring(control.Name());
+            if (control.Index() >= 0) where += L"(" + std::to_wstring(control.Index()) + L")";
+            const FontChoice font = FontOf(control);
+            captions.push_back({where, text, control.Kind(), control.Place(), font, control.Font().face.empty()});
+        };
+        const auto addForm = [&](const wchar_t* form, const ui::Form& window) {
+            for (const auto& control : window.Controls()) {
+                switch (control->Kind()) {
+                    case ui::ControlKind::TabControl:
+                        for (const std::wstring& tab : control->TabCaptions()) add(form, *control, tab);
+                        break;
+                    case ui::ControlKind::TextBox:                       // the player's text
+                    case ui::ControlKind::Picture:
+                    case ui::ControlKind::PictureBox:
+                    case ui::ControlKind::Shape: break;
+                    default:
+                        if (control->SizesToText() || control->Text().empty()) break;
+                        add(form, *control, control->Text());
+                }
+            }
+        };
+        addForm(L"formOrvaneMain", *window_);
+        addForm(L"formOrvaneConfig", *config_);
+
+        // The status lines, with the longest texts the work gives them.
+        ui::Control& progress = window_->Get(L"lblProgress");
+        for (const std::wstring& status : {GetText(text::kExtractStatusCheck), GetText(text::kExtractStatusSearch),
+                                           ExtractStatusText(kManyPages)}) {
+            add(L"formOrvaneMain", progress, status);
+        }
+        ui::Control& status = config_->Get(L"lblStatus");
+        std::vector<std::wstring> statuses = {GetText(text::kConfigStatusCalcTasks), DvdSearchStatusText(1),
+                                              DvdSearchStatusText(2), GetText(text::kConfigStatusUninstall)};
+        for (const wchar_t* name : {L"german", L"english", L"french", L"spanish", L"italian", L"dutch"}) {
+            for (const wchar_t* file : {L"sound.m4b", L"data.m4b"}) {
+                statuses.push_back(CopyStatusText(std::wstring(L"W:\\common\\data\\") + name + L"\\" + file));
+            }
+        }
+        for (const std::wstring& text : statuses) add(L"formOrvaneConfig", status, text);
+        return captions;
+    }
+
+    std::unique_ptr<formOrvaneConfig> config_;
+};
+
+TEST_F(CaptionFit, EveryCaptionOfEveryShippedLanguageFitsItsControl) {
+    win32::MemoryDC dc(nullptr);
+    std::size_t measured = 0;
+    for (const char* language : {"en", "de", "fr"}) {
+        for (const Caption& caption : CaptionsIn(language)) {
+            std::vector<FontChoice> fonts = {caption.font};
+            if (caption.messageFont) fonts.push_back({L"Segoe UI", 9, false});
+            for (const FontChoice& font : fonts) {
+                for (int dpi : {96, 144}) {
+                    const Measured m = Measure(dc, caption, font, dpi);
+                    ++measured;
+                    EXPECT_LE(m.needed, m.room)
+                        << language << " " << ::testing::PrintToString(caption.where) << " at " << dpi << " DPI in "
+                        << ::testing::PrintToString(font.face) << " " << font.points << " pt (measured with "
+                        << ::testing::PrintToString(m.face) << "): " << ::testing::PrintToString(caption.text);
+                }
+            }
+        }
+        config_.reset();
+        window_.reset();
+        testing::PumpMessages();
+    }
+    EXPECT_GT(measured, 3u * 4u * 40u) << "every caption of both windows was measured";
+}
+
+// A label wraps only at ordinary spaces (it is drawn by DrawText with DT_WORDBREAK): in a label
+// too narrow for "cible :", an ordinary space puts the colon on a line of its own, a no-break
+// space keeps it with its word.
+TEST(CaptionWrapping, ALabelBreaksAtOrdinarySpacesOnly) {
+    win32::MemoryDC dc(nullptr);
+    SIZE word{};
+    GetTextExtentPoint32W(dc, L"cible", 5, &word);
+    const auto lines = [&](const std::wstring& text) {
+        RECT rect{0, 0, word.cx, 0};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,
+                  DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        return rect.bottom / metrics.tmHeight;
+    };
+    EXPECT_EQ(lines(L"cible :"), 2);
+    EXPECT_EQ(lines(L"cible\u00A0:"), 1);
+}
+
+}  // namespace
+}  // namespace pellarine

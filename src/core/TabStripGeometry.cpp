@@ -3,6 +3,12 @@
 #include <algorithm>
 
 namespace pellarine {
+namespace {
+
+// Pixels kept free at each end of a caption, between it and its tab's edges.
+constexpr int kCaptionMargin = 4;
+
+}  // namespace
 
 PixelRect TabPageRect(const TabStripLayout& layout) { return {0, 0, layout.width - layout.depth, layout.height}; }
 
@@ -37,11 +43,37 @@ std::optional<int> TabAt(const TabStripLayout& layout, int shownCount, int x, in
 TabCaptionPlace PlaceTabCaption(const PixelRect& face, int textWidth, int textHeight) {
     TabCaptionPlace place;
     place.x = (face.left + face.right) / 2 + textHeight / 2;
-    place.y = (face.top + face.bottom) / 2 - std::min(textWidth, face.bottom - face.top - 8) / 2;
+    place.y = (face.top + face.bottom) / 2 - std::min(textWidth, face.bottom - face.top - 2 * kCaptionMargin) / 2;
     place.clip = {face.left + 1, face.top + 3, face.right - 1, face.bottom - 3};
     place.focus = {place.x - textHeight - 1, std::max(place.y - 2, place.clip.top), place.x + 2,
                    std::min(place.y + textWidth + 2, place.clip.bottom)};
     return place;
+}
+
+int TabCaptionRoom(const PixelRect& tab) {
+    return std::max(0, tab.bottom - tab.top - 2 * kCaptionMargin);
+}
+
+std::wstring FitTabCaption(std::wstring_view caption, int room, const std::function<int(std::wstring_view)>& widthOf) {
+    if (widthOf(caption) <= room) return std::wstring(caption);
+    constexpr std::wstring_view kEllipsis = L"\u2026";
+    // The longest beginning that fits with the ellipsis: widths grow with the length, so halve.
+    std::size_t fits = 0;
+    std::size_t tooLong = caption.size();
+    const auto shortened = [&](std::size_t length) {
+        std::wstring text(caption.substr(0, length));
+        while (!text.empty() && text.back() == L' ') text.pop_back();
+        return text + std::wstring(kEllipsis);
+    };
+    if (widthOf(shortened(0)) > room) return {};
+    while (tooLong - fits > 1) {
+        const std::size_t middle = (fits + tooLong) / 2;
+        if (widthOf(shortened(middle)) <= room) fits = middle;
+        else tooLong = middle;
+    }
+    // Never end between the two halves of a character written as a UTF-16 surrogate pair.
+    if (fits > 0 && caption[fits - 1] >= 0xD800 && caption[fits - 1] <= 0xDBFF) --fits;
+    return shortened(fits);
 }
 
 Color UnselectedTabColor(Color face, Color shadow) {
@@ -70,6 +102,18 @@ std::optional<int> PositionOfPage(const std::vector<bool>& tabVisible, int page)
         if (tabVisible[static_cast<std::size_t>(before)]) ++position;
     }
     return position;
+}
+
+std::optional<int> NextShownPage(const std::vector<bool>& tabVisible, int page, FocusDirection direction) {
+    const int count = static_cast<int>(tabVisible.size());
+    if (count == 0) return std::nullopt;
+    const int step = direction == FocusDirection::Forward ? 1 : count - 1;
+    const int start = page < 0 || page >= count ? (direction == FocusDirection::Forward ? count - 1 : 0) : page;
+    for (int k = 1; k <= count; ++k) {
+        const int candidate = (start + k * step) % count;
+        if (tabVisible[static_cast<std::size_t>(candidate)]) return candidate;
+    }
+    return std::nullopt;
 }
 
 }  // namespace pellarine

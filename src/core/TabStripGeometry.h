@@ -6,10 +6,14 @@
 // not their tabs are shown; a place on the strip is a position among the shown tabs.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Color.h"
+#include "core/FocusOrder.h"
 
 namespace pellarine {
 
@@ -51,6 +55,16 @@ struct TabCaptionPlace {
 };
 TabCaptionPlace PlaceTabCaption(const PixelRect& face, int textWidth, int textHeight);
 
+// How long a caption may be, in pixels along a tab at `tab` (TabRect), to be shown whole; the
+// selected tab, which is a little longer, shows the same.
+int TabCaptionRoom(const PixelRect& tab);
+
+// The caption as a tab shows it: whole when it fits in `room` pixels, else its longest beginning
+// that fits followed by an ellipsis ("Myst IV (Tageb" and U+2026); empty when not even the ellipsis
+// fits. The strip holds one line of text, so a long caption is shortened rather than wrapped.
+// `widthOf` measures a text in pixels.
+std::wstring FitTabCaption(std::wstring_view caption, int room, const std::function<int(std::wstring_view)>& widthOf);
+
 // The colour of the tabs that are not selected: seven parts button face, three parts shadow.
 Color UnselectedTabColor(Color face, Color shadow);
 
@@ -59,5 +73,10 @@ std::optional<int> PageAtPosition(const std::vector<bool>& tabVisible, int posit
 
 // The position at which the tab of `page` is shown; nothing when its tab is hidden.
 std::optional<int> PositionOfPage(const std::vector<bool>& tabVisible, int page);
+
+// The page that Ctrl+Tab (Forward) or Ctrl+Shift+Tab (Backward) makes current: the next shown tab
+// after `page` in that direction, round the end; nothing when no tab is shown. From a page whose
+// tab is hidden it goes to the first shown tab after (or before) it.
+std::optional<int> NextShownPage(const std::vector<bool>& tabVisible, int page, FocusDirection direction);
 
 }  // namespace pellarine

@@ -75,9 +75,9 @@ void Control::SetText(std::wstring_view text) {
             place_.width = form_.PixelsToTwipsX(size.cx);
         }
         InvalidateRect(window, nullptr, FALSE);
-    } else if (kind_ != ControlKind::TabControl) {
-        SetWindowTextW(window, text_.c_str());
     }
+    // Painted controls keep their caption as window text as well (WM_GETTEXT, accessibility).
+    if (kind_ != ControlKind::TabControl) SetWindowTextW(window, text_.c_str());
 }
 
 void Control::SetTooltip(std::wstring_view text) {

@@ -59,7 +59,9 @@ bool HandleKeyDown(Control& c, HWND window, WPARAM key, LPARAM lParam, LRESULT& 
     Form& form = c.Owner();
     result = 0;
     if (key == VK_TAB) {
-        form.MoveFocus(GetKeyState(VK_SHIFT) < 0 ? FocusDirection::Backward : FocusDirection::Forward);
+        const FocusDirection direction = GetKeyState(VK_SHIFT) < 0 ? FocusDirection::Backward : FocusDirection::Forward;
+        if (GetKeyState(VK_CONTROL) < 0) form.PressCtrlTab(direction);
+        else form.MoveFocus(direction);
     } else if (key == VK_RETURN) {
         form.PressEnter();
     } else if (key == VK_ESCAPE) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/TabStripGeometry.h"
 #include "core/ZOrder.h"
 #include "platform/EventLoop.h"
 #include "platform/NativeParts.h"
@@ -121,11 +122,18 @@ struct NativeClass {
 
 NativeClass ClassFor(ControlKind kind) {
     switch (kind) {
-        case ControlKind::TabControl: return {WC_TABCONTROLW, WS_TABSTOP, 0};
+        // Several rows, as far as the native control knows: a single row would get scroll arrows
+        // (an up-down child) once the captions are longer than the control is wide. The strip that
+        // is shown is ours (TabStrip.h).
+        case ControlKind::TabControl: return {WC_TABCONTROLW, WS_TABSTOP | TCS_MULTILINE, 0};
         case ControlKind::CommandButton: return {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE, 0};
         case ControlKind::OptionButton: return {L"BUTTON", WS_TABSTOP | BS_RADIOBUTTON, 0};
         case ControlKind::CheckBox: return {L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0};
         case ControlKind::TextBox: return {L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+        // Painted, with the style bits that the standard accessibility proxies read: a label is
+        // static text shown as it stands ('&' is no mnemonic), a frame a group box.
+        case ControlKind::Label: return {kPaintedClass, SS_NOPREFIX, 0};
+        case ControlKind::Frame: return {kPaintedClass, BS_GROUPBOX, 0};
         default: return {kPaintedClass, 0, 0};
     }
 }
@@ -155,7 +163,8 @@ Status Form::CreateControl(Control& c) {
     const NativeClass type = ClassFor(c.Kind());
     const bool painted = IsPainted(c.Kind());
     const std::wstring text = c.Text();
-    native.window = CreateWindowExW(type.exStyle, type.name, painted ? L"" : text.c_str(),
+    // Painted controls carry their caption as window text too, for screen readers and automation.
+    native.window = CreateWindowExW(type.exStyle, type.name, text.c_str(),
                                     WS_CHILD | WS_CLIPSIBLINGS | type.style, x, y, std::max(area.width, 0),
                                     std::max(area.height, 0), native_->window, nullptr, GetModuleHandleW(nullptr),
                                     painted ? &c : nullptr);
@@ -324,6 +333,14 @@ void Form::PressEscape() {
             c->RaiseClick(ClickSource::Keyboard);
             return;
         }
+    }
+}
+
+void Form::PressCtrlTab(FocusDirection direction) {
+    for (auto& c : controls_) {
+        if (c->Kind() != ControlKind::TabControl || !c->IsShown() || !c->Enabled()) continue;
+        if (const auto page = NextShownPage(c->TabVisibility(), c->CurrentTab(), direction)) c->SetCurrentTab(*page);
+        return;
     }
 }
 

@@ -70,9 +70,11 @@ public:
 
     // Enter: clicks the focused command button, else the default button when it is shown and
     // enabled. Escape: clicks the cancel button. Tab and Shift+Tab move the focus; the arrow keys
-    // move within a group of option buttons.
+    // move within a group of option buttons. Ctrl+Tab and Ctrl+Shift+Tab make the next or the
+    // previous shown tab of the window's tab control current, round the end, wherever the focus is.
     void PressEnter();
     void PressEscape();
+    void PressCtrlTab(FocusDirection direction);
     void MoveFocus(FocusDirection direction);
     void MoveInOptionGroup(Control& option, FocusDirection direction);
 

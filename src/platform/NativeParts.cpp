@@ -22,6 +22,14 @@ bool IsPainted(ControlKind kind) {
     }
 }
 
+const wchar_t* AccessibleClass(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Label: return L"Static";
+        case ControlKind::Frame: return L"Button";
+        default: return nullptr;
+    }
+}
+
 bool TakesFocus(ControlKind kind) {
     switch (kind) {
         case ControlKind::TabControl:

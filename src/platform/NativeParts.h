@@ -62,6 +62,10 @@ Control* ControlOfWindow(const Form& form, HWND window);
 
 // Kinds the framework paints itself, in a window of its own class.
 bool IsPainted(ControlKind kind);
+// The native class whose standard accessibility proxy a painted kind answers as: "Static" for
+// labels (static text), "Button" for frames (their windows carry BS_GROUPBOX: a group box);
+// nullptr for the others, which answer as plain windows.
+const wchar_t* AccessibleClass(ControlKind kind);
 // Kinds that take the keyboard focus.
 bool TakesFocus(ControlKind kind);
 

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "core/TabStripGeometry.h"
 #include "platform/ControlPainting.h"
@@ -57,7 +59,13 @@ void PaintTab(HDC dc, HWND tabs, const TabStripLayout& layout, int position, boo
         RECT seam{face.left, face.top, face.left + 2, face.bottom};
         DrawEdge(dc, &seam, EDGE_RAISED, BF_RIGHT);
     }
-    const std::wstring caption = ShownCaption(tabs, position);
+    const auto widthOf = [dc](std::wstring_view text) {
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &extent);
+        return static_cast<int>(extent.cx);
+    };
+    const std::wstring caption =
+        FitTabCaption(ShownCaption(tabs, position), TabCaptionRoom(TabRect(layout, position)), widthOf);
     const int length = static_cast<int>(caption.size());
     SIZE extent{};
     GetTextExtentPoint32W(dc, caption.c_str(), length, &extent);
@@ -128,6 +136,31 @@ void ClickTabStrip(Control& tabs, POINT at) {
     SendMessageW(window, TCM_SETCURSEL, static_cast<WPARAM>(*position), 0);
     NMHDR header{window, static_cast<UINT_PTR>(GetDlgCtrlID(window)), static_cast<UINT>(TCN_SELCHANGE)};
     SendMessageW(GetParent(window), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+}
+
+bool AnswerTabStripQuery(const Control& tabs, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    const HWND window = WindowOf(tabs);
+    switch (message) {
+        case TCM_GETITEMRECT: {
+            const int position = static_cast<int>(wParam);
+            result = FALSE;
+            if (position >= 0 && position < ShownTabCount(window) && lParam) {
+                *reinterpret_cast<RECT*>(lParam) = ToRect(TabRect(StripLayout(tabs), position));
+                result = TRUE;
+            }
+            return true;
+        }
+        case TCM_HITTEST: {
+            auto* test = reinterpret_cast<TCHITTESTINFO*>(lParam);
+            result = -1;
+            if (!test) return true;
+            const std::optional<int> position = TabAt(StripLayout(tabs), ShownTabCount(window), test->pt.x, test->pt.y);
+            test->flags = position ? TCHT_ONITEM : TCHT_NOWHERE;
+            result = position.value_or(-1);
+            return true;
+        }
+        default: return false;
+    }
 }
 
 void TabSelectionChanged(Control& tabs) {

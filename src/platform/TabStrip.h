@@ -23,6 +23,11 @@ void PaintTabStrip(HDC dc, const Control& tabs);
 // pointer that is not selected yet becomes selected as a click on the native control would.
 void ClickTabStrip(Control& tabs, POINT at);
 
+// The native control's questions about its layout, answered with the strip's places: the place
+// of a tab (TCM_GETITEMRECT) and the tab at a point (TCM_HITTEST), in the control's client
+// pixels, as accessibility clients and automation ask them. False for every other message.
+bool AnswerTabStripQuery(const Control& tabs, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
 // The native control's selection changed (TCN_SELCHANGE): its page becomes current.
 void TabSelectionChanged(Control& tabs);
 

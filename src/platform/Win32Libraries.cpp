@@ -1,6 +1,8 @@
 #include "platform/Win32Libraries.h"
 
 #include <windows.h>
+#include <ole2.h>
+#include <oleacc.h>
 
 #include <string>
 
@@ -43,6 +45,30 @@ void* LoadSystemLibrary(const wchar_t* name) {
         }
     }
     return module;
+}
+
+std::intptr_t AnswerAsNativeControl(void* window, const wchar_t* nativeClass, std::uintptr_t request) {
+    // Wine's oleacc has CreateStdAccessibleProxyW only as a stub that ends the process when it is
+    // called. There the system's own answer stands: the window as a client object named by its text.
+    static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    if (wine) return 0;
+    using CreateProxyFunction = HRESULT(WINAPI*)(HWND, LPCWSTR, LONG, REFIID, void**);
+    using LresultFunction = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
+    static const HMODULE oleacc = static_cast<HMODULE>(LoadSystemLibrary(L"oleacc.dll"));
+    static const auto createProxy = Lookup<CreateProxyFunction>(oleacc, "CreateStdAccessibleProxyW");
+    static const auto lresultFromObject = Lookup<LresultFunction>(oleacc, "LresultFromObject");
+    if (!createProxy || !lresultFromObject) return 0;
+    // The answer is the proxy marshalled for the client, which takes COM on this thread.
+    thread_local const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (FAILED(com) && com != RPC_E_CHANGED_MODE) return 0;  // a thread already in the free-threaded apartment will do
+    IAccessible* accessible = nullptr;
+    if (FAILED(createProxy(static_cast<HWND>(window), nativeClass, OBJID_CLIENT, __uuidof(IAccessible),
+                           reinterpret_cast<void**>(&accessible)))) {
+        return 0;
+    }
+    const LRESULT answer = lresultFromObject(__uuidof(IAccessible), static_cast<WPARAM>(request), accessible);
+    accessible->Release();
+    return answer > 0 ? answer : 0;  // a failure is a negative HRESULT
 }
 
 bool UnthemeWindow(void* window) {

@@ -3,6 +3,8 @@
 // whatever folder it was unpacked into (a Downloads folder, say), so a DLL lying beside it must
 // never be loaded in place of a system one.
 
+#include <cstdint>
+
 namespace pellarine::win32 {
 
 // From now on every library loaded by name, by us or for us (the common dialogs, the shell, COM),
@@ -13,6 +15,15 @@ void LoadLibrariesFromSystemFolderOnly();
 
 // A system DLL ("uxtheme.dll") loaded from the system folder alone; nullptr when it is not there.
 void* LoadSystemLibrary(const wchar_t* name);
+
+// The answer to WM_GETOBJECT for OBJID_CLIENT of `window` that oleacc's standard proxy for the
+// native class `nativeClass` ("Static", "Button") gives: accessibility clients then see the window
+// as that control (its role from the class and the style bits, its name from the window text).
+// oleacc is no KnownDLL and is loaded at run time from the system folder, the first time a client
+// asks; COM is initialised on the calling thread for the answer and stays so. 0 when any of that
+// fails, and under Wine, whose oleacc lacks the proxies: the window then answers as DefWindowProc
+// does (clients get the system's default object, named by the window text).
+std::intptr_t AnswerAsNativeControl(void* window, const wchar_t* nativeClass, std::uintptr_t request);
 
 // Turns the visual theme off for one window (SetWindowTheme(window, "", "")). UxTheme is loaded at
 // run time: without it nothing happens, and false is returned.

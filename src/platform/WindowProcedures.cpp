@@ -6,6 +6,7 @@
 #include "platform/ControlPainting.h"
 #include "platform/NativeParts.h"
 #include "platform/TabStrip.h"
+#include "platform/Win32Libraries.h"
 
 namespace pellarine::ui {
 namespace {
@@ -37,6 +38,14 @@ LRESULT CALLBACK PaintedProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_NCHITTEST: return c->Kind() == ControlKind::Shape ? HTTRANSPARENT : HTCLIENT;
         case WM_ERASEBKGND: return 1;
         case WM_PAINT: PaintOffscreen(window, [c](HDC dc) { PaintControl(dc, *c); }); return 0;
+        case WM_GETOBJECT:
+            // Labels answer accessibility clients as static text, frames as group boxes.
+            if (static_cast<LONG>(lParam) == OBJID_CLIENT && AccessibleClass(c->Kind())) {
+                if (const LRESULT answer = win32::AnswerAsNativeControl(window, AccessibleClass(c->Kind()), wParam)) {
+                    return answer;
+                }
+            }
+            break;
         case WM_NCDESTROY: Detach(*c); break;
         default: break;
     }
@@ -50,6 +59,7 @@ LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     LRESULT result = 0;
     if (HandleControlInput(*c, window, message, wParam, lParam, result)) return result;
     if (c->Kind() == ControlKind::TabControl) {
+        if (AnswerTabStripQuery(*c, message, wParam, lParam, result)) return result;
         if (message == WM_ERASEBKGND) return 1;
         if (message == WM_PAINT) {
             PaintOffscreen(window, [c](HDC dc) { PaintTabStrip(dc, *c); });

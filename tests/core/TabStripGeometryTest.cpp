@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/TabStripGeometry.h"
@@ -56,6 +58,70 @@ TEST(TabStripGeometry, TurnedCaptionsAreCentredAndClippedAndTheirFocusMarkStaysO
     EXPECT_EQ(place.y, 6);
     EXPECT_EQ(place.focus.top, 5);
     EXPECT_EQ(place.focus.bottom, 114);
+}
+
+// Widths as a proportional font gives them: 6 pixels a letter, 3 a space, 4 a parenthesis, 9 the
+// ellipsis.
+int FakeWidth(std::wstring_view text) {
+    int width = 0;
+    for (wchar_t c : text) width += c == L' ' ? 3 : c == L'(' || c == L')' ? 4 : c == L'\u2026' ? 9 : 6;
+    return width;
+}
+
+TEST(TabStripGeometry, CaptionsThatDoNotFitEndWithAnEllipsisAfterTheLongestBeginningThatDoes) {
+    EXPECT_EQ(TabCaptionRoom(TabRect(kMain, 0)), 103);  // 111 pixels less 4 at each end
+    EXPECT_EQ(TabCaptionRoom(PixelRect{0, 0, 19, 5}), 0);
+    const std::wstring ellipsis = L"\u2026";
+    struct Case {
+        std::wstring_view caption;
+        int room;
+        std::wstring shown;
+    };
+    const Case cases[] = {
+        {L"Myst IV (Tagebuch)", 103, L"Myst IV (Tagebuch)"},  // 98 pixels: whole
+        {L"Myst IV (Tagebuch)", 98, L"Myst IV (Tagebuch)"},   // exactly the room
+        {L"Myst IV (Tagebuch)", 97, L"Myst IV (Tagebuc" + ellipsis},  // 88 + 9
+        {L"Myst IV (Tagebuch)", 96, L"Myst IV (Tagebu" + ellipsis},
+        {L"Myst IV (Tagebuch)", 54, L"Myst IV" + ellipsis},  // the space before the cut goes
+        {L"Myst IV (!LangError, String missing!)", 103, L"Myst IV (!LangErr" + ellipsis},
+        {L"", 0, L""},
+        {L"Welcome", 9, ellipsis},  // only the ellipsis fits
+        {L"Welcome", 8, L""},       // not even that
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FitTabCaption(c.caption, c.room, FakeWidth), c.shown) << std::wstring(c.caption) << " in " << c.room;
+        EXPECT_LE(FakeWidth(FitTabCaption(c.caption, c.room, FakeWidth)), c.room);
+    }
+    // A character written as two UTF-16 units is never cut in half.
+    const auto unitsWidth = [](std::wstring_view text) { return static_cast<int>(text.size()) * 6; };
+    const std::wstring pair = L"ab\xD83C\xDF0D" L"cd";  // what a 16-bit wchar_t holds for U+1F30D
+    EXPECT_EQ(FitTabCaption(pair, 24, unitsWidth), L"ab" + ellipsis);
+}
+
+TEST(TabStripGeometry, CtrlTabMovesToTheNextShownTabRoundTheEndBothWays) {
+    using enum FocusDirection;
+    const std::vector<bool> all{true, true, true, true};
+    const std::vector<bool> uruHidden{true, false, true, true};
+    const std::vector<bool> onlyWelcome{true, false, false, false};
+    struct Case {
+        const std::vector<bool>& visible;
+        int page;
+        FocusDirection direction;
+        std::optional<int> expected;
+    };
+    const Case cases[] = {
+        {all, 0, Forward, 1},         {all, 3, Forward, 0},          {all, 0, Backward, 3},
+        {all, 2, Backward, 1},        {uruHidden, 0, Forward, 2},    {uruHidden, 2, Backward, 0},
+        {uruHidden, 3, Forward, 0},   {uruHidden, 0, Backward, 3},   {uruHidden, 1, Forward, 2},
+        {onlyWelcome, 0, Forward, 0}, {onlyWelcome, 0, Backward, 0}, {all, -1, Forward, 0},
+        {all, 7, Backward, 3},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NextShownPage(c.visible, c.page, c.direction), c.expected)
+            << "from " << c.page << (c.direction == Forward ? " forward" : " backward");
+    }
+    EXPECT_EQ(NextShownPage({false, false}, 0, Forward), std::nullopt);
+    EXPECT_EQ(NextShownPage({}, 0, Backward), std::nullopt);
 }
 
 TEST(TabStripGeometry, UnselectedTabsMixFaceAndShadowAndHiddenTabsKeepTheirPages) {

@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "core/Services.h"
 #include "core/SharedState.h"
+#include "host/HostFileSystem.h"
 #include "platform/Win32Services.h"
+#include "support/GameKeys.h"
+#include "support/SourceFiles.h"
 #include "support/TestFolder.h"
 #include "win/WindowDriver.h"
 #include "windows/Application.h"
@@ -28,6 +33,7 @@ protected:
     void TearDown() override {
         window_.reset();
         PumpMessages();
+        if (gamesInstalled_) DeleteGameKeys();
         CurrentServices() = saved_;
     }
 
@@ -39,11 +45,34 @@ protected:
         return *window_;
     }
 
+    // Puts the shipped Language.ini of `language` ("en", "de", "fr") into the program folder.
+    void UseShippedLanguage(const char* language) {
+        std::ifstream in(host::ToHostPath(SourcePath(std::string("resources/lang/") + language + "/Language.ini")),
+                         std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty()) << language;
+        program_.MakeFile(L"Language.ini", bytes);
+    }
+
+    // Both games found (in the program folder), so that every tab of the main window is shown;
+    // the games' keys are removed again by TearDown.
+    void InstallBothGames() {
+        DeleteGameKeys();
+        gamesInstalled_ = true;
+        program_.MakeFile(L"uru\\uruexplorer.exe");
+        WriteValue(kUruKey, L"InstallLocation", program_ / L"uru");
+        program_.MakeFile(L"myst4\\bin\\myst4.exe");
+        program_.MakeFile(L"myst4\\data\\german\\sound.m4b");
+        program_.MakeFile(L"myst4\\data\\german\\data.m4b");
+        WriteValue(kMystKey, L"Product_Path", program_ / L"myst4");
+    }
+
     TestFolder program_;
     std::unique_ptr<formOrvaneMain> window_;
 
 private:
     Services saved_;
+    bool gamesInstalled_ = false;
 };
 
 }  // namespace pellarine::testing

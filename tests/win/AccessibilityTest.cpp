@@ -1,0 +1,162 @@
+// What screen readers and automation read of both windows: every caption through WM_GETTEXT, in
+// step with SetText, and the accessible objects of the painted labels and frames: named by their
+// captions, in the roles the system gives its own static texts and group boxes. (Under Wine, whose
+// oleacc has no proxies for them, the system's default object stands, in the role Wine gives the
+// native controls too.)
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <ole2.h>
+#include <oleacc.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "WindowDriver.h"
+#include "core/SharedState.h"
+#include "core/Startup.h"
+#include "support/MainWindowFixture.h"
+#include "windows/formOrvaneConfig.h"
+#include "windows/formOrvaneMain.h"
+
+namespace pellarine {
+namespace {
+
+std::wstring WindowText(HWND window) {
+    wchar_t text[4096] = {};
+    const LRESULT length = SendMessageW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text));
+    return std::wstring(text, static_cast<std::size_t>(length));
+}
+
+bool ShowsCaption(ui::ControlKind kind) {
+    using enum ui::ControlKind;
+    return kind == Label || kind == Frame || kind == CommandButton || kind == OptionButton || kind == CheckBox;
+}
+
+// Every control of `window` that shows a caption answers WM_GETTEXT with it; only the controls
+// named in `emptyNow` may have none yet. Text boxes answer with their text.
+void ExpectEveryCaptionReadable(const ui::Form& window, std::initializer_list<std::wstring_view> emptyNow) {
+    for (const auto& c : window.Controls()) {
+        if (c->Kind() == ui::ControlKind::TabControl) continue;
+        const std::wstring name = std::wstring(c->Name()) + (c->Index() >= 0 ? L"(" + std::to_wstring(c->Index()) + L")" : L"");
+        EXPECT_EQ(WindowText(testing::Handle(*c)), c->Text()) << name;
+        if (ShowsCaption(c->Kind()) && std::find(emptyNow.begin(), emptyNow.end(), c->Name()) == emptyNow.end()) {
+            EXPECT_FALSE(c->Text().empty()) << name;
+        }
+    }
+}
+
+// The accessible object that clients get for a window's inside.
+IAccessible* AccessibleObject(HWND window) {
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&accessible)))) {
+        return nullptr;
+    }
+    return accessible;
+}
+
+std::wstring AccessibleName(IAccessible& accessible) {
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    if (accessible.get_accName(self, &name) != S_OK || !name) return {};
+    std::wstring text(name, SysStringLen(name));
+    SysFreeString(name);
+    return text;
+}
+
+long AccessibleRole(IAccessible& accessible) {
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT role{};
+    if (FAILED(accessible.get_accRole(self, &role)) || role.vt != VT_I4) return -1;
+    return role.lVal;
+}
+
+// The role the system gives a real native control of `className` with `style`.
+long RoleOfNativeControl(HWND parent, const wchar_t* className, DWORD style) {
+    HWND native = CreateWindowExW(0, className, L"Native", WS_CHILD | style, 0, 0, 50, 20, parent, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    long role = -1;
+    if (IAccessible* accessible = AccessibleObject(native)) {
+        role = AccessibleRole(*accessible);
+        accessible->Release();
+    }
+    DestroyWindow(native);
+    return role;
+}
+
+class AccessibilityTest : public testing::MainWindowFixture {};
+
+TEST_F(AccessibilityTest, EveryCaptionOfBothWindowsIsItsWindowTextInEveryShippedLanguage) {
+    for (const char* language : {"en", "de", "fr"}) {
+        SCOPED_TRACE(language);
+        State() = SharedState{};
+        UseShippedLanguage(language);
+        InstallBothGames();
+        ASSERT_EQ(PrepareStartup(L"", program_.path(), false), StartupResult::Continue);
+        formOrvaneMain& main = OpenWindow(L"");
+        // Nothing to show yet: the rule without a caption and the progress text of an extraction.
+        ExpectEveryCaptionReadable(main, {L"Frame2", L"lblProgress"});
+        EXPECT_EQ(WindowText(testing::Handle(main)), L"Pellarine");
+        EXPECT_NE(WindowText(testing::Handle(main.Get(L"lblWelcome"))).find(L"Pellarine is made by"), std::wstring::npos);
+
+        formOrvaneConfig installer;
+        ASSERT_TRUE(installer.Create(main));
+        ExpectEveryCaptionReadable(installer, {L"Frame1", L"lblStatus"});
+        EXPECT_EQ(WindowText(testing::Handle(installer)), installer.Caption());
+        EXPECT_FALSE(installer.Caption().empty());
+        installer.Close();
+        window_.reset();
+    }
+}
+
+TEST_F(AccessibilityTest, WindowTextsFollowEveryChangeOfCaption) {
+    UseShippedLanguage("en");
+    ASSERT_EQ(PrepareStartup(L"", program_.path(), false), StartupResult::Continue);
+    formOrvaneMain& main = OpenWindow(L"");
+    ui::Control& link = main.Get(L"lblWebsiteLink");  // sizes itself to its text
+    ui::Control& progress = main.Get(L"lblProgress");
+    for (const wchar_t* text : {L"Page 3 of 12", L"", L"Tom & Jerry's <b>journal</b>"}) {
+        for (ui::Control* c : {&link, &progress, &main.lblVersion(), &main.Get(L"fraJournal"), &main.Get(L"cmdConfig")}) {
+            c->SetText(text);
+            EXPECT_EQ(WindowText(testing::Handle(*c)), text) << std::wstring(c->Name());
+        }
+    }
+    formOrvaneConfig installer;
+    ASSERT_TRUE(installer.Create(main));
+    installer.SetStatus(L"Copying sound.m4b");
+    EXPECT_EQ(WindowText(testing::Handle(installer.Get(L"lblStatus"))), L"Copying sound.m4b");
+    installer.Close();
+}
+
+TEST_F(AccessibilityTest, LabelsAnswerAsStaticTextAndFramesAsGroupBoxesWithTheirCaptionsAsNames) {
+    UseShippedLanguage("de");
+    ASSERT_EQ(PrepareStartup(L"", program_.path(), false), StartupResult::Continue);
+    formOrvaneMain& main = OpenWindow(L"");
+    const HWND form = testing::Handle(main);
+    const long staticRole = RoleOfNativeControl(form, L"Static", SS_LEFT | SS_NOPREFIX);
+    const long groupRole = RoleOfNativeControl(form, L"Button", BS_GROUPBOX);
+    ASSERT_NE(staticRole, -1);
+    ASSERT_NE(groupRole, -1);
+    for (const wchar_t* name : {L"lblWelcome", L"lblWebsite", L"lblVersion", L"lblSavegamePath", L"lblFormatInfo",
+                                L"fraLanguageUru", L"fraLanguage", L"fraJournal"}) {
+        ui::Control& c = main.Get(name);
+        IAccessible* accessible = AccessibleObject(testing::Handle(c));
+        ASSERT_NE(accessible, nullptr) << std::wstring(name);
+        EXPECT_EQ(AccessibleRole(*accessible), c.Kind() == ui::ControlKind::Label ? staticRole : groupRole)
+            << std::wstring(name);
+        std::wstring expected = c.Text();
+        if (c.Kind() == ui::ControlKind::Label && expected.size() > 1000) expected.resize(1000);
+        EXPECT_EQ(AccessibleName(*accessible).substr(0, expected.size()), expected) << std::wstring(name);
+        accessible->Release();
+    }
+}
+
+}  // namespace
+}  // namespace pellarine

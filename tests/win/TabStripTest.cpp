@@ -1,0 +1,186 @@
+// The main window's tab strip along the right edge, as other programs and the keyboard meet it:
+// the native control's answers about its tabs (TCM_GETITEMRECT, TCM_HITTEST) are the places the
+// strip shows, it never grows scroll arrows, the shipped captions fit their tabs, and Ctrl+Tab and
+// Ctrl+Shift+Tab change the tab.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "WindowDriver.h"
+#include "core/SharedState.h"
+#include "core/Startup.h"
+#include "core/TabStripGeometry.h"
+#include "support/MainWindowFixture.h"
+#include "windows/formOrvaneMain.h"
+
+namespace pellarine {
+namespace {
+
+class TabStripTest : public testing::MainWindowFixture {
+protected:
+    formOrvaneMain& Start(const std::wstring& arguments = L"") {
+        EXPECT_EQ(PrepareStartup(arguments, program_.path(), false), StartupResult::Continue);
+        return OpenWindow(arguments);
+    }
+};
+
+std::optional<RECT> ItemRect(HWND tabs, int position) {
+    RECT rect{};
+    if (!SendMessageW(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(&rect))) {
+        return std::nullopt;
+    }
+    return rect;
+}
+
+struct Hit {
+    int position;
+    UINT flags;
+};
+Hit HitTest(HWND tabs, POINT at) {
+    TCHITTESTINFO test{at, 0};
+    const int position = static_cast<int>(SendMessageW(tabs, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&test)));
+    return {position, test.flags};
+}
+
+void PressCtrlTab(bool shift) {
+    testing::HeldKeys keys(ui::kCtrlKey | (shift ? ui::kShiftKey : 0));
+    testing::PressKey(VK_TAB);
+}
+
+TEST_F(TabStripTest, AClickWhereTheControlSaysATabIsSelectsThatTab) {
+    struct Setup {
+        const char* name;
+        bool uru;
+        std::vector<int> pages;  // the page behind each shown tab
+    };
+    for (const Setup& setup : {Setup{"every tab", true, {0, 1, 2, 3}}, Setup{"Uru missing", false, {0, 2, 3}}}) {
+        SCOPED_TRACE(setup.name);
+        State() = SharedState{};
+        UseShippedLanguage("de");
+        InstallBothGames();
+        if (!setup.uru) testing::DeleteKeyTree(kUruKey);
+        formOrvaneMain& window = Start();
+        ui::Control& tabs = window.SSTab1();
+        const HWND handle = testing::Handle(tabs);
+        RECT client;
+        GetClientRect(handle, &client);
+        const int count = static_cast<int>(setup.pages.size());
+        ASSERT_EQ(testing::ShownTabCount(tabs), count);
+        int previousBottom = 0;
+        for (int position = 0; position < count; ++position) {
+            const std::optional<RECT> rect = ItemRect(handle, position);
+            ASSERT_TRUE(rect) << position;
+            // Down the right edge, one below the other.
+            EXPECT_GE(rect->top, previousBottom) << position;
+            EXPECT_LE(rect->right, client.right) << position;
+            EXPECT_GT(rect->left, client.right * 9 / 10) << position;
+            previousBottom = rect->bottom;
+        }
+        EXPECT_FALSE(ItemRect(handle, count));
+        EXPECT_FALSE(ItemRect(handle, -1));
+        // Last tab first, so that every click is a change.
+        for (int position = count - 1; position >= 0; --position) {
+            const RECT rect = *ItemRect(handle, position);
+            const POINT middle{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+            const Hit hit = HitTest(handle, middle);
+            EXPECT_EQ(hit.position, position);
+            EXPECT_EQ(hit.flags, static_cast<UINT>(TCHT_ONITEM));
+            testing::MouseDown(tabs, ui::kLeftButton, 0, middle.x, middle.y);
+            testing::MouseUp(tabs, ui::kLeftButton, 0, middle.x, middle.y);
+            EXPECT_EQ(tabs.CurrentTab(), setup.pages[static_cast<std::size_t>(position)]) << position;
+            EXPECT_EQ(SendMessageW(handle, TCM_GETCURSEL, 0, 0), position);
+        }
+        // The page and the empty end of the strip hold no tab.
+        for (const POINT empty : {POINT{20, 200}, POINT{client.right - 4, client.bottom - 2}}) {
+            const Hit hit = HitTest(handle, empty);
+            EXPECT_EQ(hit.position, -1);
+            EXPECT_EQ(hit.flags, static_cast<UINT>(TCHT_NOWHERE));
+        }
+        window_.reset();
+    }
+}
+
+TEST_F(TabStripTest, NoScrollArrowsAndTheShippedCaptionsFitTheirTabsWhole) {
+    struct Case {
+        const char* language;  // nullptr: a language file without the tabs' keys
+        bool fitsWhole;
+    };
+    for (const Case& c : {Case{"en", true}, Case{"de", true}, Case{"fr", true}, Case{nullptr, false}}) {
+        SCOPED_TRACE(c.language ? c.language : "missing keys");
+        State() = SharedState{};
+        if (c.language) UseShippedLanguage(c.language);
+        else program_.MakeFile(L"Language.ini", "main_tab_welcome=Welcome\r\n");
+        InstallBothGames();
+        formOrvaneMain& window = Start();
+        const HWND tabs = testing::Handle(window.SSTab1());
+        ASSERT_EQ(testing::ShownTabCount(window.SSTab1()), 4);
+        EXPECT_EQ(FindWindowExW(tabs, nullptr, UPDOWN_CLASSW, nullptr), nullptr);
+        EXPECT_EQ(FindWindowExW(testing::Handle(window), nullptr, UPDOWN_CLASSW, nullptr), nullptr);
+
+        // Measured in the tab control's own font against the room the strip gives a caption.
+        HDC dc = GetDC(tabs);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(tabs, WM_GETFONT, 0, 0)));
+        for (int position = 0; position < 4; ++position) {
+            const std::wstring caption = testing::ShownTabText(window.SSTab1(), position);
+            SIZE extent{};
+            GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+            const RECT rect = *ItemRect(tabs, position);
+            const int room = TabCaptionRoom(PixelRect{rect.left, rect.top, rect.right, rect.bottom});
+            if (c.fitsWhole || position == 0) {  // "Welcome" fits in any case
+                EXPECT_LE(extent.cx, room) << "\"" << std::string(caption.begin(), caption.end()) << "\"";
+            } else {
+                EXPECT_GT(extent.cx, room) << position;  // so it is shown with an ellipsis
+            }
+        }
+        SelectObject(dc, old);
+        ReleaseDC(tabs, dc);
+        window_.reset();
+    }
+}
+
+TEST_F(TabStripTest, CtrlTabAndCtrlShiftTabChangeTheTabRoundTheEndWhereverTheFocusIs) {
+    UseShippedLanguage("en");
+    InstallBothGames();
+    formOrvaneMain& window = Start(L"/myst4journal");
+    ui::Control& tabs = window.SSTab1();
+    ASSERT_EQ(tabs.CurrentTab(), 3);
+    window.Get(L"txtSavegamePath").SetFocus();
+    ASSERT_TRUE(window.Get(L"txtSavegamePath").HasFocus());
+
+    PressCtrlTab(false);  // from the last tab round to the first
+    EXPECT_EQ(tabs.CurrentTab(), 0);
+    EXPECT_TRUE(tabs.HasFocus());  // the text box went with its page
+    EXPECT_EQ(testing::ShownTabText(tabs, static_cast<int>(SendMessageW(testing::Handle(tabs), TCM_GETCURSEL, 0, 0))),
+              tabs.TabCaption(0));
+    PressCtrlTab(false);
+    EXPECT_EQ(tabs.CurrentTab(), 1);
+    EXPECT_EQ(window.DefaultButton(), &window.Get(L"cmdRunUru", 0));  // as a click on the tab does
+    PressCtrlTab(true);
+    EXPECT_EQ(tabs.CurrentTab(), 0);
+    PressCtrlTab(true);  // from the first tab round to the last
+    EXPECT_EQ(tabs.CurrentTab(), 3);
+    EXPECT_EQ(window.DefaultButton(), &window.Get(L"cmdExtractJournal"));
+
+    // On a page whose controls keep the focus, and over a hidden tab.
+    tabs.SetTabVisible(1, false);
+    PressCtrlTab(true);
+    EXPECT_EQ(tabs.CurrentTab(), 2);
+    window.Get(L"cmdRunMyst").SetFocus();
+    PressCtrlTab(true);
+    EXPECT_EQ(tabs.CurrentTab(), 0);
+    PressCtrlTab(false);
+    EXPECT_EQ(tabs.CurrentTab(), 2);
+    // Tab without Ctrl still moves the focus, not the page.
+    window.Get(L"cmdConfig").SetFocus();
+    testing::PressTab();
+    EXPECT_EQ(tabs.CurrentTab(), 2);
+    EXPECT_TRUE(window.Get(L"cmdRunMyst").HasFocus());
+}
+
+}  // namespace
+}  // namespace pellarine

@@ -17,7 +17,10 @@ Unicode true
 !include "FileFunc.nsh"
 
 !define PRODUCT_NAME "Pellarine"
-!define PRODUCT_VERSION "2.0.8"
+; PRODUCT_VERSION (MAJOR.MINOR.REVISION) comes from the CMake project version.
+!ifndef PRODUCT_VERSION
+  !error "makensis -DPRODUCT_VERSION=MAJOR.MINOR.REVISION"
+!endif
 !define PRODUCT_PUBLISHER "Dravik"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Pellarine"
 
@@ -34,7 +37,7 @@ InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 ShowInstDetails show
 ShowUninstDetails show
 
-VIProductVersion "2.0.8.0"
+VIProductVersion "${PRODUCT_VERSION}.0"
 VIAddVersionKey /LANG=1033 "ProductName" "${PRODUCT_NAME}"
 VIAddVersionKey /LANG=1033 "ProductVersion" "${PRODUCT_VERSION}"
 VIAddVersionKey /LANG=1033 "FileVersion" "${PRODUCT_VERSION}"

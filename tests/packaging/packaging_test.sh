@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs, starts and removes Pellarine under Wine, as a player would.
-#   packaging_test.sh setup SETUP.exe SOURCE_DIR 32|64   silent install (German), checks, silent uninstall;
+#   packaging_test.sh setup SETUP.exe SOURCE_DIR 32|64 VERSION   silent install (German), checks, silent uninstall;
 #                                                         32 or 64: the registry view the setup writes
 #   packaging_test.sh portable ARCHIVE.zip                unpack the archive and start the program
 # Needs the Wine session of tools/test.sh (WINEPREFIX, DISPLAY, a running wineserver).
@@ -41,7 +41,7 @@ test_setup() {
     [ -f "$target/$f" ] || fail "setup did not install $f"
   done
   cmp -s "$target/Language.ini" "$source_dir/resources/lang/de/Language.ini" || fail "Language.ini is not the German file"
-  [ "$(reg_value DisplayVersion)" = "2.0.8" ] || fail "uninstall entry without DisplayVersion 2.0.8"
+  [ "$(reg_value DisplayVersion)" = "$version" ] || fail "uninstall entry without DisplayVersion $version"
   [ "$(reg_value DisplayName)" = "Pellarine" ] || fail "uninstall entry without DisplayName"
   reg_value DisplayIcon | grep -qi 'pellarine.exe' || fail "uninstall entry without icon"
   ls "$drive_c"/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Pellarine/Pellarine.lnk >/dev/null 2>&1 \
@@ -71,7 +71,7 @@ test_portable() {
 }
 
 case "${1:-}" in
-  setup) registry_view=$4; test_setup "$2" "$3" ;;
+  setup) registry_view=$4; version=$5; test_setup "$2" "$3" ;;
   portable) test_portable "$2" ;;
   *) fail "usage: $0 setup SETUP.exe SOURCE_DIR 32|64 | portable ARCHIVE.zip" ;;
 esac

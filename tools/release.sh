@@ -8,14 +8,16 @@
 #     setups no file dates (SetDateSave off).
 #   tools/release.sh            build the release
 #   tools/release.sh --twice    build it twice, in different build folders, and compare the bytes
+#   tools/release.sh --check    the same, leaving dist/ alone (tools/test.sh runs this)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-twice=no
+twice=no out=dist
 case "${1:-}" in
   "") ;;
   --twice) twice=yes ;;
-  *) echo "usage: tools/release.sh [--twice]" >&2; exit 2 ;;
+  --check) twice=yes out=build/release/first-dist ;;
+  *) echo "usage: tools/release.sh [--twice | --check]" >&2; exit 2 ;;
 esac
 
 if [ -n "$(git status --porcelain)" ]; then
@@ -48,17 +50,17 @@ build_release() {  # root out
 }
 
 echo "Building the release of $(git log -1 --format='%h (%ci)') ..."
-build_release build/release/first dist
+build_release build/release/first "$out"
 if [ "$twice" = yes ]; then
   echo "... and once more, in another build folder"
   build_release build/release/second build/release/second-dist
-  if ! diff -r dist build/release/second-dist >/dev/null; then
+  if ! diff -r "$out" build/release/second-dist >/dev/null; then
     echo "release.sh: two builds of one commit differ:" >&2
-    (cd build/release/second-dist && sha256sum -c ../../../dist/SHA256SUMS) >&2 || true
+    (cd build/release/second-dist && sha256sum -c "$OLDPWD/$out/SHA256SUMS") >&2 || true
     exit 1
   fi
   echo "Two builds gave the same bytes."
 fi
-cd dist
+cd "$out"
 for f in *; do printf '%10d  %s\n' "$(stat -c %s "$f")" "$f"; done
 cat SHA256SUMS

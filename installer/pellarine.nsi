@@ -535,10 +535,12 @@ Section "Pellarine" SecMain
   ${EndIf}
 
   ; 3. The new files beside the old ones.
+  ;    What was there is noted first: RollBack removes only what was not.
   StrCpy $FolderExisted ""
   ${If} ${FileExists} "$INSTDIR\*.*"
     StrCpy $FolderExisted "yes"
   ${EndIf}
+  !insertmacro ForEachInstalledFile NoteExisting
   StrCpy $Stage "files"
   StrCpy $R9 "$INSTDIR"
   ClearErrors
@@ -548,7 +550,6 @@ Section "Pellarine" SecMain
   ${EndIf}
   SetOutPath "$INSTDIR"
   !insertmacro ForEachInstalledFile ClearLeftover
-  !insertmacro ForEachInstalledFile NoteExisting
   ; A File that fails stops the setup by itself (AllowSkipFiles off), through .onInstFailed.
   File "/oname=pellarine.exe.new" "${PROGRAM_EXE}"
   File "/oname=pellarine-journal.exe.new" "${JOURNAL_EXE}"

@@ -98,7 +98,7 @@ int Run(const std::wstring& program, const std::wstring& arguments, const std::v
         const std::wstring verb = step.substr(0, colon), value = colon == std::wstring::npos ? L"" : step.substr(colon + 1);
         bool done = false;
         if (verb == L"find") {
-            for (int i = 0; i < 600 && !done; ++i) {  // a minute: a cold Wine is slow to show a window
+            for (int i = 0; i < 1800 && !done; ++i) {  // up to three minutes: a cold Wine is slow
                 Search search{process.dwProcessId, value, nullptr};
                 EnumWindows(WindowWithText, reinterpret_cast<LPARAM>(&search));
                 window = search.found;
@@ -130,7 +130,7 @@ int Run(const std::wstring& program, const std::wstring& arguments, const std::v
         }
     }
     if (result == -1) {
-        if (WaitForSingleObject(process.hProcess, 120000) != WAIT_OBJECT_0) {
+        if (WaitForSingleObject(process.hProcess, 300000) != WAIT_OBJECT_0) {
             result = Fail(process.dwProcessId, L"(the program did not end)");
         } else {
             DWORD code = 0;

@@ -67,7 +67,7 @@ run_uninstaller() {  # view [/S]
 start_program() {  # windows-path-of-exe [keep]
   wine "$1" >/dev/null 2>&1 </dev/null &
   local pid=$! found=""
-  for _ in $(seq 150); do
+  for _ in $(seq 600); do  # up to two minutes: a cold or busy Wine is slow to show the window
     if window_titles | grep -qx '"Pellarine"'; then found=yes; break; fi
     window_titles | grep -q 'Important files missing' && break
     sleep 0.2
@@ -121,6 +121,17 @@ expect_installed() {  # view language
     || fail "Pellarine.lnk does not start $(windows_folder_of "$view")\\pellarine.exe"
 }
 
+# Keeps a file open from another program, as a running pellarine-journal or an editor would; sets
+# holder to its process.
+hold_file() {  # windows-path
+  local log="$WINEPREFIX/hold.log"
+  rm -f "$log"  # made afresh by the holder alone, so an earlier one's line cannot be read
+  wine "$driver" hold "$1" 120 >"$log" 2>&1 </dev/null &
+  holder=$!
+  for _ in $(seq 600); do grep -qs holding "$log" && return; sleep 0.2; done
+  fail "$1 could not be held: $(cat "$log")"
+}
+
 expect_nothing_left() {
   for view in 32 64; do
     ! has_entry "$view" || fail "an uninstall entry is left in the $view-bit view"
@@ -143,7 +154,7 @@ row_install_start_uninstall() {
   start_program "$(windows_folder_of "$view")\\pellarine.exe"
   # As Windows runs it: the installed uninstaller hands over to a copy of itself and returns.
   wine "$(windows_folder_of "$view")\\uninstall.exe" /S >/dev/null 2>&1 </dev/null
-  for _ in $(seq 150); do has_entry "$view" || [ -e "$(folder_of "$view")" ] || break; sleep 0.2; done
+  for _ in $(seq 600); do has_entry "$view" || [ -e "$(folder_of "$view")" ] || break; sleep 0.5; done
   expect_nothing_left
   echo "installs into $(program_files_of "$view") and the $view-bit view, starts, uninstalls cleanly"
 }
@@ -179,11 +190,7 @@ row_while_running() {
   stop_programs
 
   # A file held by another program (pellarine-journal still running, say) stops both as well.
-  local log="$WINEPREFIX/hold.log"
-  wine "$driver" hold "$(windows_folder_of "$view")\\pellarine-journal.exe" 120 >"$log" 2>&1 </dev/null &
-  local holder=$!
-  for _ in $(seq 100); do grep -q holding "$log" && break; sleep 0.2; done
-  grep -q holding "$log" || fail "the file could not be held: $(cat "$log")"
+  hold_file "$(windows_folder_of "$view")\\pellarine-journal.exe"
   [ "$(run_setup "$setup" /S /LANG=fr)" = 2 ] || fail "setup /S while a file is held did not exit with 2"
   expect_unchanged "setup /S while a file is held"
   [ "$(run_uninstaller "$view" /S)" = 2 ] || fail "uninstall /S while a file is held did not exit with 2"
@@ -196,11 +203,28 @@ row_while_running() {
   echo "setup and uninstall while Pellarine runs or a file is held: exit 2, nothing changed"
 }
 
-# A step that fails after the new files are in (here the shortcut: a folder of that name is in the
-# way) puts the earlier installation back as it was.
+# A step that fails puts the earlier installation back as it was: before any new file is written (a
+# leftover temporary file that cannot be removed), while they are written (a folder in the way of
+# one), and after they are in (a folder in the way of the shortcut).
 row_failed_step_puts_back() {
   clean
   [ "$(run_setup "$setup" /S /LANG=fr)" = 0 ] || fail "setup /S /LANG=fr exited with an error"
+  local folder; folder=$(folder_of "$view")
+
+  cp "$folder/Language.ini" "$folder/pellarine-journal.exe.new"
+  hold_file "$(windows_folder_of "$view")\\pellarine-journal.exe.new"
+  before=$(snapshot)
+  [ "$(run_setup "$setup" /S /LANG=de)" = 2 ] || fail "setup /S with a leftover file held did not exit with 2"
+  expect_unchanged "setup /S with a leftover file held"
+  stop_programs
+  wait "$holder" 2>/dev/null
+  rm "$folder/pellarine-journal.exe.new"
+
+  mkdir "$folder/Language.ini.new" && touch "$folder/Language.ini.new/in the way"
+  before=$(snapshot)
+  [ "$(run_setup "$setup" /S /LANG=de)" = 2 ] || fail "setup /S with a new file's name blocked did not exit with 2"
+  expect_unchanged "setup /S with a new file's name blocked"
+  rm -r "$folder/Language.ini.new"
   rm "$start_menu/Pellarine.lnk"
   mkdir "$start_menu/Pellarine.lnk" && touch "$start_menu/Pellarine.lnk/in the way"
   before=$(snapshot)
@@ -288,7 +312,7 @@ case "$row" in
   interactive-while-running|other-width-replaced)
     [ $# -ge 6 ] || fail "usage: $0 ROW SETUP SOURCE_DIR VIEW VERSION DRIVER [OTHER_SETUP]"
     setup=$2 lang_dir=$3/resources/lang view=$4 version=$5 driver=$6 other_setup=${7:-}
-    before=""
+    before="" holder=""
     "row_${row//-/_}"
     clean ;;
   *) fail "unknown row \"$row\"" ;;

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang into build/fuzz and runs each for a bounded time.
+# Builds the libFuzzer targets with clang into build/fuzz, with AddressSanitizer and UBSan (a memory
+# fault that does not crash, or undefined behaviour, stops the run as a fault), and runs each for a
+# bounded time.
 #   bash tools/fuzz.sh [SECONDS] [TARGET...]      (default: 30 seconds, every target)
 # Each target keeps its corpus in build/fuzz/corpus/TARGET, so later runs start where earlier
 # ones stopped. A crash leaves its input in build/fuzz/crashes/; turn it into a test case.
@@ -12,10 +14,20 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(JournalReaderFuzz LanguageFileFuzz FileNamePatternFuzz)
 
 mkdir -p build/fuzz
+# PELLARINE_FUZZ instruments everything for libFuzzer, ASan and UBSan by itself.
 { CC=clang CXX=clang++ cmake -S . -B build/fuzz -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DPELLARINE_FUZZ=ON -DPELLARINE_TESTS=OFF -DPELLARINE_SANITIZE=OFF >/dev/null &&
   cmake --build build/fuzz -j2 --target "${targets[@]}"; } >build/fuzz/build.log 2>&1 \
   || { tail -n 40 build/fuzz/build.log; echo "fuzz build failed"; exit 1; }
+
+# A target without the sanitizers' checks would only find crashes: refuse to call that fuzzing.
+for target in "${targets[@]}"; do
+  symbols=$(nm build/fuzz/tools/fuzz/"$target" 2>/dev/null)
+  if ! grep -q '__asan_report_load' <<<"$symbols" || ! grep -q '__ubsan_handle_' <<<"$symbols"; then
+    echo "fuzz $target: FAILED (not built with AddressSanitizer and UBSan)"
+    exit 1
+  fi
+done
 
 status=0
 for target in "${targets[@]}"; do

@@ -37,7 +37,8 @@ ExtractCommandOutcome RunExtractCommand(const ExtractRequest& request,
         ExtractJournal(request.savegamePath, request.extractDir, patterns, showStatus, observePage);
     switch (outcome.result) {
         case JournalResult::Extracted: return {ExtractCommandResult::Extracted, outcome.pages, outcome.result};
-        case JournalResult::NotASavegame: return {ExtractCommandResult::InvalidInput, 0, outcome.result};
+        case JournalResult::NotASavegame:
+        case JournalResult::OverwritesSavegame: return {ExtractCommandResult::InvalidInput, 0, outcome.result};
         case JournalResult::CannotReadSavegame:
         case JournalResult::DamagedSavegame:
         case JournalResult::CannotWritePageFile: break;

@@ -21,7 +21,7 @@ struct ExtractRequest {
 
 enum class ExtractCommandResult {
     Extracted,     // the done message was shown
-    InvalidInput,  // a path, a pattern, or a file that is not a savegame
+    InvalidInput,  // a path, a pattern, a file that is not a savegame, or page files that would overwrite it
     Failed,        // reading the savegame or writing a page file failed
 };
 

@@ -53,7 +53,12 @@ public:
     // the file (FilesOnly); otherwise does nothing and succeeds.
     virtual Status DeletePath(const std::wstring& path, ListingScope scope) = 0;
 
+    // Gives a file or folder another name; an entry of the new name is never replaced.
     virtual Status RenamePath(const std::wstring& from, const std::wstring& to) = 0;
+
+    // Gives the file `from` the name `to` in one step, replacing a file of that name when there is
+    // one, so that `to` names either the old file or the new one at every moment.
+    virtual Status RenameReplacing(const std::wstring& from, const std::wstring& to) = 0;
 
     // Creates one folder; its parent must exist.
     virtual Status CreateFolder(const std::wstring& path) = 0;

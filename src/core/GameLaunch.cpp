@@ -12,11 +12,12 @@ std::wstring LongName(std::uint8_t index) { return State().LanguageCodes.at(inde
 std::wstring ShortCode(std::uint8_t index) { return State().LanguageCodes.at(index).substr(0, 2); }
 
 // A keyed error box: the "/s1" text, the path it is about (with the platform's reason, when it
-// gave one), then the "/s2" text.
-void ShowLaunchError(const std::wstring& key, const std::wstring& subject, const std::wstring& reason) {
+// gave one), then the ending, "/s2" unless the caller picks another.
+void ShowLaunchError(const std::wstring& key, const std::wstring& subject, const std::wstring& reason,
+                     const wchar_t* ending = L"/s2") {
     std::wstring text = GetText(key + L"/s1") + L"\r\n\r\n" + subject;
     if (!reason.empty()) text += L"\r\n(" + reason + L")";
-    text += L"\r\n\r\n" + GetText(key + L"/s2");
+    text += L"\r\n\r\n" + GetText(key + ending);
     CurrentServices().messages->Show(text, GetText(key + L"/t"), MessageIcon::Error, MessageButtons::Ok);
 }
 
@@ -41,10 +42,17 @@ bool WriteGameLanguage(const wchar_t* key, const wchar_t* valueName, const std::
                                                   kRegString);
 }
 
-void ReportNotWritten(const wchar_t* key, const wchar_t* valueName, const std::wstring& value) {
+// "/s2" says that nothing is changed; "/s3" that folders renamed for the switch are left so (the
+// restorefolder box that follows names them).
+void ReportNotWritten(const wchar_t* key, const wchar_t* valueName, const std::wstring& value,
+                      const wchar_t* ending = L"/s2") {
     ShowLaunchError(L"msg_error_savelanguage",
-                    std::wstring(L"HKEY_LOCAL_MACHINE\\") + key + L"\\" + valueName + L" = \"" + value + L"\"", L"");
+                    std::wstring(L"HKEY_LOCAL_MACHINE\\") + key + L"\\" + valueName + L" = \"" + value + L"\"", L"",
+                    ending);
 }
+
+// The ending of the first box after a failed switch: everything put back (s2), or not (s3).
+const wchar_t* UndoEnding(const std::wstring& notRestored) { return notRestored.empty() ? L"/s2" : L"/s3"; }
 
 // The last steps of every game start: hide the window, let it vanish, make the game's drive and
 // then its folder current, start the game without waiting, end the program. When the folder or
@@ -86,19 +94,22 @@ std::uint8_t FirstSelectedLanguage(std::span<const bool> selected) {
 }
 
 // Renames of one language touch only that language's two names, so testing every language
-// before renaming any gives the same renames as testing each just before its own.
+// before renaming any gives the same renames as testing each just before its own. The chosen
+// language is enabled after all others are disabled, so that a run cut off half way never leaves
+// more languages enabled than there were.
 std::vector<FolderRename> PlanMystFolderSwitch(std::uint8_t chosenIndex) {
     FileSystem& files = *CurrentServices().files;
     const std::wstring data = State().MystFolder + L"\\data\\";
     std::vector<FolderRename> plan;
     for (std::uint8_t i = 0; i < kLanguageCount; ++i) {
         const std::wstring enabled = data + LongName(i);
-        const std::wstring disabled = data + L"x" + LongName(i);
         if (i != chosenIndex && files.PathExists(enabled, ListingScope::FilesAndFolders)) {
-            plan.push_back({enabled, disabled});
-        } else if (i == chosenIndex && files.PathExists(disabled, ListingScope::FilesAndFolders)) {
-            plan.push_back({disabled, enabled});
+            plan.push_back({enabled, data + L"x" + LongName(i)});
         }
+    }
+    const std::wstring chosenDisabled = data + L"x" + LongName(chosenIndex);
+    if (files.PathExists(chosenDisabled, ListingScope::FilesAndFolders)) {
+        plan.push_back({chosenDisabled, data + LongName(chosenIndex)});
     }
     return plan;
 }
@@ -109,7 +120,8 @@ LaunchOutcome RunMystWithLanguage(std::uint8_t languageIndex, LaunchWindow& wind
         const Status renamed = CurrentServices().files->RenamePath(rename.from, rename.to);
         if (!renamed) {
             const std::wstring notRestored = UndoRenames(done);
-            ShowLaunchError(L"msg_error_renamefolder", rename.from, renamed.detail());
+            ShowLaunchError(L"msg_error_renamefolder", rename.from + L"  ->  " + rename.to, renamed.detail(),
+                            UndoEnding(notRestored));
             ReportNotRestored(notRestored);
             return LaunchOutcome::RenameFailed;
         }
@@ -117,7 +129,7 @@ LaunchOutcome RunMystWithLanguage(std::uint8_t languageIndex, LaunchWindow& wind
     }
     if (!WriteGameLanguage(kMystKey, kMystLanguageValue, LongName(languageIndex))) {
         const std::wstring notRestored = UndoRenames(done);
-        ReportNotWritten(kMystKey, kMystLanguageValue, LongName(languageIndex));
+        ReportNotWritten(kMystKey, kMystLanguageValue, LongName(languageIndex), UndoEnding(notRestored));
         ReportNotRestored(notRestored);
         return LaunchOutcome::RegistryFailed;
     }

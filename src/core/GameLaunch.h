@@ -29,15 +29,17 @@ struct FolderRename {
     bool operator==(const FolderRename&) const = default;
 };
 
-// The renames that leave only the chosen language enabled, in index order: each language that is
-// not chosen and has its enabled folder (or a file of that name) gets its "x" name; the chosen one,
-// when it has its "x" folder, gets its plain name. Needs MystFolder and LanguageCodes.
+// The renames that leave only the chosen language enabled: each language that is not chosen and has
+// its enabled folder (or a file of that name) gets its "x" name, in index order; then the chosen
+// one, when it has its "x" folder, gets its plain name. Needs MystFolder and LanguageCodes.
 std::vector<FolderRename> PlanMystFolderSwitch(std::uint8_t chosenIndex);
 
 enum class LaunchOutcome {
     Started,         // the game was started and EndProgram called
-    RenameFailed,    // a folder could not be renamed; the renames already made were undone
-    RegistryFailed,  // the language value could not be written; Myst IV's renames were undone
+    // For the two below, the renames already made are undone; any that cannot be are named in a
+    // second box.
+    RenameFailed,    // a folder could not be renamed
+    RegistryFailed,  // the language value could not be written
     FolderFailed,    // the game's drive or folder could not be made current; the language stays set
     StartFailed,     // the executable could not be started; the language stays set
 };

@@ -232,20 +232,60 @@ public:
             }
             left -= static_cast<std::int64_t>(n);
             const Status written = transform(chunk_.data(), n, left == 0, *out);
-            if (!written) {
-                out->Close();
-                return Failure(JournalResult::CannotWritePageFile, pagesDone, path, written.detail());
-            }
+            if (!written) return Abandon(std::move(out), path, pagesDone, written);
         }
         const Status closed = out->Close();
-        if (!closed) return Failure(JournalResult::CannotWritePageFile, pagesDone, path, closed.detail());
+        if (!closed) return Abandon(std::move(out), path, pagesDone, closed);
         return {};
     }
 
 private:
+    // A page file that could not be written whole is no page: what was begun goes.
+    JournalOutcome Abandon(std::unique_ptr<WritableFile> out, const std::wstring& path, std::int32_t pagesDone,
+                           const Status& why) {
+        out->Close();
+        out.reset();
+        files_.DeletePath(path, ListingScope::FilesOnly);
+        return Failure(JournalResult::CannotWritePageFile, pagesDone, path, why.detail());
+    }
+
     SavegameStream& savegame_;
     FileSystem& files_;
     std::vector<char> chunk_;
+};
+
+// Notes the name of every file the reader creates and keeps none of the bytes.
+class NamingFileSystem final : public FileSystem {
+public:
+    explicit NamingFileSystem(std::vector<std::wstring>& names) : names_(names) {}
+    bool PathExists(const std::wstring&, ListingScope) override { return false; }
+    Status DeletePath(const std::wstring&, ListingScope) override { return Status::Ok(); }
+    Status RenamePath(const std::wstring&, const std::wstring&) override { return Status::Ok(); }
+    Status RenameReplacing(const std::wstring&, const std::wstring&) override { return Status::Ok(); }
+    Status CreateFolder(const std::wstring&) override { return Status::Ok(); }
+    std::unique_ptr<ReadableFile> OpenForReading(const std::wstring&, Status& why) override {
+        why = Status::Failed({});
+        return nullptr;
+    }
+    std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status&) override {
+        names_.push_back(path);
+        return std::make_unique<Discarding>();
+    }
+
+private:
+    class Discarding final : public WritableFile {
+    public:
+        Status Write(const void*, std::size_t count) override {
+            size_ += static_cast<std::int64_t>(count);
+            return Status::Ok();
+        }
+        std::int64_t Size() const override { return size_; }
+        Status Close() override { return Status::Ok(); }
+
+    private:
+        std::int64_t size_ = 0;
+    };
+    std::vector<std::wstring>& names_;
 };
 
 bool IsPositionInRange(std::int64_t position) {
@@ -346,6 +386,15 @@ JournalOutcome ReadJournal(std::unique_ptr<ReadableFile> file, const ReopenSaveg
     return {JournalResult::Extracted, counter - 1, {}, {}};
 }
 
+std::vector<std::wstring> SurveyPageFiles(std::unique_ptr<ReadableFile> savegame, const ReopenSavegame& reopen,
+                                          const std::wstring& folder, const JournalPatterns& patterns,
+                                          const CodePage& codePage, const JournalProgress& progress) {
+    std::vector<std::wstring> names;
+    NamingFileSystem naming(names);
+    ReadJournal(std::move(savegame), reopen, folder, patterns, naming, codePage, progress);
+    return names;
+}
+
 Status WriteJournalFile(std::string_view content, const std::wstring& folder, std::int32_t pageNumber,
                         const FileNamePattern& pattern) {
     Status why = Status::Ok();
@@ -355,6 +404,10 @@ Status WriteJournalFile(std::string_view content, const std::wstring& folder, st
     out->SkipFlushOnClose();
     const Status written = out->Write(content.data(), content.size());
     const Status closed = out->Close();
+    out.reset();
+    if (!written || !closed) {
+        CurrentServices().files->DeletePath(PageFilePath(folder, pageNumber, pattern), ListingScope::FilesOnly);
+    }
     return written ? closed : written;
 }
 
@@ -368,17 +421,22 @@ JournalMessage JournalOutcomeMessage(const JournalOutcome& outcome) {
     switch (outcome.result) {
         case JournalResult::Extracted:
             return {GetText(L"msg_info_extractdone/s1") + L" " + pages + L" " + GetText(L"msg_info_extractdone/s2"),
-                    GetText(L"msg_info_extractdone/t"), false};
+                    GetText(L"msg_info_extractdone/t"), MessageIcon::Information};
         case JournalResult::NotASavegame:
-            return {GetText(L"msg_error_invaliddata/s"), GetText(L"msg_error_invaliddata/t"), true};
+            return {GetText(L"msg_error_invaliddata/s"), GetText(L"msg_error_invaliddata/t"), MessageIcon::Error};
         case JournalResult::CannotReadSavegame:
-            return {withPlace(GetText(L"msg_error_readsavegame/s")), GetText(L"msg_error_readsavegame/t"), true};
+            return {withPlace(GetText(L"msg_error_readsavegame/s")), GetText(L"msg_error_readsavegame/t"),
+                    MessageIcon::Error};
         case JournalResult::DamagedSavegame:
             return {withPlace(GetText(L"msg_error_damagedsavegame/s1") + L" " + pages + L" " +
                               GetText(L"msg_error_damagedsavegame/s2")),
-                    GetText(L"msg_error_damagedsavegame/t"), true};
+                    GetText(L"msg_error_damagedsavegame/t"), MessageIcon::Error};
         case JournalResult::CannotWritePageFile:
-            return {withPlace(GetText(L"msg_error_writepagefile/s")), GetText(L"msg_error_writepagefile/t"), true};
+            return {withPlace(GetText(L"msg_error_writepagefile/s")), GetText(L"msg_error_writepagefile/t"),
+                    MessageIcon::Error};
+        case JournalResult::OverwritesSavegame:
+            return {withPlace(GetText(L"msg_error_savegameoverwrite/s")), GetText(L"msg_error_savegameoverwrite/t"),
+                    MessageIcon::Warning};
     }
     return {};
 }
@@ -405,16 +463,35 @@ JournalOutcome ExtractJournal(const std::wstring& savegamePath, const std::wstri
             }
             services.events->ProcessPendingEvents();
         };
-        outcome = ReadJournal(std::move(file), reopen, folder, patterns, *services.files, *services.codePage,
-                              progress, observePage);
+        // The first reading names the page files; the search line stays while it runs.
+        const std::vector<std::wstring> pageFiles =
+            SurveyPageFiles(std::move(file), reopen, folder, patterns, *services.codePage, [&](std::int32_t pagesDone) {
+                if (pagesDone < 0) progress(pagesDone);
+                else services.events->ProcessPendingEvents();
+            });
+        const auto isSavegame = [&](const std::wstring& pageFile) {
+            return services.processList ? services.processList->SameFile(pageFile, savegamePath)
+                                        : pageFile == savegamePath;
+        };
+        if (const auto clash = std::find_if(pageFiles.begin(), pageFiles.end(), isSavegame); clash != pageFiles.end()) {
+            outcome = Failure(JournalResult::OverwritesSavegame, 0, *clash);
+        } else if (!(file = reopen())) {
+            outcome = Failure(JournalResult::CannotReadSavegame, 0, savegamePath);
+        } else {
+            // The search line is up already.
+            outcome = ReadJournal(std::move(file), reopen, folder, patterns, *services.files, *services.codePage,
+                                  [&](std::int32_t pagesDone) {
+                                      if (pagesDone >= 0) progress(pagesDone);
+                                  },
+                                  observePage);
+        }
         if ((outcome.result == JournalResult::CannotReadSavegame ||
              outcome.result == JournalResult::DamagedSavegame) && outcome.path.empty()) {
             outcome.path = savegamePath;
         }
     }
     const JournalMessage message = JournalOutcomeMessage(outcome);
-    services.messages->Show(message.text, message.title,
-                            message.isError ? MessageIcon::Error : MessageIcon::Information, MessageButtons::Ok);
+    services.messages->Show(message.text, message.title, message.icon, MessageButtons::Ok);
     return outcome;
 }
 

@@ -7,10 +7,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/FileNamePattern.h"
 #include "core/FileSystem.h"
 #include "core/JournalPage.h"
+#include "core/MessageBoxes.h"
 
 namespace pellarine {
 
@@ -27,12 +29,13 @@ enum class JournalResult {
     CannotReadSavegame,   // the file could not be opened, or a read failed
     DamagedSavegame,      // a length or position no savegame can have, or data cut off by the file's end
     CannotWritePageFile,  // a page file could not be created or written
+    OverwritesSavegame,   // a page file would be the savegame itself: refused before any is written
 };
 
 struct JournalOutcome {
     JournalResult result = JournalResult::Extracted;
     std::int32_t pages = 0;  // pages done; on a failure, the pages completely written before it
-    std::wstring path;       // the page file that failed, or the savegame
+    std::wstring path;       // the page file that failed (or is the savegame), or the savegame
     std::wstring detail;     // the platform's words for a failure, when it gave any
 };
 
@@ -52,13 +55,22 @@ JournalOutcome ReadJournal(std::unique_ptr<ReadableFile> savegame, const ReopenS
                            const CodePage& codePage, const JournalProgress& progress,
                            const JournalPageObserver& observePage = {});
 
+// The page files a reading would write, in order, none of them written: the journal is read through
+// with a file system that only notes the names.
+std::vector<std::wstring> SurveyPageFiles(std::unique_ptr<ReadableFile> savegame, const ReopenSavegame& reopen,
+                                          const std::wstring& folder, const JournalPatterns& patterns,
+                                          const CodePage& codePage, const JournalProgress& progress);
+
 // Writes one page file anew (an existing file is replaced whole): folder, "\", the pattern's name
-// for the number.
+// for the number. A file that could not be written whole is deleted again.
 Status WriteJournalFile(std::string_view content, const std::wstring& folder, std::int32_t pageNumber,
                         const FileNamePattern& pattern);
 
 // The extraction as the journal tab runs it, on the current services: sets the status line through
 // `showStatus` (processing pending events after each change) and shows the outcome in a message box.
+// Before anything is written, the page files are named by a first reading, and when one of them is
+// the savegame itself (ProcessList::SameFile: the same file however it is spelled, a second hard
+// link too) the extraction is refused.
 JournalOutcome ExtractJournal(const std::wstring& savegamePath, const std::wstring& folder,
                               const JournalPatterns& patterns,
                               const std::function<void(const std::wstring&)>& showStatus,
@@ -68,7 +80,7 @@ JournalOutcome ExtractJournal(const std::wstring& savegamePath, const std::wstri
 struct JournalMessage {
     std::wstring text;
     std::wstring title;
-    bool isError = false;
+    MessageIcon icon = MessageIcon::Information;
 };
 JournalMessage JournalOutcomeMessage(const JournalOutcome& outcome);
 

@@ -46,10 +46,49 @@ std::vector<std::size_t> IndicesOf(std::wstring_view list) {
     return indices;
 }
 
+// The two files of a language, in the order they are removed.
+constexpr const wchar_t* kLanguageFiles[] = {L"data.m4b", L"sound.m4b"};
+
+std::wstring JoinLines(const std::vector<std::wstring>& lines) {
+    std::wstring joined;
+    for (const std::wstring& line : lines) joined += (joined.empty() ? L"" : L"\r\n") + line;
+    return joined;
+}
+
 std::wstring DisabledFolder(std::size_t index) { return State().MystFolder + L"\\data\\x" + LongName(index); }
 std::wstring EnabledFolder(std::size_t index) { return State().MystFolder + L"\\data\\" + LongName(index); }
 
 }  // namespace
+
+void LanguageInstaller::ClearLeftovers() {
+    FileSystem& files = Files();
+    for (std::size_t index = 0; index < kLanguageCount; ++index) {
+        for (const std::wstring& folder : {DisabledFolder(index), EnabledFolder(index)}) {
+            if (!files.PathExists(folder, ListingScope::FilesAndFolders)) continue;
+            for (const wchar_t* name : kLanguageFiles) {
+                const std::wstring copy = folder + L"\\" + name + kCopyingSuffix;
+                if (Status deleted = files.DeletePath(copy, ListingScope::FilesOnly); !deleted)
+                    ReportFailure(L"deletefailed", copy, deleted.detail());
+            }
+            const auto has = [&](const std::wstring& name) {
+                return files.PathExists(folder + L"\\" + name, ListingScope::FilesOnly);
+            };
+            const bool removalCutOff = has(std::wstring(L"sound.m4b") + kRemovingSuffix) ||
+                                       has(std::wstring(L"data.m4b") + kRemovingSuffix);
+            if (!removalCutOff) continue;
+            if (has(L"sound.m4b") && has(L"data.m4b")) {
+                // Whole again (put back by hand, say): only the stale leftovers go.
+                for (const wchar_t* name : kLanguageFiles) {
+                    const std::wstring aside = folder + L"\\" + name + kRemovingSuffix;
+                    if (Status deleted = files.DeletePath(aside, ListingScope::FilesOnly); !deleted)
+                        ReportFailure(L"deletefailed", aside, deleted.detail());
+                }
+            } else {
+                RemoveLanguageFiles(folder);
+            }
+        }
+    }
+}
 
 void LanguageInstaller::RemoveLanguages(std::wstring_view removeList) {
     if (removeList.empty()) return;
@@ -72,14 +111,18 @@ bool LanguageInstaller::RemoveLanguageFiles(const std::wstring& folder) {
             if (Status restored = files.RenamePath(it->second, it->first); !restored)
                 ReportFailure(L"restorefile", it->second, restored.detail());
     };
-    for (const wchar_t* name : {L"\\data.m4b", L"\\sound.m4b"}) {
-        const std::wstring file = folder + name;
-        const std::wstring aside = file + L".removing";
+    bool leftoversDeleted = false;
+    for (const wchar_t* name : kLanguageFiles) {
+        const std::wstring file = folder + L"\\" + name;
+        const std::wstring aside = file + kRemovingSuffix;
         // Left over from an interrupted removal, whether or not the file itself is still there.
-        if (Status deleted = files.DeletePath(aside, ListingScope::FilesOnly); !deleted) {
-            ReportFailure(L"deletefailed", aside, deleted.detail());
-            putBack();
-            return false;
+        if (files.PathExists(aside, ListingScope::FilesOnly)) {
+            if (Status deleted = files.DeletePath(aside, ListingScope::FilesOnly); !deleted) {
+                ReportFailure(L"deletefailed", aside, deleted.detail());
+                putBack();
+                return false;
+            }
+            leftoversDeleted = true;
         }
         if (!files.PathExists(file, ListingScope::FilesOnly)) continue;
         if (Status moved = files.RenamePath(file, aside); !moved) {
@@ -97,14 +140,19 @@ bool LanguageInstaller::RemoveLanguageFiles(const std::wstring& folder) {
         }
     // The folder cannot go while a file is left in it, and its message would claim the files gone.
     if (!allDeleted) return false;
-    if (Status removed = files.DeletePath(folder, ListingScope::FilesAndFolders); !removed)
-        ReportFailure(L"foldernotremoved", folder, removed.detail());
+    if (Status removed = files.DeletePath(folder, ListingScope::FilesAndFolders); !removed) {
+        // s2: the language's files went, other files keep the folder; s3: there were none of them.
+        ReportFailure(L"foldernotremoved", folder, removed.detail(),
+                      movedAside.empty() && !leftoversDeleted ? L"/s3" : L"/s2");
+    }
     return true;
 }
 
 void LanguageInstaller::InstallLanguages(std::wstring_view installList) {
     if (installList.empty()) return;
-    const std::vector<std::size_t> languages = IndicesOf(installList);
+    std::vector<std::size_t> languages;  // each once, in the list's order
+    for (std::size_t index : IndicesOf(installList))
+        if (std::find(languages.begin(), languages.end(), index) == languages.end()) languages.push_back(index);
     const struct Phase {
         Disc disc;
         const wchar_t* status;
@@ -116,22 +164,45 @@ void LanguageInstaller::InstallLanguages(std::wstring_view installList) {
         ProcessPendingEvents();
         const wchar_t drive = SearchDvd(phase.disc);
         if (drive == 0) {
-            TakeBackThisRun();  // nothing yet at DVD 1; the sound files at DVD 2
+            // Nothing yet at DVD 1; the unfinished sound copies at DVD 2.
+            if (const std::vector<std::wstring> left = TakeBackThisRun(); !left.empty()) {
+                ShowMessage(GetText(L"msg_error_takeback/s") + L"\r\n\r\n" + JoinLines(left),
+                            GetText(L"msg_error_takeback/t"), MessageIcon::Error, MessageButtons::Ok);
+            }
             return;
         }
         for (std::size_t index : languages) {
             const std::wstring source =
                 std::wstring(1, drive) + L":\\common\\data\\" + LongName(index) + L"\\" + phase.file;
-            if (std::find(touched_.begin(), touched_.end(), index) == touched_.end()) touched_.push_back(index);
-            if (Status copied = CopyFileWithProgress(source, DisabledFolder(index), phase.file); !copied) {
-                // s2 says that nothing is left half added; s3 that not all could be taken back.
-                const bool takenBack = TakeBackThisRun();
-                ReportFailure(L"copyfailed", source, copied.detail(), takenBack ? L"/s2" : L"/s3");
+            if (Status copied = CopyToTemporary(source, DisabledFolder(index), phase.file); !copied) {
+                ReportCopyFailure(source, copied.detail());
                 return;
             }
         }
     }
-    touched_.clear();
+
+    // Both discs are done: the final names. A file the language had already is replaced first, so
+    // that the language counts as installed only when its last file gets its name.
+    FileSystem& files = Files();
+    for (std::size_t index : languages) {
+        const std::wstring folder = DisabledFolder(index);
+        std::vector<std::pair<std::wstring, bool>> targets;  // final name, whether a file has it
+        for (const wchar_t* name : kLanguageFiles) {
+            const std::wstring target = folder + L"\\" + name;
+            targets.emplace_back(target, files.PathExists(target, ListingScope::FilesOnly));
+        }
+        std::stable_partition(targets.begin(), targets.end(), [](const auto& target) { return target.second; });
+        for (const auto& [target, existed] : targets) {
+            if (Status named = files.RenameReplacing(target + kCopyingSuffix, target); !named) {
+                ReportCopyFailure(target, GetText(L"msg_error_copyname/s") + L"\r\n" + named.detail());
+                return;
+            }
+            std::erase(copies_, target + kCopyingSuffix);
+            if (!existed) createdFiles_.push_back(target);
+        }
+    }
+    copies_.clear();
+    createdFiles_.clear();
     createdFolders_.clear();
 }
 
@@ -149,22 +220,39 @@ wchar_t LanguageInstaller::SearchDvd(Disc disc) {
     }
 }
 
-bool LanguageInstaller::TakeBackThisRun() {
-    if (!touched_.empty()) {
+std::vector<std::wstring> LanguageInstaller::TakeBackThisRun() {
+    FileSystem& files = Files();
+    if (!copies_.empty() || !createdFiles_.empty()) {
         view_.SetStatus(GetText(L"config_status_uninstall"));
         ProcessPendingEvents();
     }
-    bool takenBack = true;
-    for (std::size_t index : touched_) {
-        const std::wstring folder = DisabledFolder(index);
-        if (Files().PathExists(folder, ListingScope::FilesAndFolders) && !RemoveLanguageFiles(folder)) takenBack = false;
+    std::vector<std::wstring> left;
+    for (auto it = createdFiles_.rbegin(); it != createdFiles_.rend(); ++it)
+        if (!files.DeletePath(*it, ListingScope::FilesOnly)) left.push_back(*it);
+    for (auto it = copies_.rbegin(); it != copies_.rend(); ++it)
+        if (!files.DeletePath(*it, ListingScope::FilesOnly)) left.push_back(*it);
+    // Folders this run made (a language folder, a missing data folder above it) go too, last first;
+    // one that still holds a file left over needs no line of its own.
+    for (auto it = createdFolders_.rbegin(); it != createdFolders_.rend(); ++it) {
+        const bool holdsLeftOver = std::any_of(left.begin(), left.end(), [&](const std::wstring& path) {
+            return path.rfind(*it + L"\\", 0) == 0;
+        });
+        if (!holdsLeftOver && !files.DeletePath(*it, ListingScope::FilesAndFolders)) left.push_back(*it);
     }
-    // Folders this run made above the language folders (a missing data folder) go too, when empty.
-    for (auto it = createdFolders_.rbegin(); it != createdFolders_.rend(); ++it)
-        if (Files().PathExists(*it, ListingScope::FilesAndFolders)) Files().DeletePath(*it, ListingScope::FilesAndFolders);
-    touched_.clear();
+    copies_.clear();
+    createdFiles_.clear();
     createdFolders_.clear();
-    return takenBack;
+    return left;
+}
+
+void LanguageInstaller::ReportCopyFailure(const std::wstring& path, const std::wstring& detail) {
+    const std::vector<std::wstring> left = TakeBackThisRun();
+    // s2 says that nothing of this run is left; s3 lists what is.
+    std::wstring text = GetText(L"msg_error_copyfailed/s1") + L" \"" + path + L"\"";
+    if (!detail.empty()) text += L"\r\n" + detail;
+    text += L"\r\n\r\n" + (left.empty() ? GetText(L"msg_error_copyfailed/s2")
+                                          : GetText(L"msg_error_copyfailed/s3") + L"\r\n" + JoinLines(left));
+    ShowMessage(text, GetText(L"msg_error_copyfailed/t"), MessageIcon::Error, MessageButtons::Ok);
 }
 
 Status LanguageInstaller::EnsureFolder(const std::wstring& folder) {
@@ -186,10 +274,23 @@ Status LanguageInstaller::EnsureFolder(const std::wstring& folder) {
 
 Status LanguageInstaller::CopyFileWithProgress(const std::wstring& source, const std::wstring& targetFolder,
                                                const std::wstring& fileName) {
-    FileSystem& files = Files();
     const std::wstring target = targetFolder + L"\\" + fileName;
-    if (Status deleted = files.DeletePath(target, ListingScope::FilesOnly); !deleted) return deleted;
+    Status copied = CopyToTemporary(source, targetFolder, fileName);
+    if (copied) copied = Files().RenameReplacing(target + kCopyingSuffix, target);
+    if (!copied) Files().DeletePath(target + kCopyingSuffix, ListingScope::FilesOnly);
+    copies_.clear();
+    createdFolders_.clear();
+    return copied;
+}
+
+Status LanguageInstaller::CopyToTemporary(const std::wstring& source, const std::wstring& targetFolder,
+                                          const std::wstring& fileName) {
+    FileSystem& files = Files();
+    const std::wstring target = targetFolder + L"\\" + fileName + kCopyingSuffix;
     if (Status made = EnsureFolder(targetFolder); !made) return made;
+    // One left by a run that was cut off, or this one's if it is taken back.
+    copies_.push_back(target);
+    if (Status deleted = files.DeletePath(target, ListingScope::FilesOnly); !deleted) return deleted;
 
     Status why = Status::Ok();
     std::unique_ptr<ReadableFile> in = files.OpenForReading(source, why);
@@ -200,16 +301,12 @@ Status LanguageInstaller::CopyFileWithProgress(const std::wstring& source, const
 
     // The first chunk is what is left over after whole chunks; every later one is a whole chunk.
     const std::int64_t size = in->Size();
-    if (size < 0) {
-        out.reset();
-        files.DeletePath(target, ListingScope::FilesOnly);
-        return Status::Failed(GetText(L"msg_error_copyread/s"));
-    }
-    std::vector<char> buffer(static_cast<std::size_t>(std::min<std::int64_t>(size, kCopyChunkBytes)));
-    std::size_t chunk = static_cast<std::size_t>(size % static_cast<std::int64_t>(kCopyChunkBytes));
-    std::int64_t copied = 0;
     Status failure = Status::Ok();
-    while (copied < size) {
+    if (size < 0) failure = Status::Failed(GetText(L"msg_error_copyread/s"));
+    std::vector<char> buffer(static_cast<std::size_t>(std::clamp<std::int64_t>(size, 0, kCopyChunkBytes)));
+    std::size_t chunk = size < 0 ? 0 : static_cast<std::size_t>(size % static_cast<std::int64_t>(kCopyChunkBytes));
+    std::int64_t copied = 0;
+    while (failure.ok() && copied < size) {
         const std::size_t got = chunk == 0 ? 0 : in->Read(buffer.data(), chunk);
         if (got != chunk) {  // a damaged disc, or a file that shrank under us
             failure = Status::Failed(GetText(L"msg_error_copyread/s"));
@@ -233,6 +330,7 @@ Status LanguageInstaller::CopyFileWithProgress(const std::wstring& source, const
         std::unique_ptr<ReadableFile> check = files.OpenForReading(target, why);
         if (!check || check->Size() != size) failure = Status::Failed(GetText(L"msg_error_copylength/s"));
     }
+    // A partial copy goes at once; should that fail, the run's take-back tries again.
     if (!failure.ok()) files.DeletePath(target, ListingScope::FilesOnly);
     return failure;
 }
@@ -298,6 +396,7 @@ PlanningOutcome ApplyLanguageSelection(InstallerWindowView& view) {
     }
 
     LanguageInstaller installer(view);
+    installer.ClearLeftovers();
     installer.RemoveLanguages(plan.removeList);
     installer.InstallLanguages(plan.installList);
     DetectInstalledLanguages();

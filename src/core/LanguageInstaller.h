@@ -20,6 +20,12 @@ namespace pellarine {
 inline constexpr std::size_t kCopyChunkBytes = 1048576;
 inline constexpr int kMegabytesPerLanguage = 520;
 
+// A copy is written under its final name plus this ending and renamed once it is whole, so that a
+// run cut off half way never leaves a short file under a name the game and the detection take.
+inline constexpr wchar_t kCopyingSuffix[] = L".copying";
+// A file being removed is first renamed with this ending.
+inline constexpr wchar_t kRemovingSuffix[] = L".removing";
+
 // What the work needs of the installer window.
 class InstallerWindowView {
 public:
@@ -29,10 +35,16 @@ public:
 };
 
 // Copies and removes language files, reporting each failure in a message box. One object per run
-// of the start button: it remembers what this run added so that it can take it back.
+// of the start button: it remembers what this run wrote, so that it can take back exactly that.
 class LanguageInstaller {
 public:
     explicit LanguageInstaller(InstallerWindowView& view) : view_(view) {}
+
+    // What a run killed half way left in the language folders: unfinished copies ("*.copying")
+    // are deleted; a removal that was cut off ("*.removing") is finished, unless the folder holds
+    // both files of its language again, in which case only the stale leftovers go. Nothing here
+    // changes which languages count as installed.
+    void ClearLeftovers();
 
     // Deletes data.m4b, sound.m4b and the folder of each listed language: its disabled folder when
     // there is one, else its enabled folder. A file in use leaves that language whole; a folder
@@ -40,13 +52,17 @@ public:
     void RemoveLanguages(std::wstring_view removeList);
 
     // Copies the sound files of the listed languages from DVD 1, then their data files from DVD 2,
-    // asking for each disc while no drive from d to z holds it. A Cancel at DVD 2, or a copy that
-    // fails, takes back everything this run added, so that no language is left half added.
+    // asking for each disc while no drive from d to z holds it. The copies keep their ".copying"
+    // names until both discs are done; then each language gets its files' final names, the file
+    // it already had first, so that it counts as installed only once both files are the discs'.
+    // A Cancel at DVD 2, or a copy that fails, takes back what this run wrote (a file the run
+    // replaced whole stays replaced), so that no language is left half added.
     void InstallLanguages(std::wstring_view installList);
 
-    // Copies `source` to targetFolder\fileName in chunks, drawing the progress bar after each one.
-    // A missing target folder is created, and a missing parent of it as well. On failure the
-    // partial target is deleted and the reason returned.
+    // Copies `source` to targetFolder\fileName in chunks, drawing the progress bar after each one:
+    // to the ".copying" name, and, once its length is checked, to the final name, replacing a file
+    // of that name. A missing target folder is created, and a missing parent of it as well. On
+    // failure the partial copy is deleted and the reason returned.
     Status CopyFileWithProgress(const std::wstring& source, const std::wstring& targetFolder,
                                 const std::wstring& fileName);
 
@@ -56,12 +72,17 @@ private:
     wchar_t SearchDvd(Disc disc);
     // False when a file of the language is left (in use, or under its ".removing" name).
     bool RemoveLanguageFiles(const std::wstring& folder);
-    // False when something this run copied could not be removed again.
-    bool TakeBackThisRun();
+    // Copies `source` to targetFolder\fileName + ".copying" and checks its length.
+    Status CopyToTemporary(const std::wstring& source, const std::wstring& targetFolder, const std::wstring& fileName);
+    // Deletes what this run wrote, last first; returns what could not be deleted.
+    std::vector<std::wstring> TakeBackThisRun();
+    // Takes the run back and shows the copy failure, with what is left when not all of it went.
+    void ReportCopyFailure(const std::wstring& path, const std::wstring& detail);
     Status EnsureFolder(const std::wstring& folder);
 
     InstallerWindowView& view_;
-    std::vector<std::size_t> touched_;       // languages this run copied into, in order
+    std::vector<std::wstring> copies_;          // ".copying" files this run began, in order
+    std::vector<std::wstring> createdFiles_;    // final names this run gave where no file was
     std::vector<std::wstring> createdFolders_;  // folders this run created, in order
 };
 

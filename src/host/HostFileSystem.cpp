@@ -74,10 +74,17 @@ bool Counts(fs::file_type type, ListingScope scope) {
     return type == fs::file_type::regular;
 }
 
-Status ErrorStatus(const std::wstring& what, const std::error_code& error) {
+// The C library's words for the failure; the caller names the file in its own text.
+Status ErrorStatus(const std::error_code& error) {
     const std::string reason = error.message();
-    return Status::Failed(what + L": " + std::wstring(reason.begin(), reason.end()));
+    return Status::Failed(std::wstring(reason.begin(), reason.end()));
 }
+Status ErrorStatus(std::errc error) { return ErrorStatus(std::make_error_code(error)); }
+// The error when there is one, else the one named.
+Status ErrorStatus(const std::error_code& error, std::errc otherwise) {
+    return error ? ErrorStatus(error) : ErrorStatus(otherwise);
+}
+Status ErrnoStatus(int error) { return ErrorStatus(std::error_code(error, std::generic_category())); }
 
 bool Listing(const std::wstring& path, ListingScope scope) {
     if (path.empty() || path.find(L'\0') != std::wstring::npos) return false;
@@ -129,15 +136,15 @@ private:
 
 class HostWritableFile final : public WritableFile {
 public:
-    HostWritableFile(std::FILE* file, std::wstring path) : file_(file), path_(std::move(path)) {}
+    explicit HostWritableFile(std::FILE* file) : file_(file) {}
     ~HostWritableFile() override {
         if (file_ != nullptr) std::fclose(file_);
     }
     Status Write(const void* data, std::size_t count) override {
-        if (file_ == nullptr) return Status::Failed(L"Write after close: " + path_);
+        if (file_ == nullptr) return ErrorStatus(std::errc::bad_file_descriptor);
         const std::size_t written = std::fwrite(data, 1, count, file_);
         size_ += static_cast<std::int64_t>(written);
-        if (written != count) return ErrorStatus(L"Cannot write " + path_, std::error_code(errno, std::generic_category()));
+        if (written != count) return ErrnoStatus(errno);
         return Status::Ok();
     }
     std::int64_t Size() const override { return size_; }
@@ -148,14 +155,13 @@ public:
         const bool closed = std::fclose(file_) == 0;
         const int closeError = errno;
         file_ = nullptr;
-        if (!flushed) return ErrorStatus(L"Cannot write " + path_, std::error_code(flushError, std::generic_category()));
-        if (!closed) return ErrorStatus(L"Cannot close " + path_, std::error_code(closeError, std::generic_category()));
+        if (!flushed) return ErrnoStatus(flushError);
+        if (!closed) return ErrnoStatus(closeError);
         return Status::Ok();
     }
 
 private:
     std::FILE* file_;
-    std::wstring path_;
     std::int64_t size_ = 0;
 };
 
@@ -207,31 +213,32 @@ Status HostFileSystem::DeletePath(const std::wstring& path, ListingScope scope) 
     std::error_code error;
     const fs::path target = ToPath(path);
     if (scope == ListingScope::FilesAndFolders && !fs::is_directory(target, error)) {
-        return Status::Failed(L"Cannot remove the folder " + path + L": not a folder");
+        return ErrorStatus(std::errc::not_a_directory);
     }
-    if (!fs::remove(target, error) || error) {
-        return ErrorStatus((scope == ListingScope::FilesAndFolders ? L"Cannot remove the folder " : L"Cannot delete ") +
-                               path,
-                           error);
-    }
+    if (!fs::remove(target, error) || error) return ErrorStatus(error, std::errc::no_such_file_or_directory);
     return Status::Ok();
 }
 
 Status HostFileSystem::RenamePath(const std::wstring& from, const std::wstring& to) {
     std::error_code error;
-    const std::wstring what = L"Cannot rename " + from + L" to " + to;
     // Like Windows, never replace what is already there.
-    if (fs::exists(fs::symlink_status(ToPath(to), error))) return Status::Failed(what + L": the target exists");
+    if (fs::exists(fs::symlink_status(ToPath(to), error))) return ErrorStatus(std::errc::file_exists);
     fs::rename(ToPath(from), ToPath(to), error);
-    return error ? ErrorStatus(what, error) : Status::Ok();
+    return error ? ErrorStatus(error) : Status::Ok();
+}
+
+Status HostFileSystem::RenameReplacing(const std::wstring& from, const std::wstring& to) {
+    std::error_code error;
+    // Only a file replaces a file; the rename itself is one step.
+    if (!fs::is_regular_file(ToPath(from), error)) return ErrorStatus(error, std::errc::no_such_file_or_directory);
+    if (fs::is_directory(ToPath(to), error)) return ErrorStatus(std::errc::is_a_directory);
+    fs::rename(ToPath(from), ToPath(to), error);
+    return error ? ErrorStatus(error) : Status::Ok();
 }
 
 Status HostFileSystem::CreateFolder(const std::wstring& path) {
     std::error_code error;
-    const std::wstring what = L"Cannot create the folder " + path;
-    if (!fs::create_directory(ToPath(path), error)) {
-        return error ? ErrorStatus(what, error) : Status::Failed(what + L": it exists already");
-    }
+    if (!fs::create_directory(ToPath(path), error)) return ErrorStatus(error, std::errc::file_exists);
     return Status::Ok();
 }
 
@@ -239,12 +246,12 @@ std::unique_ptr<ReadableFile> HostFileSystem::OpenForReading(const std::wstring&
     const fs::path target = ToPath(path);
     std::error_code error;
     if (fs::is_directory(target, error)) {
-        why = Status::Failed(L"Cannot open " + path + L": it is a folder");
+        why = ErrorStatus(std::errc::is_a_directory);
         return nullptr;
     }
     std::FILE* file = Open(target, "rb");
     if (file == nullptr) {
-        why = ErrorStatus(L"Cannot open " + path, std::error_code(errno, std::generic_category()));
+        why = ErrnoStatus(errno);
         return nullptr;
     }
     const auto size = fs::file_size(target, error);
@@ -255,11 +262,11 @@ std::unique_ptr<ReadableFile> HostFileSystem::OpenForReading(const std::wstring&
 std::unique_ptr<WritableFile> HostFileSystem::CreateForWriting(const std::wstring& path, Status& why) {
     std::FILE* file = Open(ToPath(path), "wb");
     if (file == nullptr) {
-        why = ErrorStatus(L"Cannot create " + path, std::error_code(errno, std::generic_category()));
+        why = ErrnoStatus(errno);
         return nullptr;
     }
     why = Status::Ok();
-    return std::make_unique<HostWritableFile>(file, path);
+    return std::make_unique<HostWritableFile>(file);
 }
 
 }  // namespace pellarine::host

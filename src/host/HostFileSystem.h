@@ -15,6 +15,7 @@ public:
     bool PathExists(const std::wstring& path, ListingScope scope) override;
     Status DeletePath(const std::wstring& path, ListingScope scope) override;
     Status RenamePath(const std::wstring& from, const std::wstring& to) override;
+    Status RenameReplacing(const std::wstring& from, const std::wstring& to) override;
     Status CreateFolder(const std::wstring& path) override;
     std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override;
     std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override;

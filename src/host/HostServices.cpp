@@ -2,6 +2,7 @@
 
 #include "core/Services.h"
 #include "host/HostFileSystem.h"
+#include "host/HostProcessList.h"
 
 namespace pellarine::host {
 
@@ -10,6 +11,7 @@ HostServices InstallHostServices() {
     static MemoryRegistry registry;
     static RecordingMessageBoxes messages;
     static NoEventPump events;
+    static HostProcessList processes;
     registry.Clear();
     messages.shown.clear();
     messages.answer = MessageAnswer::Ok;
@@ -19,6 +21,7 @@ HostServices InstallHostServices() {
     services.messages = &messages;
     services.events = &events;
     services.codePage = &Windows1252();
+    services.processList = &processes;
     return {registry, messages};
 }
 

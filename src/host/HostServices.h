@@ -1,6 +1,7 @@
 #pragma once
 // Puts the host services into CurrentServices() for native tools and tests: the host file system,
-// Windows-1252 as the code page, an in-memory registry and message boxes that only record.
+// Windows-1252 as the code page, an in-memory registry, message boxes that only record and a
+// process list that knows no processes but tells whether two paths name one file.
 
 #include <string>
 #include <vector>

@@ -22,8 +22,8 @@ std::wstring ErrorText(DWORD error) {
     return text;
 }
 
-Status LastErrorStatus(const std::wstring& what, DWORD error) {
-    return Status::Failed(what + L": " + ErrorText(error));
+Status FailureStatus(DWORD error) {
+    return Status::Failed(ErrorText(error));
 }
 
 }  // namespace pellarine::win32

@@ -10,7 +10,8 @@ namespace pellarine::win32 {
 // The system's own words for `error` (as GetLastError gives it), followed by its number.
 std::wstring ErrorText(DWORD error);
 
-// A failed Status that names what was attempted and why the system refused it.
-Status LastErrorStatus(const std::wstring& what, DWORD error = GetLastError());
+// A failed Status whose detail is the system's words for `error` alone; the caller's keyed message
+// says what was attempted.
+Status FailureStatus(DWORD error = GetLastError());
 
 }  // namespace pellarine::win32

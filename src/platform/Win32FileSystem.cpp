@@ -88,13 +88,13 @@ public:
     Win32WritableFile(HANDLE handle, std::wstring path) : file_(handle), path_(std::move(path)) {}
 
     Status Write(const void* data, std::size_t count) override {
-        if (!file_.valid()) return Status::Failed(L"Write after close: " + path_);
+        if (!file_.valid()) return FailureStatus(ERROR_INVALID_HANDLE);
         const auto* bytes = static_cast<const char*>(data);
         while (count > 0) {
             const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
             DWORD written = 0;
             if (!WriteFile(file_.get(), bytes, chunk, &written, nullptr) || written == 0) {
-                return LastErrorStatus(L"Cannot write " + path_);
+                return FailureStatus();
             }
             bytes += written;
             count -= written;
@@ -110,9 +110,9 @@ public:
         if (flush_ && !FlushFileBuffers(file_.get())) {
             const DWORD error = GetLastError();
             file_.Close();
-            return LastErrorStatus(L"Cannot write " + path_, error);
+            return FailureStatus(error);
         }
-        if (!file_.Close()) return LastErrorStatus(L"Cannot close " + path_);
+        if (!file_.Close()) return FailureStatus();
         return Status::Ok();
     }
 
@@ -148,20 +148,28 @@ bool Win32FileSystem::PathExists(const std::wstring& path, ListingScope scope) {
 Status Win32FileSystem::DeletePath(const std::wstring& path, ListingScope scope) {
     if (!PathExists(path, scope)) return Status::Ok();
     if (scope == ListingScope::FilesAndFolders) {
-        if (!RemoveDirectoryW(path.c_str())) return LastErrorStatus(L"Cannot remove the folder " + path);
+        if (!RemoveDirectoryW(path.c_str())) return FailureStatus();
     } else {
-        if (!DeleteFileW(path.c_str())) return LastErrorStatus(L"Cannot delete " + path);
+        if (!DeleteFileW(path.c_str())) return FailureStatus();
     }
     return Status::Ok();
 }
 
 Status Win32FileSystem::RenamePath(const std::wstring& from, const std::wstring& to) {
-    if (!MoveFileW(from.c_str(), to.c_str())) return LastErrorStatus(L"Cannot rename " + from + L" to " + to);
+    if (!MoveFileW(from.c_str(), to.c_str())) return FailureStatus();
+    return Status::Ok();
+}
+
+Status Win32FileSystem::RenameReplacing(const std::wstring& from, const std::wstring& to) {
+    // One rename that replaces the old file, written through to the disk before it returns.
+    if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return FailureStatus();
+    }
     return Status::Ok();
 }
 
 Status Win32FileSystem::CreateFolder(const std::wstring& path) {
-    if (!CreateDirectoryW(path.c_str(), nullptr)) return LastErrorStatus(L"Cannot create the folder " + path);
+    if (!CreateDirectoryW(path.c_str(), nullptr)) return FailureStatus();
     return Status::Ok();
 }
 
@@ -169,7 +177,7 @@ std::unique_ptr<ReadableFile> Win32FileSystem::OpenForReading(const std::wstring
     HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        why = LastErrorStatus(L"Cannot open " + path);
+        why = FailureStatus();
         return nullptr;
     }
     why = Status::Ok();
@@ -180,7 +188,7 @@ std::unique_ptr<WritableFile> Win32FileSystem::CreateForWriting(const std::wstri
     HANDLE handle =
         CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        why = LastErrorStatus(L"Cannot create " + path);
+        why = FailureStatus();
         return nullptr;
     }
     why = Status::Ok();

@@ -1,6 +1,7 @@
 #pragma once
 // Files and folders through the Win32 wide-character functions, so paths are Unicode whatever the
-// ANSI code page is.
+// ANSI code page is. A failure's detail is the system's own words for it (in the language of
+// Windows) and its number, never a sentence of ours: the caller names the file in its keyed text.
 
 #include "core/FileSystem.h"
 
@@ -11,6 +12,7 @@ public:
     bool PathExists(const std::wstring& path, ListingScope scope) override;
     Status DeletePath(const std::wstring& path, ListingScope scope) override;
     Status RenamePath(const std::wstring& from, const std::wstring& to) override;
+    Status RenameReplacing(const std::wstring& from, const std::wstring& to) override;
     Status CreateFolder(const std::wstring& path) override;
     std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override;
     std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override;

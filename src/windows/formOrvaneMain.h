@@ -38,6 +38,9 @@ public:
     void cmdExtractJournal_Click();
     // Back to idle after an extraction run: the extract button enabled, the progress area hidden.
     void ResetExtractControls();
+    // True while an extraction runs; it processes pending events, and the handlers that would end
+    // the program or open the modal installer window in the middle of a page file do nothing then.
+    bool Extracting() const { return extracting_; }
 
     // Starting the games (formOrvaneMain_Launch.cpp).
     void cmdRunMyst_Click();
@@ -53,6 +56,8 @@ protected:
     void Load() override;
 
 private:
+    bool extracting_ = false;
+
     void BindHandlers();
     void HighlightWhileFocused(std::wstring_view focusTaker, std::wstring_view textBox);
 };

@@ -21,6 +21,8 @@ void formOrvaneMain::cmdBrowseExtractDir_Click() {
 }
 
 void formOrvaneMain::cmdExtractJournal_Click() {
+    if (extracting_) return;
+    extracting_ = true;
     Get(L"cmdExtractJournal").SetEnabled(false);
     Get(L"picProgressContainer").SetVisible(true);
     ui::Control& progress = Get(L"lblProgress");
@@ -30,6 +32,7 @@ void formOrvaneMain::cmdExtractJournal_Click() {
     const ExtractRequest request{Get(L"txtSavegamePath").Text(), Get(L"txtExtractDir").Text(),
                                  Get(L"txtFilenameFormatImage").Text(), Get(L"txtFilenameFormatText").Text()};
     RunExtractCommand(request, [&progress](const std::wstring& status) { progress.SetText(status); });
+    extracting_ = false;
     ResetExtractControls();
 }
 

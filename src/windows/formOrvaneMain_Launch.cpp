@@ -28,8 +28,10 @@ std::uint8_t ChosenLanguage(const formOrvaneMain& form, std::wstring_view option
 
 }  // namespace
 
-// The first selected language, German when none is; a language that is not installed starts nothing.
+// The first selected language, German when none is; a language that is not installed starts nothing,
+// and neither does a click while a journal extraction runs.
 void formOrvaneMain::cmdRunMyst_Click() {
+    if (extracting_) return;
     const std::uint8_t language = ChosenLanguage<kLanguageCount>(*this, L"optLanguage");
     if (!Get(L"optLanguage", language).Enabled()) return;
     MainLaunchWindow window(*this);
@@ -38,6 +40,7 @@ void formOrvaneMain::cmdRunMyst_Click() {
 
 // Raised by the release of any mouse button pressed on the button, and by Enter and Space.
 void formOrvaneMain::cmdRunUru_MouseUp(int index, const ui::MouseEvent&) {
+    if (extracting_) return;
     MainLaunchWindow window(*this);
     RunUruWithLanguage(ChosenLanguage<3>(*this, L"optLanguageUru"),
                        index == 1 ? UruFolderChoice::Alternative : UruFolderChoice::Uru, window);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/ExtractCommand.h"
 #include "core/SavegameBuilder.h"
 #include "host/HostServices.h"
@@ -96,6 +98,57 @@ TEST_F(ExtractCommandTest, HandsThePagesAndHowTheReadingEndedToItsCaller) {
 
     request.extractDir = L"";
     EXPECT_EQ(RunExtractCommand(request, nullptr, observe).journal, std::nullopt) << "stopped by a check";
+}
+
+// A savegame that a page file would overwrite is refused before anything is written, however the
+// two paths reach the one file; a name the extraction does not write is no clash.
+TEST_F(ExtractCommandTest, RefusesPageFilesThatWouldOverwriteTheSavegame) {
+    namespace fs = std::filesystem;
+    const std::string savegame = testing::ReadBytes(in_ / "game.m4s");
+    struct Case {
+        const char* what;
+        const char* name;       // the savegame's name in the target folder
+        bool hardLink;          // a second name of the savegame kept in the input folder
+        const wchar_t* folder;  // how the target folder is spelled after the folder's path
+        bool refused;
+    };
+    const Case cases[] = {
+        {"named as the first text page", "page001.txt", false, L"", true},
+        {"named as the first picture", "image001.jpg", false, L"", true},
+        {"a second name of the savegame", "page002.txt", true, L"", true},
+        {"the folder spelled otherwise", "page002.txt", false, L"\\.", true},
+        {"a picture the journal does not have", "image002.jpg", false, L"", false},
+    };
+    for (const Case& c : cases) {
+        for (const auto& entry : fs::directory_iterator(out_.path())) fs::remove(entry.path());
+        const fs::path file = out_ / c.name;
+        fs::path opened = file;
+        if (c.hardLink) {
+            testing::WriteBytes(in_ / "linked.m4s", savegame);
+            fs::create_hard_link(in_ / "linked.m4s", file);
+            opened = in_ / "linked.m4s";
+        } else {
+            testing::WriteBytes(file, savegame);
+        }
+        messages_->shown.clear();
+        ExtractRequest request = Valid();
+        request.savegamePath = opened.wstring();
+        request.extractDir = out_.wpath() + c.folder;
+        const ExtractCommandOutcome outcome = RunExtractCommand(request, nullptr);
+        EXPECT_EQ(testing::ReadBytes(file), savegame) << c.what;
+        ASSERT_EQ(messages_->shown.size(), 1u) << c.what;
+        if (!c.refused) {
+            EXPECT_EQ(outcome.result, ExtractCommandResult::Extracted) << c.what;
+            continue;
+        }
+        EXPECT_EQ(outcome.result, ExtractCommandResult::InvalidInput) << c.what;
+        EXPECT_EQ(FileNames(out_.path()), std::vector<std::string>{c.name}) << c.what << ": nothing written";
+        EXPECT_EQ(messages_->shown[0].title, L"msg_error_savegameoverwrite/t") << c.what;
+        EXPECT_EQ(messages_->shown[0].icon, MessageIcon::Warning) << c.what;
+        EXPECT_NE(messages_->shown[0].text.find(L"msg_error_savegameoverwrite/s\r\n\r\n" + out_.wpath()), std::wstring::npos)
+            << c.what;
+        fs::remove(in_ / "linked.m4s");
+    }
 }
 
 TEST_F(ExtractCommandTest, SortsOutcomesIntoInvalidInputAndFailures) {

@@ -92,8 +92,10 @@ public:
     Status DeletePath(const std::wstring& path, ListingScope scope) override { return inner_.DeletePath(path, scope); }
     Status RenamePath(const std::wstring& from, const std::wstring& to) override {
         if (refuseFrom.count(from)) return Status::Failed(L"in use");
+        renamed.push_back(to.substr(to.rfind(L'\\') + 1));
         return inner_.RenamePath(from, to);
     }
+    Status RenameReplacing(const std::wstring& from, const std::wstring& to) override { return inner_.RenameReplacing(from, to); }
     Status CreateFolder(const std::wstring& path) override { return inner_.CreateFolder(path); }
     std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override {
         return inner_.OpenForReading(path, why);
@@ -102,6 +104,7 @@ public:
         return inner_.CreateForWriting(path, why);
     }
     std::set<std::wstring> refuseFrom;
+    std::vector<std::wstring> renamed;  // the new name of each rename made, in order
 
 private:
     FileSystem& inner_;
@@ -131,7 +134,7 @@ protected:
         // Every text is its own key, so a box shows which message it is.
         LanguageTable texts;
         for (const wchar_t* name : {L"renamefolder", L"restorefolder", L"savelanguage", L"gamefolder", L"gamestart"}) {
-            for (const wchar_t* piece : {L"/t", L"/s1", L"/s2"}) {
+            for (const wchar_t* piece : {L"/t", L"/s1", L"/s2", L"/s3"}) {
                 texts.AddEntry(L"msg_error_" + std::wstring(name) + piece, name + std::wstring(piece));
             }
         }
@@ -273,6 +276,14 @@ TEST_F(GameLaunchTest, EachMystLanguageStartsFromItsDisabledFolder) {
     }
 }
 
+// Every other language is disabled before the chosen one is enabled, so that a switch cut off at any
+// point never leaves two languages enabled.
+TEST_F(GameLaunchTest, TheChosenLanguageIsEnabledLast) {
+    Arrange({{0, Folders::Disabled}, {2, Folders::Disabled}, {4, Folders::Enabled}, {5, Folders::Enabled}});
+    EXPECT_EQ(RunMystWithLanguage(2, window_), LaunchOutcome::Started);
+    EXPECT_EQ(files_->renamed, (std::vector<std::wstring>{L"xitalian", L"xdutch", L"french"}));
+}
+
 TEST_F(GameLaunchTest, MystStartRunsItsStepsInOrder) {
     Arrange({{1, Folders::Enabled}, {3, Folders::Disabled}});
     const std::wstring myst = State().MystFolder;
@@ -329,6 +340,9 @@ TEST_F(GameLaunchTest, FolderThatCannotBePutBackIsNamedInASecondMessage) {
     EXPECT_EQ(RunMystWithLanguage(5, window_), LaunchOutcome::RenameFailed);
     EXPECT_EQ(Entries(), (std::set<std::wstring>{L"german/", L"xenglish/", L"french/", L"xdutch/"}));
     ASSERT_EQ(Titles(), (std::vector<std::wstring>{L"renamefolder/t", L"restorefolder/t"}));
+    // The first box names both names and does not claim that everything was put back.
+    EXPECT_NE(messages_->shown[0].text.find(DataPath(L"french") + L"  ->  " + DataPath(L"xfrench")), std::wstring::npos);
+    EXPECT_TRUE(messages_->shown[0].text.ends_with(L"renamefolder/s3")) << testing::PrintToString(messages_->shown[0].text);
     EXPECT_NE(messages_->shown[1].text.find(DataPath(L"xenglish") + L"  ->  " + DataPath(L"english")),
               std::wstring::npos);
     EXPECT_EQ(messages_->shown[1].text.find(L"german"), std::wstring::npos) << "german was put back";
@@ -345,6 +359,16 @@ TEST_F(GameLaunchTest, RefusedRegistryWriteSwitchesTheFoldersBackAndStartsNothin
     EXPECT_EQ(log_, Log{L"write Product_Language=english"});
     ASSERT_EQ(Titles(), std::vector<std::wstring>{L"savelanguage/t"});
     EXPECT_NE(messages_->shown[0].text.find(L"Product_Language"), std::wstring::npos);
+    EXPECT_TRUE(messages_->shown[0].text.ends_with(L"savelanguage/s2")) << "nothing is changed";
+
+    // When a folder cannot be put back, the first box says so instead, and the second names it.
+    ArrangeAfresh({{0, Folders::Enabled}, {1, Folders::Disabled}, {2, Folders::Enabled}});
+    files_->refuseFrom = {DataPath(L"xfrench")};
+    EXPECT_EQ(RunMystWithLanguage(1, window_), LaunchOutcome::RegistryFailed);
+    EXPECT_EQ(Entries(), (std::set<std::wstring>{L"german/", L"xenglish/", L"xfrench/"}));
+    ASSERT_EQ(Titles(), (std::vector<std::wstring>{L"savelanguage/t", L"restorefolder/t"}));
+    EXPECT_TRUE(messages_->shown[0].text.ends_with(L"savelanguage/s3")) << testing::PrintToString(messages_->shown[0].text);
+    EXPECT_NE(messages_->shown[1].text.find(DataPath(L"xfrench") + L"  ->  " + DataPath(L"french")), std::wstring::npos);
 }
 
 TEST_F(GameLaunchTest, MystFolderOrProgramThatFailsBringsTheWindowBackWithTheLanguageKept) {

@@ -420,6 +420,66 @@ TEST(JournalReader, ReportsAPageFileThatCannotBeWritten) {
     EXPECT_FALSE(std::filesystem::exists(out.path() / "no such folder"));
 }
 
+// The host file system, except that one page file refuses its second write (a full disk), or its
+// close (data that never reached the disk).
+class FailingPageFiles final : public FileSystem {
+public:
+    enum class Fault { SecondWrite, Close };
+    FailingPageFiles(std::wstring failing, Fault fault) : failing_(std::move(failing)), fault_(fault) {}
+    bool PathExists(const std::wstring& path, ListingScope scope) override { return host_.PathExists(path, scope); }
+    Status DeletePath(const std::wstring& path, ListingScope scope) override { return host_.DeletePath(path, scope); }
+    Status RenamePath(const std::wstring& from, const std::wstring& to) override { return host_.RenamePath(from, to); }
+    Status RenameReplacing(const std::wstring& from, const std::wstring& to) override { return host_.RenameReplacing(from, to); }
+    Status CreateFolder(const std::wstring& path) override { return host_.CreateFolder(path); }
+    std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override {
+        return host_.OpenForReading(path, why);
+    }
+    std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override {
+        auto file = host_.CreateForWriting(path, why);
+        return file && path == failing_ ? std::make_unique<Failing>(std::move(file), fault_) : std::move(file);
+    }
+
+private:
+    class Failing final : public WritableFile {
+    public:
+        Failing(std::unique_ptr<WritableFile> file, Fault fault) : file_(std::move(file)), fault_(fault) {}
+        Status Write(const void* data, std::size_t count) override {
+            if (fault_ == Fault::SecondWrite && ++writes_ == 2) return Status::Failed(L"disk full");
+            return file_->Write(data, count);
+        }
+        std::int64_t Size() const override { return file_->Size(); }
+        Status Close() override {
+            const Status closed = file_->Close();
+            return fault_ == Fault::Close ? Status::Failed(L"not flushed") : closed;
+        }
+
+    private:
+        std::unique_ptr<WritableFile> file_;
+        Fault fault_;
+        int writes_ = 0;
+    };
+    std::wstring failing_;
+    Fault fault_;
+    host::HostFileSystem host_;
+};
+
+TEST(JournalReader, APageFileThatCannotBeWrittenWholeIsDeletedAgain) {
+    const std::string big = Picture((1 << 20) + 500);  // two pieces
+    const std::string savegame = SavegameBuilder().Page(u"one", "1").Page(u"two", big).Page(u"three", "3").End().bytes();
+    for (const auto fault : {FailingPageFiles::Fault::SecondWrite, FailingPageFiles::Fault::Close}) {
+        ScratchFolder out;
+        const std::wstring failing = out.wpath() + L"\\image002.jpg";
+        FailingPageFiles files(failing, fault);
+        const JournalOutcome outcome = ReadJournal(std::make_unique<MemoryFile>(savegame), nullptr, out.wpath(),
+                                                   DefaultPatterns(), files, Windows1252(), nullptr);
+        EXPECT_EQ(outcome.result, JournalResult::CannotWritePageFile);
+        EXPECT_EQ(outcome.path, failing);
+        EXPECT_EQ(outcome.pages, 1);
+        EXPECT_EQ(FileNames(out.path()), (std::vector<std::string>{"image001.jpg", "page001.txt", "page002.txt"}))
+            << "the partial picture goes, the pages before stay";
+    }
+}
+
 // ExtractJournal on the installed services: the status line, the pump and the message of each outcome.
 class ExtractJournalTest : public ::testing::Test {
 protected:

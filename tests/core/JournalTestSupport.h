@@ -80,6 +80,7 @@ inline constexpr std::initializer_list<const char*> kJournalKeys = {
     "msg_error_patterntoolong/s2",    "msg_error_patterntoolong/t",      "msg_error_readsavegame/s",
     "msg_error_readsavegame/t",       "msg_error_damagedsavegame/s1",    "msg_error_damagedsavegame/s2",
     "msg_error_damagedsavegame/t",    "msg_error_writepagefile/s",       "msg_error_writepagefile/t",
+    "msg_error_savegameoverwrite/s",  "msg_error_savegameoverwrite/t",
 };
 
 }  // namespace pellarine::testing

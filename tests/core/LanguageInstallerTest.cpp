@@ -41,6 +41,10 @@ public:
         if (inUse.count(from)) return Status::Failed(L"in use");
         return host_.RenamePath(Map(from), Map(to));
     }
+    Status RenameReplacing(const std::wstring& from, const std::wstring& to) override {
+        if (inUse.count(from) || inUse.count(to)) return Status::Failed(L"in use");
+        return host_.RenameReplacing(Map(from), Map(to));
+    }
     Status CreateFolder(const std::wstring& path) override { return host_.CreateFolder(Map(path)); }
     std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override {
         auto file = host_.OpenForReading(Map(path), why);
@@ -140,6 +144,7 @@ const wchar_t* const kKeys[] = {
     L"msg_error_copylength/s",  L"msg_error_deletefailed/s1", L"msg_error_deletefailed/s2", L"msg_error_deletefailed/t",
     L"msg_error_foldernotremoved/s1", L"msg_error_foldernotremoved/s2", L"msg_error_foldernotremoved/t",
     L"msg_error_copyfailed/s3", L"msg_error_restorefile/s1", L"msg_error_restorefile/s2", L"msg_error_restorefile/t",
+    L"msg_error_copyname/s", L"msg_error_takeback/s", L"msg_error_takeback/t", L"msg_error_foldernotremoved/s3",
 };
 
 const wchar_t* const kLongNames[] = {L"german", L"english", L"french", L"spanish", L"italian", L"dutch"};
@@ -259,7 +264,7 @@ TEST_F(InstallerTest, AFailingCopyStopsDeletesItsTargetAndReports) {
 }
 
 TEST_F(InstallerTest, AFullDiskOrACopyOfTheWrongLengthFailsAndLeavesNoTarget) {
-    const std::wstring target = myst + L"\\data\\xdutch\\data.m4b";
+    const std::wstring target = myst + L"\\data\\xdutch\\data.m4b.copying";  // written under this name
     root.MakeFile(L"source.bin", std::string(3 * kMiB + 10, 'x'));
     struct Case { const char* what; std::int64_t writable; bool losesBytes; const wchar_t* detail; std::size_t draws; };
     const Case cases[] = {
@@ -276,6 +281,7 @@ TEST_F(InstallerTest, AFullDiskOrACopyOfTheWrongLengthFailsAndLeavesNoTarget) {
         EXPECT_FALSE(copied.ok()) << c.what;
         EXPECT_EQ(copied.detail(), c.detail) << c.what;
         EXPECT_FALSE(root.Exists(L"myst\\data\\xdutch\\data.m4b")) << c.what;
+        EXPECT_FALSE(root.Exists(L"myst\\data\\xdutch\\data.m4b.copying")) << c.what;
         EXPECT_EQ(bar.fills.size(), c.draws) << c.what;
     }
 }
@@ -362,8 +368,9 @@ TEST_F(InstallerTest, CancelAtEitherDiscLeavesNoLanguageHalfAdded) {
         EXPECT_EQ(messages.shown.size(), 1u) << c.what;
         for (const wchar_t* name : {L"xspanish", L"xdutch"})
             EXPECT_FALSE(root.Exists(std::wstring(L"myst\\data\\") + name)) << c.what;
-        // The partial disabled folder goes only when this run copied into it.
-        EXPECT_EQ(root.Exists(L"myst\\data\\xgerman"), !c.dvd1Inserted) << c.what;
+        // The file of the earlier half copy is not this run's: it stays, and so does its folder.
+        EXPECT_EQ(root.ReadFile(L"myst\\data\\xgerman\\data.m4b"), "one file of an earlier half copy") << c.what;
+        EXPECT_FALSE(root.Exists(L"myst\\data\\xgerman\\sound.m4b.copying")) << c.what;
         EXPECT_EQ(root.ReadFile(L"myst\\data\\german\\sound.m4b"), "old sound") << c.what;
         EXPECT_EQ(root.ReadFile(L"myst\\data\\english\\data.m4b"), "old data") << c.what;
     }
@@ -400,7 +407,20 @@ TEST_F(InstallerTest, RemovesTheTwoFilesAndTheFolderOfEachLanguage) {
     EXPECT_EQ(root.ReadFile(L"myst\\data\\italian\\notes.txt"), "the player's own");
     EXPECT_FALSE(root.Exists(L"myst\\data\\italian\\sound.m4b") || root.Exists(L"myst\\data\\italian\\data.m4b"));
     EXPECT_EQ(messages.Titles(), std::vector<std::wstring>{L"[msg_error_foldernotremoved/t]"});
+    EXPECT_TRUE(messages.shown[0].text.ends_with(L"[msg_error_foldernotremoved/s2]")) << "the language's files went";
     EXPECT_TRUE(root.Exists(L"myst\\data\\english\\data.m4b"));
+}
+
+// The disabled folder is the one a removal clears; when it holds none of the language's files, the
+// box must not say that they were deleted.
+TEST_F(InstallerTest, AFolderKeptWithoutLanguageFilesDoesNotClaimThemDeleted) {
+    MakeLanguage(L"german");
+    root.MakeFile(L"myst\\data\\xgerman\\notes.txt", "the player's");
+    installer.RemoveLanguages(L"0");
+    ASSERT_EQ(messages.Titles(), std::vector<std::wstring>{L"[msg_error_foldernotremoved/t]"});
+    EXPECT_TRUE(messages.shown[0].text.ends_with(L"[msg_error_foldernotremoved/s3]"))
+        << ::testing::PrintToString(messages.shown[0].text);
+    EXPECT_EQ(root.ReadFile(L"myst\\data\\xgerman\\notes.txt"), "the player's");
 }
 
 TEST_F(InstallerTest, AFileInUseLeavesItsLanguageWhole) {
@@ -459,16 +479,137 @@ TEST_F(InstallerTest, FailuresWhileRemovingAreReportedWithoutClaimingTheFilesGon
               L"[msg_error_deletefailed/s1] \"" + folder + L"\\data.m4b.removing\"\r\nin use\r\n\r\n[msg_error_deletefailed/s2]");
 }
 
-TEST_F(InstallerTest, ACopyFailureWhoseUndoFailsDoesNotClaimNothingIsLeft) {
+TEST_F(InstallerTest, ACopyFailureWhoseUndoFailsSaysInOneBoxWhatIsLeft) {
     InsertDisc(L'e', 1);
     InsertDisc(L'f', 2);
     root.MakeFile(L"drives\\f\\common\\data\\german\\data.m4b", std::string(kMiB + 5, 'g'));
     files.readableBytes[L"f:\\common\\data\\german\\data.m4b"] = 5;
-    files.inUse.insert(myst + L"\\data\\xgerman\\sound.m4b.removing");  // copied, moved aside, stuck
+    const std::wstring stuck = myst + L"\\data\\xgerman\\sound.m4b.copying";
+    files.inUse.insert(stuck);  // copied, and cannot be deleted again
     installer.InstallLanguages(L"0");
-    EXPECT_EQ(messages.Titles(), (std::vector<std::wstring>{L"[msg_error_deletefailed/t]", L"[msg_error_copyfailed/t]"}));
-    const std::wstring& text = messages.shown.back().text;
-    EXPECT_EQ(text.substr(text.rfind(L"\r\n") + 2), L"[msg_error_copyfailed/s3]");
+    EXPECT_EQ(messages.Titles(), std::vector<std::wstring>{L"[msg_error_copyfailed/t]"});
+    EXPECT_EQ(messages.shown.back().text, L"[msg_error_copyfailed/s1] \"f:\\common\\data\\german\\data.m4b\"\r\n"
+                                          L"[msg_error_copyread/s]\r\n\r\n[msg_error_copyfailed/s3]\r\n" + stuck);
+    EXPECT_TRUE(root.Exists(L"myst\\data\\xgerman\\sound.m4b.copying"));
+    DetectInstalledLanguages();
+    EXPECT_FALSE((*State().InstalledLanguages)[0]) << "an unfinished copy is no language";
+}
+
+// A file that was there before the run is not the run's to take back: a data.m4b of French (the
+// player's own copy) survives a sound copy that fails, and a Cancel at DVD 2.
+TEST_F(InstallerTest, TakingARunBackDeletesOnlyWhatTheRunWrote) {
+    InsertDisc(L'e', 1);
+    InsertDisc(L'f', 2);
+    struct Case { const char* what; bool failingSound; bool dvd2; };
+    for (const Case& c : {Case{"a sound copy fails", true, true}, Case{"Cancel at DVD 2", false, false}}) {
+        std::filesystem::remove_all(host::ToHostPath(myst + L"\\data"));
+        root.MakeFile(L"myst\\data\\xfrench\\data.m4b", "the player's own French data");
+        if (!c.dvd2) std::filesystem::remove_all(host::ToHostPath(root / L"drives\\f"));
+        files.readableBytes.clear();
+        if (c.failingSound) files.readableBytes[L"e:\\common\\data\\spanish\\sound.m4b"] = 2;  // after French's
+        messages.shown.clear();
+        installer.InstallLanguages(L"23");
+        EXPECT_EQ(root.ReadFile(L"myst\\data\\xfrench\\data.m4b"), "the player's own French data") << c.what;
+        EXPECT_FALSE(root.Exists(L"myst\\data\\xfrench\\sound.m4b")) << c.what;
+        EXPECT_FALSE(root.Exists(L"myst\\data\\xfrench\\sound.m4b.copying")) << c.what;
+        EXPECT_FALSE(root.Exists(L"myst\\data\\xspanish")) << c.what << ": made by the run, so taken back";
+        const auto errors = std::count_if(messages.shown.begin(), messages.shown.end(),
+                                          [](const auto& box) { return box.icon == MessageIcon::Error; });
+        EXPECT_EQ(errors, c.failingSound ? 1 : 0) << c.what;
+        InsertDisc(L'f', 2);
+    }
+}
+
+// Copies keep their ".copying" names until both discs are done, so a run killed at any point
+// never leaves a short file under a language file's name; the next run clears what it left.
+TEST_F(InstallerTest, UnfinishedCopiesNeverCountAndTheNextRunClearsThem) {
+    InsertDisc(L'e', 1);
+    // Killed while waiting for DVD 2: French's sound file whole, Spanish's cut off.
+    root.MakeFile(L"myst\\data\\xfrench\\data.m4b", Content(L"french", 2));
+    root.MakeFile(L"myst\\data\\xfrench\\sound.m4b.copying", Content(L"french", 1));
+    root.MakeFile(L"myst\\data\\xspanish\\sound.m4b.copying", "sound of spa");
+    root.MakeFile(L"myst\\data\\xspanish\\data.m4b.copying", "");
+    root.MakeFile(L"myst\\data\\german\\sound.m4b", Content(L"german", 1));  // cut off in a renamed folder
+    root.MakeFile(L"myst\\data\\german\\data.m4b.copying", "data of");
+    DetectInstalledLanguages();
+    EXPECT_EQ(State().InstalledLanguages, (LanguageFlags{0, 0, 0, 0, 0, 0}));
+
+    // The next run, with nothing to add or remove, clears them and nothing else.
+    view.ticked = {0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+    EXPECT_TRUE(messages.shown.empty());
+    for (const wchar_t* left : {L"xfrench\\sound.m4b.copying", L"xspanish\\sound.m4b.copying",
+                                L"xspanish\\data.m4b.copying", L"german\\data.m4b.copying"})
+        EXPECT_FALSE(root.Exists(std::wstring(L"myst\\data\\") + left)) << ::testing::PrintToString(std::wstring(left));
+    EXPECT_EQ(root.ReadFile(L"myst\\data\\xfrench\\data.m4b"), Content(L"french", 2));
+    EXPECT_EQ(root.ReadFile(L"myst\\data\\german\\sound.m4b"), Content(L"german", 1));
+}
+
+// A removal killed half way ("*.removing" left): the next run finishes it, unless the folder is
+// whole again, when only the leftovers go.
+TEST_F(InstallerTest, TheNextRunFinishesARemovalThatWasCutOff) {
+    root.MakeFile(L"myst\\data\\xitalian\\data.m4b.removing", "old data");
+    root.MakeFile(L"myst\\data\\xitalian\\sound.m4b", "old sound");
+    MakeLanguage(L"dutch");
+    root.MakeFile(L"myst\\data\\dutch\\sound.m4b.removing", "old sound");
+    DetectInstalledLanguages();
+    view.ticked = {0, 0, 0, 0, 0, 1};
+    EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(root.Exists(L"myst\\data\\xitalian"));
+    EXPECT_FALSE(root.Exists(L"myst\\data\\dutch\\sound.m4b.removing"));
+    EXPECT_EQ(root.ReadFile(L"myst\\data\\dutch\\sound.m4b"), "old sound");
+    EXPECT_EQ(State().InstalledLanguages, (LanguageFlags{0, 0, 0, 0, 0, 1}));
+}
+
+// Both discs done, one language gets its final names: the file it had first, so that it counts as
+// installed only once both files are the discs'. A name that cannot be given takes the run back.
+TEST_F(InstallerTest, FinalNamesComeLastAndTheFileThereFirst) {
+    InsertDisc(L'e', 1);
+    InsertDisc(L'f', 2);
+    root.MakeFile(L"myst\\data\\xfrench\\data.m4b", "the player's own French data");
+    class NamingLog final : public FileSystem {
+    public:
+        explicit NamingLog(FileSystem& inner) : inner_(inner) {}
+        bool PathExists(const std::wstring& p, ListingScope s) override { return inner_.PathExists(p, s); }
+        Status DeletePath(const std::wstring& p, ListingScope s) override { return inner_.DeletePath(p, s); }
+        Status RenamePath(const std::wstring& f, const std::wstring& t) override { return inner_.RenamePath(f, t); }
+        Status RenameReplacing(const std::wstring& f, const std::wstring& t) override {
+            named.push_back(t.substr(t.rfind(L"\\data\\") + 6));
+            if (refuse == t) return Status::Failed(L"denied");
+            return inner_.RenameReplacing(f, t);
+        }
+        Status CreateFolder(const std::wstring& p) override { return inner_.CreateFolder(p); }
+        std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& p, Status& w) override {
+            return inner_.OpenForReading(p, w);
+        }
+        std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& p, Status& w) override {
+            return inner_.CreateForWriting(p, w);
+        }
+        std::vector<std::wstring> named;
+        std::wstring refuse;
+
+    private:
+        FileSystem& inner_;
+    } log(files);
+    CurrentServices().files = &log;
+    installer.InstallLanguages(L"23");
+    EXPECT_EQ(log.named, (std::vector<std::wstring>{L"xfrench\\data.m4b", L"xfrench\\sound.m4b",
+                                                     L"xspanish\\data.m4b", L"xspanish\\sound.m4b"}));
+    EXPECT_TRUE(Added(L"french") && Added(L"spanish"));
+
+    // Spanish's last name refused: Spanish and French go again, French's replaced file stays.
+    std::filesystem::remove_all(host::ToHostPath(myst + L"\\data"));
+    root.MakeFile(L"myst\\data\\xfrench\\data.m4b", "the player's own French data");
+    log.named.clear();
+    log.refuse = myst + L"\\data\\xspanish\\sound.m4b";
+    installer.InstallLanguages(L"23");
+    EXPECT_EQ(root.ReadFile(L"myst\\data\\xfrench\\data.m4b"), Content(L"french", 2)) << "replaced whole";
+    EXPECT_FALSE(root.Exists(L"myst\\data\\xfrench\\sound.m4b"));
+    EXPECT_FALSE(root.Exists(L"myst\\data\\xspanish"));
+    ASSERT_EQ(messages.Titles(), std::vector<std::wstring>{L"[msg_error_copyfailed/t]"});
+    EXPECT_EQ(messages.shown[0].text, L"[msg_error_copyfailed/s1] \"" + log.refuse +
+                                          L"\"\r\n[msg_error_copyname/s]\r\ndenied\r\n\r\n[msg_error_copyfailed/s2]");
 }
 
 TEST(LanguagePlan, ListsInIndexOrderAndTheSpaceTheyNeed) {

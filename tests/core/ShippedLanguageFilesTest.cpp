@@ -47,6 +47,9 @@ const wchar_t* const kProgramKeys[] = {
     L"msg_error_writepagefile/t",
     L"msg_error_copyfailed/s3", L"msg_error_restorefile/t", L"msg_error_restorefile/s1",
     L"msg_error_restorefile/s2",
+    L"msg_error_renamefolder/s3", L"msg_error_savelanguage/s3", L"msg_error_copyname/s", L"msg_error_takeback/t",
+    L"msg_error_takeback/s", L"msg_error_foldernotremoved/s3", L"msg_error_savegameoverwrite/t",
+    L"msg_error_savegameoverwrite/s",
 };
 
 struct ShippedFile {

@@ -63,6 +63,16 @@ inline void ExpectListingCases(FileSystem& files, const TestFolder& root) {
     EXPECT_FALSE(files.PathExists(root / std::wstring(L"data\0german", 11), kAll)) << "embedded NUL";
 }
 
+// A failure's detail is the system's words alone: the program's keyed message names the file and
+// says what was attempted, so a sentence of the service's own ("Cannot rename ... to ...") would
+// put untranslated words into it.
+inline void ExpectSystemWordsOnly(const Status& failure, const TestFolder& root) {
+    EXPECT_FALSE(failure.ok());
+    EXPECT_FALSE(failure.detail().empty());
+    EXPECT_EQ(failure.detail().find(root.path()), std::wstring::npos) << ::testing::PrintToString(failure.detail());
+    EXPECT_EQ(failure.detail().find(L"Cannot"), std::wstring::npos) << ::testing::PrintToString(failure.detail());
+}
+
 // Deleting, renaming, creating, reading and writing on the tree above.
 inline void ExpectFileOperations(FileSystem& files, const TestFolder& root) {
     // DeletePath removes only what PathExists finds with the same scope.
@@ -70,7 +80,7 @@ inline void ExpectFileOperations(FileSystem& files, const TestFolder& root) {
     EXPECT_TRUE(root.Exists(L"data\\german")) << "FilesOnly must not remove a folder";
     const Status notEmpty = files.DeletePath(root / L"data\\german", kAll);
     EXPECT_FALSE(notEmpty.ok()) << "a folder that is not empty cannot be removed";
-    EXPECT_FALSE(notEmpty.detail().empty());
+    ExpectSystemWordsOnly(notEmpty, root);
     EXPECT_TRUE(root.Exists(L"data\\german\\sound.m4b"));
     EXPECT_TRUE(files.DeletePath(root / L"data\\german\\sound.m4b", kFiles).ok());
     EXPECT_FALSE(root.Exists(L"data\\german\\sound.m4b"));
@@ -83,13 +93,30 @@ inline void ExpectFileOperations(FileSystem& files, const TestFolder& root) {
     // Renaming a folder; an existing target is never replaced.
     EXPECT_TRUE(files.RenamePath(root / L"data\\german", root / L"data\\xgerman").ok());
     EXPECT_TRUE(root.Exists(L"data\\xgerman\\data.m4b"));
-    EXPECT_FALSE(files.RenamePath(root / L"data\\xgerman", root / L"data\\english").ok());
+    ExpectSystemWordsOnly(files.RenamePath(root / L"data\\xgerman", root / L"data\\english"), root);
     EXPECT_TRUE(root.Exists(L"data\\xgerman"));
     EXPECT_FALSE(files.RenamePath(root / L"data\\nothing", root / L"data\\other").ok());
 
+    // Replacing: the new file takes the old one's name in one step, or a name nobody has.
+    root.MakeFile(L"data\\xgerman\\data.m4b.copying", "new data");
+    EXPECT_TRUE(files.RenameReplacing(root / L"data\\xgerman\\data.m4b.copying", root / L"data\\xgerman\\data.m4b").ok());
+    EXPECT_EQ(root.ReadFile(L"data\\xgerman\\data.m4b"), "new data");
+    EXPECT_FALSE(root.Exists(L"data\\xgerman\\data.m4b.copying"));
+    root.MakeFile(L"data\\xgerman\\sound.m4b.copying", "new sound");
+    EXPECT_TRUE(files.RenameReplacing(root / L"data\\xgerman\\sound.m4b.copying", root / L"data\\xgerman\\sound.m4b").ok());
+    EXPECT_EQ(root.ReadFile(L"data\\xgerman\\sound.m4b"), "new sound");
+    ExpectSystemWordsOnly(
+        files.RenameReplacing(root / L"data\\xgerman\\none.copying", root / L"data\\xgerman\\data.m4b"), root);
+    EXPECT_EQ(root.ReadFile(L"data\\xgerman\\data.m4b"), "new data") << "a failed replace keeps the old file";
+    root.MakeFolder(L"data\\xgerman\\folder");
+    EXPECT_FALSE(files.RenameReplacing(root / L"data\\xgerman\\data.m4b", root / L"data\\xgerman\\folder").ok())
+        << "a folder is never replaced";
+    EXPECT_TRUE(root.Exists(L"data\\xgerman\\data.m4b"));
+    std::filesystem::remove(host::ToHostPath(root / L"data\\xgerman\\folder"));
+
     EXPECT_TRUE(files.CreateFolder(root / L"data\\Espa\u00F1ol").ok());
     EXPECT_TRUE(files.PathExists(root / L"data\\Espa\u00F1ol", kAll));
-    EXPECT_FALSE(files.CreateFolder(root / L"data\\Espa\u00F1ol").ok()) << "exists already";
+    ExpectSystemWordsOnly(files.CreateFolder(root / L"data\\Espa\u00F1ol"), root);  // exists already
     EXPECT_FALSE(files.CreateFolder(root / L"none\\deeper").ok()) << "parent missing";
 
     // Writing and reading back bytes under a Unicode name.
@@ -120,10 +147,9 @@ inline void ExpectFileOperations(FileSystem& files, const TestFolder& root) {
     EXPECT_EQ(root.ReadFile(L"data\\Espa\u00F1ol\\p\u00E4ge 1.txt"), "ab");
 
     EXPECT_FALSE(files.OpenForReading(root / L"data\\missing.txt", why));
-    EXPECT_FALSE(why.ok());
-    EXPECT_FALSE(why.detail().empty());
+    ExpectSystemWordsOnly(why, root);
     EXPECT_FALSE(files.CreateForWriting(root / L"none\\page.txt", why));
-    EXPECT_FALSE(why.ok());
+    ExpectSystemWordsOnly(why, root);
 }
 
 // Runs `expect` (one of the two above) with a new `Files` on a fresh tree.

@@ -130,6 +130,15 @@ tool_run help --help
 tool_run version --version
 [ $status -eq 0 ] && [ "$(tr -d '\r' <"$work/stdout")" = "pellarine-journal $version" ] || fail "--version: $(cat "$work/stdout")"
 
+# A savegame that a page file would overwrite: refused before anything is written, exit 2; also
+# when the tool is given paths relative to the current folder.
+rm -rf "$work/out4"; mkdir "$work/out4"; cp "$work/game.m4s" "$work/out4/page001.txt"
+tool_run "savegame overwrite" out4/page001.txt out4
+[ $status -eq 2 ] || fail "savegame overwrite exit $status"
+grep -q "same name as the savegame" "$work/stderr" || fail "overwrite message: $(cat "$work/stderr")"
+cmp -s "$work/out4/page001.txt" "$work/game.m4s" || fail "the savegame was changed"
+[ "$(ls "$work/out4" | tr '\n' ' ')" = "page001.txt " ] || fail "overwrite: wrote $(ls "$work/out4")"
+
 # A failure while reading: exit 1; the savegame's path as this system writes it.
 head -c 18830 "$work/game.m4s" >"$work/cut.m4s"
 tool_run damaged "$([ $windows = yes ] && winpath "$work/cut.m4s" || echo "$work/cut.m4s")" out3
@@ -141,7 +150,7 @@ if [ $windows = no ]; then
   rm -rf "$work/out3"; mkdir -p "$work/out3/page001.txt"
   tool_run "unwritable page" game.m4s out3/
   [ $status -eq 1 ] || fail "unwritable page exit $status"
-  grep -qxF "pellarine-journal: out3/page001.txt" "$work/stderr" || fail "page path with /: $(cat "$work/stderr")"
+  grep -qxF "pellarine-journal: $work/out3/page001.txt" "$work/stderr" || fail "page path with /: $(cat "$work/stderr")"
   grep -q '\\' "$work/stderr" && fail "a backslash in a message on Linux: $(cat "$work/stderr")"
   rm -rf "$work/out3"; mkdir "$work/out3"
 fi

@@ -415,6 +415,7 @@ public:
     bool PathExists(const std::wstring& path, ListingScope scope) override { return real_.PathExists(path, scope); }
     Status DeletePath(const std::wstring& path, ListingScope scope) override { return real_.DeletePath(path, scope); }
     Status RenamePath(const std::wstring& from, const std::wstring& to) override { return real_.RenamePath(from, to); }
+    Status RenameReplacing(const std::wstring& from, const std::wstring& to) override { return real_.RenameReplacing(from, to); }
     Status CreateFolder(const std::wstring& path) override { return real_.CreateFolder(path); }
     std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override {
         return real_.CreateForWriting(path, why);

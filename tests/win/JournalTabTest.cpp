@@ -5,8 +5,10 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "WindowDriver.h"
@@ -20,6 +22,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
 #include "windows/Application.h"
+#include "windows/formOrvaneConfig.h"
 #include "windows/formOrvaneMain.h"
 
 namespace pellarine {
@@ -146,6 +149,91 @@ TEST_F(JournalTabTest, ExtractsAndShowsTheDoneMessage) {
     EXPECT_EQ(program_.ReadFile(L"out\\page001.txt"), "Hi\r\nthere");
     EXPECT_EQ(program_.ReadFile(L"out\\image001.jpg"), "jpeg");
     EXPECT_EQ(program_.ReadFile(L"out\\page002.txt"), "two");
+}
+
+// The pump of the extraction, which clicks other buttons the first time it runs, as a player could
+// while the pages are written.
+class ClickingPump final : public EventPump {
+public:
+    explicit ClickingPump(EventPump& real) : real_(real) {}
+    void ProcessPendingEvents() override {
+        if (clicks) std::exchange(clicks, nullptr)();
+        real_.ProcessPendingEvents();
+    }
+    std::function<void()> clicks;
+
+private:
+    EventPump& real_;
+};
+
+class RecordingLauncher final : public Launcher {
+public:
+    std::wstring CurrentFolder() override { return L"c:\\"; }
+    Status SetCurrentFolder(const std::wstring&) override { return Status::Ok(); }
+    Status StartProgram(const std::wstring& executable, WindowShowValue) override {
+        started.push_back(executable);
+        return Status::Ok();
+    }
+    void EndProgram() override {}
+    std::vector<std::wstring> started;
+};
+
+class RecordingRegistry final : public Registry {
+public:
+    RegistryValue ReadValue(Hive, const std::wstring&, const std::wstring&, const RegistryValue& fallback) override {
+        return fallback;
+    }
+    bool WriteValue(Hive, const std::wstring&, const std::wstring& name, const RegistryValue&, std::uint32_t) override {
+        written.push_back(name);
+        return true;
+    }
+    std::vector<std::wstring> written;
+};
+
+// An installer window opened in the middle of the extraction is noted and closed again, so that a
+// test of the guard fails instead of waiting for a person.
+bool installerOpened = false;
+void CALLBACK CloseAnInstallerWindow(HWND, UINT, UINT_PTR, DWORD) {
+    if (formOrvaneConfig* window = formOrvaneConfig::Current()) {
+        installerOpened = true;
+        window->Close();
+    }
+}
+
+TEST_F(JournalTabTest, StartButtonsAndTheInstallerDoNothingWhileAnExtractionRuns) {
+    State().MystFolder = program_ / L"myst";
+    State().UruFolder = program_ / L"uru";
+    window_->Get(L"optLanguage", 0).SetEnabled(true);
+    window_->Get(L"optLanguage", 0).SetValue(true);
+    RecordingLauncher launcher;
+    RecordingRegistry registry;
+    ClickingPump pump(*CurrentServices().events);
+    CurrentServices().launcher = &launcher;
+    CurrentServices().registry = &registry;
+    CurrentServices().events = &pump;
+    installerOpened = false;
+    pump.clicks = [&] {
+        EXPECT_TRUE(window_->Extracting());
+        testing::Click(window_->Get(L"cmdRunMyst"));
+        testing::Click(window_->Get(L"cmdRunUru", 0));
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, CloseAnInstallerWindow);
+        testing::Click(window_->Get(L"cmdConfig"));
+        KillTimer(nullptr, timer);
+    };
+    Fill(program_ / L"saves\\game.m4s", program_ / L"out");
+    ClickExtract();
+    EXPECT_EQ(pump.clicks, nullptr) << "the clicks were never made";
+    EXPECT_TRUE(launcher.started.empty()) << "a game was started in the middle of the extraction";
+    EXPECT_TRUE(registry.written.empty());
+    EXPECT_FALSE(installerOpened) << "the installer window opened in the middle of the extraction";
+    ASSERT_EQ(recorder_.shown.size(), 1u);
+    EXPECT_EQ(recorder_.shown[0].text, L"msg_info_extractdone/s1 2 msg_info_extractdone/s2");
+    EXPECT_FALSE(window_->Extracting());
+    EXPECT_EQ(program_.ReadFile(L"out\\page002.txt"), "two");
+
+    // Afterwards the start button works again.
+    testing::Click(window_->Get(L"cmdRunMyst"));
+    EXPECT_EQ(launcher.started, std::vector<std::wstring>{program_ / L"myst\\bin\\myst4.exe"});
 }
 
 TEST_F(JournalTabTest, BrowseButtonsFillTheirBoxesFromTheRealDialogsOrLeaveThem) {

@@ -13,6 +13,7 @@ public:
     bool PathExists(const std::wstring&, ListingScope) override { return true; }
     Status DeletePath(const std::wstring&, ListingScope) override { return Status::Ok(); }
     Status RenamePath(const std::wstring&, const std::wstring&) override { return Status::Ok(); }
+    Status RenameReplacing(const std::wstring&, const std::wstring&) override { return Status::Ok(); }
     Status CreateFolder(const std::wstring&) override { return Status::Ok(); }
     std::unique_ptr<ReadableFile> OpenForReading(const std::wstring&, Status& why) override {
         why = Status::Failed(L"no files here");

@@ -54,7 +54,7 @@ constexpr const char* kHelp =
     "Messages go to standard error, in the language of a Language.ini beside the program (else in\n"
     "English). On success the last line of standard output is \"pages: N\".\n"
     "Exit status: 0 done, 1 a failure while reading or writing, 2 invalid input (a path, a\n"
-    "pattern, a file that is not a savegame).\n";
+    "pattern, a file that is not a savegame, a savegame that a page file would overwrite).\n";
 
 // The book's own words; the page texts are the player's.
 const JournalBookTexts kBookTexts{
@@ -129,6 +129,28 @@ void LoadMessages() {
         return;
     }
     UseLanguageTable(ParseLanguageFile(Windows1252().Decode(EnglishLanguageFile())));
+}
+
+// A path as given, made full against the current folder, so that the program's checks (a page file
+// that would be the savegame, for one) see what the file system will open.
+std::wstring FullPath(const std::wstring& path) {
+    if (path.empty()) return path;
+#ifdef _WIN32
+    const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return path;
+    std::wstring full(needed, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) return path;
+    full.resize(length);
+    return full;
+#else
+    if (path[0] == L'/') return path;
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    if (error) return path;
+    const std::optional<std::wstring> folder = WideFromUtf8(current.string());
+    return folder ? *folder + L"/" + path : path;
+#endif
 }
 
 bool IsSeparator(wchar_t ch) { return ch == L'\\' || ch == L'/'; }
@@ -229,8 +251,8 @@ int Run(const std::vector<std::wstring>& args) {
     if (positional.size() == 1) return UsageError(L"missing FOLDER");
     if (positional.size() > 2) return UsageError(L"too many arguments, from " + positional[2] + L" on");
     ExtractRequest& request = options.request;
-    request.savegamePath = positional[0];
-    request.extractDir = FolderWithoutTrailingSeparators(positional[1]);
+    request.savegamePath = FullPath(positional[0]);
+    request.extractDir = FullPath(FolderWithoutTrailingSeparators(positional[1]));
 
     static ConsoleMessages messages;
     static NoEvents events;

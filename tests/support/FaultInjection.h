@@ -1,0 +1,261 @@
+#pragma once
+// A file system and a registry for fault tables. They wrap the real services (the host file system
+// natively, the Win32 one under Wine) and count every operation that changes something: create,
+// write, close (it flushes), rename, replace, delete, create folder, remove folder, registry write.
+// They count the reads too: listing, open, size, read, registry read.
+//
+// Armed with a fault they play one of three parts:
+//   FailOne        the k-th changing operation fails with a real error text, later ones succeed;
+//   FailFromThere  the k-th changing operation and every later one fail (a disk gone read-only),
+//                  so whatever the program does to take the run back fails as well;
+//   Crash          the k-th changing operation is done, and the process dies right after it:
+//                  every later operation throws ProcessKilled, which unwinds the run.
+// Outside Start() and Stop() nothing is counted or failed, so a test can lay out and look at the
+// folders through the same objects.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "core/FileSystem.h"
+#include "core/Registry.h"
+
+namespace pellarine::testing {
+
+// Thrown by every operation after the one a crash follows.
+struct ProcessKilled {};
+
+enum class FaultMode { None, FailOne, FailFromThere, Crash };
+
+inline const char* FaultModeName(FaultMode mode) {
+    switch (mode) {
+        case FaultMode::None: return "no fault";
+        case FaultMode::FailOne: return "k-th fails";
+        case FaultMode::FailFromThere: return "k-th and later fail";
+        case FaultMode::Crash: return "killed after k-th";
+    }
+    return "?";
+}
+
+class FaultPlan {
+public:
+    void Start(FaultMode mode, int k) {
+        mode_ = mode;
+        k_ = k;
+        changes_ = reads_ = 0;
+        killed_ = false;
+        operations_.clear();
+        active_ = true;
+    }
+    void Stop() { active_ = false; }
+
+    // Called before each changing operation; the failure it is to return, if it fails.
+    std::optional<Status> Change(std::wstring what) {
+        if (!active_) return std::nullopt;
+        if (killed_) throw ProcessKilled{};
+        ++changes_;
+        operations_.push_back(std::move(what));
+        switch (mode_) {
+            case FaultMode::None: break;
+            case FaultMode::FailOne:
+                if (changes_ == k_) return Refusal();
+                break;
+            case FaultMode::FailFromThere:
+                if (changes_ >= k_) return Refusal();
+                break;
+            case FaultMode::Crash:
+                if (changes_ == k_) killed_ = true;
+                break;
+        }
+        return std::nullopt;
+    }
+    // Called before each read.
+    void Read() {
+        if (!active_) return;
+        if (killed_) throw ProcessKilled{};
+        ++reads_;
+    }
+
+    int changes() const { return changes_; }
+    int reads() const { return reads_; }
+    bool killed() const { return killed_; }
+    // What each changing operation of the last run was, in order ("rename a -> b").
+    const std::vector<std::wstring>& operations() const { return operations_; }
+    std::wstring Operation(int k) const {
+        return k >= 1 && k <= static_cast<int>(operations_.size()) ? operations_[k - 1] : L"?";
+    }
+
+    // The system's words for a refused operation, as a real failure gives them.
+    static Status Refusal() {
+        return Status::Failed(Widen(std::make_error_code(std::errc::permission_denied).message()));
+    }
+
+private:
+    static std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+    FaultMode mode_ = FaultMode::None;
+    int k_ = 0;
+    int changes_ = 0;
+    int reads_ = 0;
+    bool killed_ = false;
+    bool active_ = false;
+    std::vector<std::wstring> operations_;
+};
+
+class FaultyFileSystem final : public FileSystem {
+public:
+    FaultyFileSystem(FileSystem& inner, FaultPlan& plan) : inner_(inner), plan_(plan) {}
+
+    bool PathExists(const std::wstring& path, ListingScope scope) override {
+        plan_.Read();
+        return inner_.PathExists(path, scope);
+    }
+    Status DeletePath(const std::wstring& path, ListingScope scope) override {
+        plan_.Read();
+        // Only a deletion that finds something changes anything.
+        if (!inner_.PathExists(path, scope)) return Status::Ok();
+        const wchar_t* what = scope == ListingScope::FilesOnly ? L"delete " : L"remove folder ";
+        if (auto failure = plan_.Change(what + path)) return *failure;
+        return inner_.DeletePath(path, scope);
+    }
+    Status RenamePath(const std::wstring& from, const std::wstring& to) override {
+        if (auto failure = plan_.Change(L"rename " + from + L" -> " + to)) return *failure;
+        return inner_.RenamePath(from, to);
+    }
+    Status RenameReplacing(const std::wstring& from, const std::wstring& to) override {
+        if (auto failure = plan_.Change(L"replace " + to + L" <- " + from)) return *failure;
+        return inner_.RenameReplacing(from, to);
+    }
+    Status CreateFolder(const std::wstring& path) override {
+        if (auto failure = plan_.Change(L"create folder " + path)) return *failure;
+        return inner_.CreateFolder(path);
+    }
+    std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override {
+        plan_.Read();
+        std::unique_ptr<ReadableFile> file = inner_.OpenForReading(path, why);
+        return file ? std::make_unique<Readable>(std::move(file), plan_) : nullptr;
+    }
+    std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override {
+        if (auto failure = plan_.Change(L"create " + path)) {
+            why = *failure;
+            return nullptr;
+        }
+        std::unique_ptr<WritableFile> file = inner_.CreateForWriting(path, why);
+        return file ? std::make_unique<Writable>(std::move(file), plan_, path) : nullptr;
+    }
+
+private:
+    class Readable final : public ReadableFile {
+    public:
+        Readable(std::unique_ptr<ReadableFile> file, FaultPlan& plan) : file_(std::move(file)), plan_(plan) {}
+        std::int64_t Size() const override {
+            plan_.Read();
+            return file_->Size();
+        }
+        std::size_t Read(void* buffer, std::size_t count) override {
+            plan_.Read();
+            return file_->Read(buffer, count);
+        }
+        bool failed() const override { return file_->failed(); }
+
+    private:
+        std::unique_ptr<ReadableFile> file_;
+        FaultPlan& plan_;
+    };
+
+    class Writable final : public WritableFile {
+    public:
+        Writable(std::unique_ptr<WritableFile> file, FaultPlan& plan, std::wstring path)
+            : file_(std::move(file)), plan_(plan), path_(std::move(path)) {}
+        Status Write(const void* data, std::size_t count) override {
+            if (auto failure = plan_.Change(L"write " + std::to_wstring(count) + L" bytes to " + path_))
+                return *failure;
+            return file_->Write(data, count);
+        }
+        std::int64_t Size() const override { return file_->Size(); }
+        Status Close() override {
+            if (auto failure = plan_.Change(L"close " + path_)) {
+                file_->Close();  // the handle goes all the same; what it flushed may be incomplete
+                return *failure;
+            }
+            return file_->Close();
+        }
+
+    private:
+        std::unique_ptr<WritableFile> file_;
+        FaultPlan& plan_;
+        std::wstring path_;
+    };
+
+    FileSystem& inner_;
+    FaultPlan& plan_;
+};
+
+// A registry whose keys all lie under `scratchKey` (empty: where they are named), so that the real
+// registry is used without touching the games' own keys.
+class FaultyRegistry final : public Registry {
+public:
+    FaultyRegistry(Registry& inner, FaultPlan& plan, std::wstring scratchKey = {})
+        : inner_(inner), plan_(plan), scratch_(std::move(scratchKey)) {}
+
+    RegistryValue ReadValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName,
+                            const RegistryValue& defaultValue) override {
+        plan_.Read();
+        return inner_.ReadValue(hive, Key(subKey), valueName, defaultValue);
+    }
+    bool WriteValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName, const RegistryValue& value,
+                    std::uint32_t valueType) override {
+        if (plan_.Change(L"registry write " + valueName + L" = " + value.AsText())) return false;
+        return inner_.WriteValue(hive, Key(subKey), valueName, value, valueType);
+    }
+
+private:
+    std::wstring Key(const std::wstring& subKey) const { return scratch_.empty() ? subKey : scratch_ + L"\\" + subKey; }
+    Registry& inner_;
+    FaultPlan& plan_;
+    std::wstring scratch_;
+};
+
+// A file system whose drive letters lie in a test folder: "e:\x" is <root>\drives\e\x for every
+// letter, so that no drive of the machine is ever searched; paths inside the root stay as they are.
+class MappedDrives final : public FileSystem {
+public:
+    MappedDrives(FileSystem& inner, std::wstring root) : inner_(inner), root_(std::move(root)) {}
+
+    bool PathExists(const std::wstring& path, ListingScope scope) override {
+        return inner_.PathExists(Map(path), scope);
+    }
+    Status DeletePath(const std::wstring& path, ListingScope scope) override {
+        return inner_.DeletePath(Map(path), scope);
+    }
+    Status RenamePath(const std::wstring& from, const std::wstring& to) override {
+        return inner_.RenamePath(Map(from), Map(to));
+    }
+    Status RenameReplacing(const std::wstring& from, const std::wstring& to) override {
+        return inner_.RenameReplacing(Map(from), Map(to));
+    }
+    Status CreateFolder(const std::wstring& path) override { return inner_.CreateFolder(Map(path)); }
+    std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override {
+        return inner_.OpenForReading(Map(path), why);
+    }
+    std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override {
+        return inner_.CreateForWriting(Map(path), why);
+    }
+
+    // Where a drive's root lies.
+    std::wstring DriveFolder(wchar_t letter) const { return root_ + L"\\drives\\" + std::wstring(1, letter); }
+
+private:
+    std::wstring Map(const std::wstring& path) const {
+        if (path.rfind(root_, 0) == 0) return path;
+        if (path.size() >= 3 && path[1] == L':' && path[2] == L'\\') return DriveFolder(path[0]) + path.substr(2);
+        return path;
+    }
+    FileSystem& inner_;
+    std::wstring root_;
+};
+
+}  // namespace pellarine::testing

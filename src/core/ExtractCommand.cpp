@@ -4,12 +4,13 @@
 #include "core/JournalReader.h"
 #include "core/LanguageFile.h"
 #include "core/Services.h"
+#include "core/TextKeys.h"
 
 namespace pellarine {
 namespace {
 
-void ShowInvalidPath(const wchar_t* textKey) {
-    CurrentServices().messages->Show(GetText(textKey), GetText(L"msg_error_invalidpath/t"), MessageIcon::Warning,
+void ShowInvalidPath(std::wstring_view textKey) {
+    CurrentServices().messages->Show(GetText(textKey), GetText(text::kErrorInvalidPath.title), MessageIcon::Warning,
                                      MessageButtons::Ok);
 }
 
@@ -20,11 +21,11 @@ ExtractCommandOutcome RunExtractCommand(const ExtractRequest& request,
                                         const JournalPageObserver& observePage) {
     FileSystem& files = *CurrentServices().files;
     if (request.savegamePath.empty() || !files.PathExists(request.savegamePath, ListingScope::FilesOnly)) {
-        ShowInvalidPath(L"msg_error_invalidpath/s1");
+        ShowInvalidPath(text::kErrorInvalidPath.text);
         return {};
     }
     if (request.extractDir.empty() || !files.PathExists(request.extractDir, ListingScope::FilesAndFolders)) {
-        ShowInvalidPath(L"msg_error_invalidpath/s2");
+        ShowInvalidPath(text::kErrorInvalidPath.text2);
         return {};
     }
     JournalPatterns patterns;

@@ -4,6 +4,7 @@
 
 #include "core/LanguageFile.h"
 #include "core/Services.h"
+#include "core/TextKeys.h"
 
 namespace pellarine {
 namespace {
@@ -70,15 +71,15 @@ std::wstring PageFileName(const FileNamePattern& pattern, std::int32_t number) {
 }
 
 MessageKeys PatternFailureKeys(PatternFailure failure, PatternNumber number) {
-    std::wstring base;
+    const text::Message* message = nullptr;
     switch (failure) {
-        case PatternFailure::MissingPlaceholder: base = L"msg_error_missingplaceholder"; break;
-        case PatternFailure::UndefinedValue: base = L"msg_error_undefinedvalue"; break;
-        case PatternFailure::InvalidCharacter: base = L"msg_error_invalidchar"; break;
-        case PatternFailure::TooLong: base = L"msg_error_patterntoolong"; break;
+        case PatternFailure::MissingPlaceholder: message = &text::kErrorMissingPlaceholder; break;
+        case PatternFailure::UndefinedValue: message = &text::kErrorUndefinedValue; break;
+        case PatternFailure::InvalidCharacter: message = &text::kErrorInvalidChar; break;
+        case PatternFailure::TooLong: message = &text::kErrorPatternTooLong; break;
         case PatternFailure::None: return {};
     }
-    return {base + L"/s" + std::to_wstring(static_cast<int>(number)), base + L"/t"};
+    return {std::wstring(number == PatternNumber::Image ? message->text : message->text2), std::wstring(message->title)};
 }
 
 FileNamePattern ParseFileNamePattern(std::wstring_view pattern, PatternNumber number) {

@@ -4,21 +4,22 @@
 #include "core/RegistryKeys.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
+#include "core/TextKeys.h"
 
 namespace pellarine {
 namespace {
 
-std::wstring LongName(std::uint8_t index) { return State().LanguageCodes.at(index).substr(3); }
-std::wstring ShortCode(std::uint8_t index) { return State().LanguageCodes.at(index).substr(0, 2); }
+std::wstring LongName(std::uint8_t index) { return State().LanguageCodes.at(index).LongName(); }
+std::wstring ShortCode(std::uint8_t index) { return State().LanguageCodes.at(index).ShortCode(); }
 
 // A keyed error box: the "/s1" text, the path it is about (with the platform's reason, when it
 // gave one), then the ending, "/s2" unless the caller picks another.
-void ShowLaunchError(const std::wstring& key, const std::wstring& subject, const std::wstring& reason,
-                     const wchar_t* ending = L"/s2") {
-    std::wstring text = GetText(key + L"/s1") + L"\r\n\r\n" + subject;
+void ShowLaunchError(const text::Message& message, const std::wstring& subject, const std::wstring& reason,
+                     std::wstring_view ending = {}) {
+    std::wstring text = GetText(message.text) + L"\r\n\r\n" + subject;
     if (!reason.empty()) text += L"\r\n(" + reason + L")";
-    text += L"\r\n\r\n" + GetText(key + ending);
-    CurrentServices().messages->Show(text, GetText(key + L"/t"), MessageIcon::Error, MessageButtons::Ok);
+    text += L"\r\n\r\n" + GetText(ending.empty() ? message.text2 : ending);
+    CurrentServices().messages->Show(text, GetText(message.title), MessageIcon::Error, MessageButtons::Ok);
 }
 
 // Gives the renamed folders their names back, last one first, and lists those that keep the
@@ -34,7 +35,7 @@ std::wstring UndoRenames(const std::vector<FolderRename>& done) {
 }
 
 void ReportNotRestored(const std::wstring& notRestored) {
-    if (!notRestored.empty()) ShowLaunchError(L"msg_error_restorefolder", notRestored, L"");
+    if (!notRestored.empty()) ShowLaunchError(text::kErrorRestoreFolder, notRestored, L"");
 }
 
 bool WriteGameLanguage(const wchar_t* key, const wchar_t* valueName, const std::wstring& value) {
@@ -45,14 +46,16 @@ bool WriteGameLanguage(const wchar_t* key, const wchar_t* valueName, const std::
 // "/s2" says that nothing is changed; "/s3" that folders renamed for the switch are left so (the
 // restorefolder box that follows names them).
 void ReportNotWritten(const wchar_t* key, const wchar_t* valueName, const std::wstring& value,
-                      const wchar_t* ending = L"/s2") {
-    ShowLaunchError(L"msg_error_savelanguage",
+                      std::wstring_view ending = {}) {
+    ShowLaunchError(text::kErrorSaveLanguage,
                     std::wstring(L"HKEY_LOCAL_MACHINE\\") + key + L"\\" + valueName + L" = \"" + value + L"\"", L"",
                     ending);
 }
 
 // The ending of the first box after a failed switch: everything put back (s2), or not (s3).
-const wchar_t* UndoEnding(const std::wstring& notRestored) { return notRestored.empty() ? L"/s2" : L"/s3"; }
+std::wstring_view UndoEnding(const text::Message& message, const std::wstring& notRestored) {
+    return notRestored.empty() ? message.text2 : message.text3;
+}
 
 // The last steps of every game start: hide the window, let it vanish, make the game's drive and
 // then its folder current, start the game without waiting, end the program. When the folder or
@@ -63,21 +66,21 @@ LaunchOutcome StartGame(const std::wstring& folder, const std::wstring& executab
     services.events->ProcessPendingEvents();
 
     const std::wstring previousFolder = services.launcher->CurrentFolder();
-    const auto recover = [&](const wchar_t* key, const std::wstring& subject, const Status& why) {
+    const auto recover = [&](const text::Message& message, const std::wstring& subject, const Status& why) {
         services.launcher->SetCurrentFolder(previousFolder);
         window.Show();
-        ShowLaunchError(key, subject, why.detail());
+        ShowLaunchError(message, subject, why.detail());
     };
 
     Status changed = services.launcher->SetCurrentFolder(folder.substr(0, 1) + L":\\");
     if (changed) changed = services.launcher->SetCurrentFolder(folder);
     if (!changed) {
-        recover(L"msg_error_gamefolder", folder, changed);
+        recover(text::kErrorGameFolder, folder, changed);
         return LaunchOutcome::FolderFailed;
     }
     const Status started = services.launcher->StartProgram(executable, WindowShowValue::MinimizedActivated);
     if (!started) {
-        recover(L"msg_error_gamestart", executable, started);
+        recover(text::kErrorGameStart, executable, started);
         return LaunchOutcome::StartFailed;
     }
     services.launcher->EndProgram();
@@ -120,8 +123,8 @@ LaunchOutcome RunMystWithLanguage(std::uint8_t languageIndex, LaunchWindow& wind
         const Status renamed = CurrentServices().files->RenamePath(rename.from, rename.to);
         if (!renamed) {
             const std::wstring notRestored = UndoRenames(done);
-            ShowLaunchError(L"msg_error_renamefolder", rename.from + L"  ->  " + rename.to, renamed.detail(),
-                            UndoEnding(notRestored));
+            ShowLaunchError(text::kErrorRenameFolder, rename.from + L"  ->  " + rename.to, renamed.detail(),
+                            UndoEnding(text::kErrorRenameFolder, notRestored));
             ReportNotRestored(notRestored);
             return LaunchOutcome::RenameFailed;
         }
@@ -129,7 +132,8 @@ LaunchOutcome RunMystWithLanguage(std::uint8_t languageIndex, LaunchWindow& wind
     }
     if (!WriteGameLanguage(kMystKey, kMystLanguageValue, LongName(languageIndex))) {
         const std::wstring notRestored = UndoRenames(done);
-        ReportNotWritten(kMystKey, kMystLanguageValue, LongName(languageIndex), UndoEnding(notRestored));
+        ReportNotWritten(kMystKey, kMystLanguageValue, LongName(languageIndex),
+                         UndoEnding(text::kErrorSaveLanguage, notRestored));
         ReportNotRestored(notRestored);
         return LaunchOutcome::RegistryFailed;
     }

@@ -8,6 +8,7 @@
 #include "core/CodePage.h"
 #include "core/LanguageFile.h"
 #include "core/Services.h"
+#include "core/TextKeys.h"
 
 namespace pellarine {
 namespace {
@@ -420,22 +421,23 @@ JournalMessage JournalOutcomeMessage(const JournalOutcome& outcome) {
     const std::wstring pages = std::to_wstring(outcome.pages);
     switch (outcome.result) {
         case JournalResult::Extracted:
-            return {GetText(L"msg_info_extractdone/s1") + L" " + pages + L" " + GetText(L"msg_info_extractdone/s2"),
-                    GetText(L"msg_info_extractdone/t"), MessageIcon::Information};
+            return {GetText(text::kInfoExtractDone.text) + L" " + pages + L" " + GetText(text::kInfoExtractDone.text2),
+                    GetText(text::kInfoExtractDone.title), MessageIcon::Information};
         case JournalResult::NotASavegame:
-            return {GetText(L"msg_error_invaliddata/s"), GetText(L"msg_error_invaliddata/t"), MessageIcon::Error};
+            return {GetText(text::kErrorInvalidData.text), GetText(text::kErrorInvalidData.title), MessageIcon::Error};
         case JournalResult::CannotReadSavegame:
-            return {withPlace(GetText(L"msg_error_readsavegame/s")), GetText(L"msg_error_readsavegame/t"),
+            return {withPlace(GetText(text::kErrorReadSavegame.text)), GetText(text::kErrorReadSavegame.title),
                     MessageIcon::Error};
         case JournalResult::DamagedSavegame:
-            return {withPlace(GetText(L"msg_error_damagedsavegame/s1") + L" " + pages + L" " +
-                              GetText(L"msg_error_damagedsavegame/s2")),
-                    GetText(L"msg_error_damagedsavegame/t"), MessageIcon::Error};
+            return {withPlace(GetText(text::kErrorDamagedSavegame.text) + L" " + pages + L" " +
+                              GetText(text::kErrorDamagedSavegame.text2)),
+                    GetText(text::kErrorDamagedSavegame.title), MessageIcon::Error};
         case JournalResult::CannotWritePageFile:
-            return {withPlace(GetText(L"msg_error_writepagefile/s")), GetText(L"msg_error_writepagefile/t"),
+            return {withPlace(GetText(text::kErrorWritePageFile.text)), GetText(text::kErrorWritePageFile.title),
                     MessageIcon::Error};
         case JournalResult::OverwritesSavegame:
-            return {withPlace(GetText(L"msg_error_savegameoverwrite/s")), GetText(L"msg_error_savegameoverwrite/t"),
+            return {withPlace(GetText(text::kErrorSavegameOverwrite.text)),
+                    GetText(text::kErrorSavegameOverwrite.title),
                     MessageIcon::Warning};
     }
     return {};
@@ -458,8 +460,8 @@ JournalOutcome ExtractJournal(const std::wstring& savegamePath, const std::wstri
         };
         const JournalProgress progress = [&](std::int32_t pagesDone) {
             if (showStatus) {
-                showStatus(pagesDone < 0 ? GetText(L"extract_status_search")
-                                         : std::to_wstring(pagesDone) + L" " + GetText(L"extract_status_extract"));
+                showStatus(pagesDone < 0 ? GetText(text::kExtractStatusSearch)
+                                         : std::to_wstring(pagesDone) + L" " + GetText(text::kExtractStatusExtract));
             }
             services.events->ProcessPendingEvents();
         };

@@ -9,6 +9,7 @@
 #include "core/ProgressBar.h"
 #include "core/Services.h"
 #include "core/Startup.h"
+#include "core/TextKeys.h"
 
 namespace pellarine {
 namespace {
@@ -25,18 +26,17 @@ MessageAnswer ShowMessage(const std::wstring& text, const std::wstring& title, M
     return messages ? messages->Show(text, title, icon, buttons) : MessageAnswer::Cancel;
 }
 
-// An error message built from msg_error_<name>: s1, the path in quotes, the platform's reason when
-// there is one, then the ending (s2 unless the caller picks another).
-void ReportFailure(std::wstring_view name, const std::wstring& path, const std::wstring& detail,
-                   std::wstring_view ending = L"/s2") {
-    const std::wstring key = L"msg_error_" + std::wstring(name);
-    std::wstring text = GetText(key + L"/s1") + L" \"" + path + L"\"";
+// An error message: its first text, the path in quotes, the platform's reason when there is one,
+// then the ending (its second text unless the caller picks another).
+void ReportFailure(const text::Message& message, const std::wstring& path, const std::wstring& detail,
+                   std::wstring_view ending = {}) {
+    std::wstring text = GetText(message.text) + L" \"" + path + L"\"";
     if (!detail.empty()) text += L"\r\n" + detail;
-    text += L"\r\n\r\n" + GetText(key + std::wstring(ending));
-    ShowMessage(text, GetText(key + L"/t"), MessageIcon::Error, MessageButtons::Ok);
+    text += L"\r\n\r\n" + GetText(ending.empty() ? message.text2 : ending);
+    ShowMessage(text, GetText(message.title), MessageIcon::Error, MessageButtons::Ok);
 }
 
-std::wstring LongName(std::size_t index) { return State().LanguageCodes[index].substr(3); }
+std::wstring LongName(std::size_t index) { return State().LanguageCodes[index].LongName(); }
 
 // The language indices of a list; characters that name no language are passed over.
 std::vector<std::size_t> IndicesOf(std::wstring_view list) {
@@ -68,7 +68,7 @@ void LanguageInstaller::ClearLeftovers() {
             for (const wchar_t* name : kLanguageFiles) {
                 const std::wstring copy = folder + L"\\" + name + kCopyingSuffix;
                 if (Status deleted = files.DeletePath(copy, ListingScope::FilesOnly); !deleted)
-                    ReportFailure(L"deletefailed", copy, deleted.detail());
+                    ReportFailure(text::kErrorDeleteFailed, copy, deleted.detail());
             }
             const auto has = [&](const std::wstring& name) {
                 return files.PathExists(folder + L"\\" + name, ListingScope::FilesOnly);
@@ -81,7 +81,7 @@ void LanguageInstaller::ClearLeftovers() {
                 for (const wchar_t* name : kLanguageFiles) {
                     const std::wstring aside = folder + L"\\" + name + kRemovingSuffix;
                     if (Status deleted = files.DeletePath(aside, ListingScope::FilesOnly); !deleted)
-                        ReportFailure(L"deletefailed", aside, deleted.detail());
+                        ReportFailure(text::kErrorDeleteFailed, aside, deleted.detail());
                 }
             } else {
                 RemoveLanguageFiles(folder);
@@ -92,7 +92,7 @@ void LanguageInstaller::ClearLeftovers() {
 
 void LanguageInstaller::RemoveLanguages(std::wstring_view removeList) {
     if (removeList.empty()) return;
-    view_.SetStatus(GetText(L"config_status_uninstall"));
+    view_.SetStatus(GetText(text::kConfigStatusUninstall));
     ProcessPendingEvents();
     for (std::size_t index : IndicesOf(removeList)) {
         const std::wstring disabled = DisabledFolder(index);
@@ -109,7 +109,7 @@ bool LanguageInstaller::RemoveLanguageFiles(const std::wstring& folder) {
     const auto putBack = [&] {
         for (auto it = movedAside.rbegin(); it != movedAside.rend(); ++it)
             if (Status restored = files.RenamePath(it->second, it->first); !restored)
-                ReportFailure(L"restorefile", it->second, restored.detail());
+                ReportFailure(text::kErrorRestoreFile, it->second, restored.detail());
     };
     bool leftoversDeleted = false;
     for (const wchar_t* name : kLanguageFiles) {
@@ -118,7 +118,7 @@ bool LanguageInstaller::RemoveLanguageFiles(const std::wstring& folder) {
         // Left over from an interrupted removal, whether or not the file itself is still there.
         if (files.PathExists(aside, ListingScope::FilesOnly)) {
             if (Status deleted = files.DeletePath(aside, ListingScope::FilesOnly); !deleted) {
-                ReportFailure(L"deletefailed", aside, deleted.detail());
+                ReportFailure(text::kErrorDeleteFailed, aside, deleted.detail());
                 putBack();
                 return false;
             }
@@ -126,7 +126,7 @@ bool LanguageInstaller::RemoveLanguageFiles(const std::wstring& folder) {
         }
         if (!files.PathExists(file, ListingScope::FilesOnly)) continue;
         if (Status moved = files.RenamePath(file, aside); !moved) {
-            ReportFailure(L"deletefailed", file, moved.detail());
+            ReportFailure(text::kErrorDeleteFailed, file, moved.detail());
             putBack();
             return false;
         }
@@ -135,15 +135,16 @@ bool LanguageInstaller::RemoveLanguageFiles(const std::wstring& folder) {
     bool allDeleted = true;
     for (const auto& [file, aside] : movedAside)
         if (Status deleted = files.DeletePath(aside, ListingScope::FilesOnly); !deleted) {
-            ReportFailure(L"deletefailed", aside, deleted.detail());
+            ReportFailure(text::kErrorDeleteFailed, aside, deleted.detail());
             allDeleted = false;
         }
     // The folder cannot go while a file is left in it, and its message would claim the files gone.
     if (!allDeleted) return false;
     if (Status removed = files.DeletePath(folder, ListingScope::FilesAndFolders); !removed) {
         // s2: the language's files went, other files keep the folder; s3: there were none of them.
-        ReportFailure(L"foldernotremoved", folder, removed.detail(),
-                      movedAside.empty() && !leftoversDeleted ? L"/s3" : L"/s2");
+        ReportFailure(text::kErrorFolderNotRemoved, folder, removed.detail(),
+                      movedAside.empty() && !leftoversDeleted ? text::kErrorFolderNotRemoved.text3
+                                                              : text::kErrorFolderNotRemoved.text2);
     }
     return true;
 }
@@ -160,14 +161,14 @@ void LanguageInstaller::InstallLanguages(std::wstring_view installList) {
     } phases[] = {{Disc::One, L" Myst 4 (DVD 1) ...", L"sound.m4b"}, {Disc::Two, L" Myst 4 (DVD 2) ...", L"data.m4b"}};
 
     for (const Phase& phase : phases) {
-        view_.SetStatus(GetText(L"config_status_searchfor") + phase.status);
+        view_.SetStatus(GetText(text::kConfigStatusSearchFor) + phase.status);
         ProcessPendingEvents();
         const wchar_t drive = SearchDvd(phase.disc);
         if (drive == 0) {
             // Nothing yet at DVD 1; the unfinished sound copies at DVD 2.
             if (const std::vector<std::wstring> left = TakeBackThisRun(); !left.empty()) {
-                ShowMessage(GetText(L"msg_error_takeback/s") + L"\r\n\r\n" + JoinLines(left),
-                            GetText(L"msg_error_takeback/t"), MessageIcon::Error, MessageButtons::Ok);
+                ShowMessage(GetText(text::kErrorTakeBack.text) + L"\r\n\r\n" + JoinLines(left),
+                            GetText(text::kErrorTakeBack.title), MessageIcon::Error, MessageButtons::Ok);
             }
             return;
         }
@@ -194,7 +195,7 @@ void LanguageInstaller::InstallLanguages(std::wstring_view installList) {
         std::stable_partition(targets.begin(), targets.end(), [](const auto& target) { return target.second; });
         for (const auto& [target, existed] : targets) {
             if (Status named = files.RenameReplacing(target + kCopyingSuffix, target); !named) {
-                ReportCopyFailure(target, GetText(L"msg_error_copyname/s") + L"\r\n" + named.detail());
+                ReportCopyFailure(target, GetText(text::kErrorCopyName) + L"\r\n" + named.detail());
                 return;
             }
             std::erase(copies_, target + kCopyingSuffix);
@@ -213,8 +214,8 @@ wchar_t LanguageInstaller::SearchDvd(Disc disc) {
     for (;;) {
         for (wchar_t letter = L'd'; letter <= L'z'; ++letter)
             if (Files().PathExists(std::wstring(1, letter) + probe, ListingScope::FilesOnly)) return letter;
-        const std::wstring text = GetText(L"msg_info_changedvd/s1") + name + GetText(L"msg_info_changedvd/s2");
-        if (ShowMessage(text, GetText(L"msg_info_changedvd/t"), MessageIcon::Information, MessageButtons::OkCancel) ==
+        const std::wstring text = GetText(text::kInfoChangeDvd.text) + name + GetText(text::kInfoChangeDvd.text2);
+        if (ShowMessage(text, GetText(text::kInfoChangeDvd.title), MessageIcon::Information, MessageButtons::OkCancel) ==
             MessageAnswer::Cancel)
             return 0;
     }
@@ -223,7 +224,7 @@ wchar_t LanguageInstaller::SearchDvd(Disc disc) {
 std::vector<std::wstring> LanguageInstaller::TakeBackThisRun() {
     FileSystem& files = Files();
     if (!copies_.empty() || !createdFiles_.empty()) {
-        view_.SetStatus(GetText(L"config_status_uninstall"));
+        view_.SetStatus(GetText(text::kConfigStatusUninstall));
         ProcessPendingEvents();
     }
     std::vector<std::wstring> left;
@@ -248,11 +249,11 @@ std::vector<std::wstring> LanguageInstaller::TakeBackThisRun() {
 void LanguageInstaller::ReportCopyFailure(const std::wstring& path, const std::wstring& detail) {
     const std::vector<std::wstring> left = TakeBackThisRun();
     // s2 says that nothing of this run is left; s3 lists what is.
-    std::wstring text = GetText(L"msg_error_copyfailed/s1") + L" \"" + path + L"\"";
+    std::wstring text = GetText(text::kErrorCopyFailed.text) + L" \"" + path + L"\"";
     if (!detail.empty()) text += L"\r\n" + detail;
-    text += L"\r\n\r\n" + (left.empty() ? GetText(L"msg_error_copyfailed/s2")
-                                          : GetText(L"msg_error_copyfailed/s3") + L"\r\n" + JoinLines(left));
-    ShowMessage(text, GetText(L"msg_error_copyfailed/t"), MessageIcon::Error, MessageButtons::Ok);
+    text += L"\r\n\r\n" + (left.empty() ? GetText(text::kErrorCopyFailed.text2)
+                                          : GetText(text::kErrorCopyFailed.text3) + L"\r\n" + JoinLines(left));
+    ShowMessage(text, GetText(text::kErrorCopyFailed.title), MessageIcon::Error, MessageButtons::Ok);
 }
 
 Status LanguageInstaller::EnsureFolder(const std::wstring& folder) {
@@ -297,19 +298,19 @@ Status LanguageInstaller::CopyToTemporary(const std::wstring& source, const std:
     if (!in) return why;
     std::unique_ptr<WritableFile> out = files.CreateForWriting(target, why);
     if (!out) return why;
-    view_.SetStatus(GetText(L"config_status_copyfile") + L" \"" + source + L"\" ...");
+    view_.SetStatus(GetText(text::kConfigStatusCopyFile) + L" \"" + source + L"\" ...");
 
     // The first chunk is what is left over after whole chunks; every later one is a whole chunk.
     const std::int64_t size = in->Size();
     Status failure = Status::Ok();
-    if (size < 0) failure = Status::Failed(GetText(L"msg_error_copyread/s"));
+    if (size < 0) failure = Status::Failed(GetText(text::kErrorCopyRead));
     std::vector<char> buffer(static_cast<std::size_t>(std::clamp<std::int64_t>(size, 0, kCopyChunkBytes)));
     std::size_t chunk = size < 0 ? 0 : static_cast<std::size_t>(size % static_cast<std::int64_t>(kCopyChunkBytes));
     std::int64_t copied = 0;
     while (failure.ok() && copied < size) {
         const std::size_t got = chunk == 0 ? 0 : in->Read(buffer.data(), chunk);
         if (got != chunk) {  // a damaged disc, or a file that shrank under us
-            failure = Status::Failed(GetText(L"msg_error_copyread/s"));
+            failure = Status::Failed(GetText(text::kErrorCopyRead));
             break;
         }
         if (got > 0) {
@@ -328,7 +329,7 @@ Status LanguageInstaller::CopyToTemporary(const std::wstring& source, const std:
     out.reset();
     if (failure.ok()) {
         std::unique_ptr<ReadableFile> check = files.OpenForReading(target, why);
-        if (!check || check->Size() != size) failure = Status::Failed(GetText(L"msg_error_copylength/s"));
+        if (!check || check->Size() != size) failure = Status::Failed(GetText(text::kErrorCopyLength));
     }
     // A partial copy goes at once; should that fail, the run's take-back tries again.
     if (!failure.ok()) files.DeletePath(target, ListingScope::FilesOnly);
@@ -374,10 +375,10 @@ std::int32_t GetFreeMegabytes(const std::wstring& driveLetter) {
 }
 
 PlanningOutcome ApplyLanguageSelection(InstallerWindowView& view) {
-    view.SetStatus(GetText(L"config_status_calctasks"));
+    view.SetStatus(GetText(text::kConfigStatusCalcTasks));
     ProcessPendingEvents();
     if (IsMystRunning()) {
-        ShowMessage(GetText(L"msg_error_mystrunning/s"), GetText(L"msg_error_mystrunning/t"), MessageIcon::Error,
+        ShowMessage(GetText(text::kErrorMystRunning.text), GetText(text::kErrorMystRunning.title), MessageIcon::Error,
                     MessageButtons::Ok);
         return PlanningOutcome::RefusedGameRunning;
     }
@@ -388,10 +389,10 @@ PlanningOutcome ApplyLanguageSelection(InstallerWindowView& view) {
 
     const std::int32_t freeMegabytes = GetFreeMegabytes(State().MystFolder.substr(0, 1));
     if (plan.spaceNeeded > freeMegabytes) {
-        const std::wstring text = GetText(L"msg_info_lowdiskspace/s1") + L" " +
+        const std::wstring text = GetText(text::kInfoLowDiskSpace.text) + L" " +
                                   std::to_wstring(plan.spaceNeeded - static_cast<std::int64_t>(freeMegabytes)) + L" " +
-                                  GetText(L"msg_info_lowdiskspace/s2");
-        ShowMessage(text, GetText(L"msg_info_lowdiskspace/t"), MessageIcon::Warning, MessageButtons::Ok);
+                                  GetText(text::kInfoLowDiskSpace.text2);
+        ShowMessage(text, GetText(text::kInfoLowDiskSpace.title), MessageIcon::Warning, MessageButtons::Ok);
         return PlanningOutcome::LowDiskSpace;
     }
 

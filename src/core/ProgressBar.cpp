@@ -30,8 +30,8 @@ double RoundHalfEven(double value) {
     return std::fmod(below, 2.0) == 0 ? below : below + 1;
 }
 
-RgbTriple SplitOleColor(OleColor color, const SystemColorResolver& resolveSystemColor) {
-    if ((color & 0xFF000000u) == kSystemColorFlag) color = resolveSystemColor(color & 0xFFFFFFu);
+RgbTriple SplitOleColor(Color color, const SystemColorResolver& resolveSystemColor) {
+    color = ResolveColor(color, resolveSystemColor);
     return RgbTriple{static_cast<std::int16_t>(color & 0xFF), static_cast<std::int16_t>((color & 0xFF00) / 256),
                      static_cast<std::int16_t>((color & 0xFF0000) / 65536)};
 }
@@ -64,7 +64,7 @@ RgbTriple LowerBandColor(const ProgressBarState& s, int row) {
                      ComponentOf(factor * static_cast<double>(s.BottomStep[2]) + s.BottomColor.Blue)};
 }
 
-void ProgressInit(ProgressSurface& surface, OleColor middleColor, OleColor topColor, OleColor bottomColor,
+void ProgressInit(ProgressSurface& surface, Color middleColor, Color topColor, Color bottomColor,
                   std::int16_t middleHeight, std::int16_t marginLeft, std::int16_t marginTop,
                   std::int16_t marginRight, std::int16_t marginBottom) {
     ProgressBarState s;

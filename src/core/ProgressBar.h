@@ -5,14 +5,13 @@
 // ProgressInit binds it to a surface and works the colour steps out once; ProgressDraw repaints it.
 
 #include <cstdint>
-#include <functional>
+
+#include "core/Color.h"
 
 namespace pellarine {
 
-// Colour values: &H00BBGGRR, or &H80000000 plus a system colour index.
-using OleColor = std::uint32_t;
-inline constexpr OleColor kSystemColorFlag = 0x80000000u;
-constexpr OleColor SystemColor(std::uint32_t index) { return kSystemColorFlag | index; }
+// The bar's name for a colour value (core/Color.h): the same type, decoded by the same rule.
+using OleColor = Color;
 
 struct RgbTriple {
     std::int16_t Red = 0;
@@ -22,17 +21,14 @@ struct RgbTriple {
 };
 
 // Packs a triple as Red + 256 * Green + 65536 * Blue.
-constexpr OleColor PackRgb(RgbTriple c) {
-    return static_cast<OleColor>(c.Red) | static_cast<OleColor>(c.Green) << 8 |
-           static_cast<OleColor>(c.Blue) << 16;
+constexpr Color PackRgb(RgbTriple c) {
+    return static_cast<Color>(c.Red) | static_cast<Color>(c.Green) << 8 |
+           static_cast<Color>(c.Blue) << 16;
 }
 
-// Gives the plain colour (&H00BBGGRR) that the platform currently shows for a system colour index.
-using SystemColorResolver = std::function<OleColor(std::uint32_t index)>;
-
-// Splits a colour value into its components. A value whose top byte is exactly &H80 is a system
-// colour reference and is resolved first; any other top byte is ignored.
-RgbTriple SplitOleColor(OleColor color, const SystemColorResolver& resolveSystemColor);
+// Splits a colour value into its components, a system colour reference resolved first
+// (ResolveColor in core/Color.h).
+RgbTriple SplitOleColor(Color color, const SystemColorResolver& resolveSystemColor);
 
 // What the bar draws on, in the surface's own units (pixels for the installer window).
 class ProgressSurface {
@@ -40,14 +36,14 @@ public:
     virtual ~ProgressSurface() = default;
     virtual double ScaleWidth() const = 0;
     virtual double ScaleHeight() const = 0;
-    virtual OleColor ResolveSystemColor(std::uint32_t index) const = 0;
+    virtual Color ResolveSystemColor(std::uint32_t index) const = 0;
     // Paints the whole surface in its background colour.
     virtual void Clear() = 0;
     // Row y from x1 up to, but not including, x2 (nothing when x2 <= x1).
-    virtual void HorizontalLine(int x1, int y, int x2, OleColor color) = 0;
+    virtual void HorizontalLine(int x1, int y, int x2, Color color) = 0;
     // Every point with x1 <= x <= x2 and y1 <= y <= y2, border and inside in one colour (nothing
     // when x2 < x1 or y2 < y1).
-    virtual void FilledBox(int x1, int y1, int x2, int y2, OleColor color) = 0;
+    virtual void FilledBox(int x1, int y1, int x2, int y2, Color color) = 0;
 };
 
 // The bar's state between ProgressInit and the next one.
@@ -76,7 +72,7 @@ RgbTriple LowerBandColor(const ProgressBarState& state, int row);
 
 // Binds the bar to `surface` and works the colour steps out; system colours are resolved here,
 // through the surface. Draws nothing.
-void ProgressInit(ProgressSurface& surface, OleColor middleColor, OleColor topColor, OleColor bottomColor,
+void ProgressInit(ProgressSurface& surface, Color middleColor, Color topColor, Color bottomColor,
                   std::int16_t middleHeight, std::int16_t marginLeft, std::int16_t marginTop,
                   std::int16_t marginRight, std::int16_t marginBottom);
 

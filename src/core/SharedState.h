@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "core/LanguageCode.h"
+
 namespace pellarine {
 
 constexpr std::size_t kLanguageCount = 6;
@@ -13,7 +15,7 @@ using LanguageFlags = std::array<bool, kLanguageCount>;
 struct SharedState {
     std::wstring ProgramFolder;  // holds Language.ini
     // "de.german" ... "nl.dutch": short code, '.', long name; every language array follows this order.
-    std::array<std::wstring, kLanguageCount> LanguageCodes;
+    std::array<LanguageCode, kLanguageCount> LanguageCodes;
     std::wstring UruFolder;             // empty when Uru is not installed
     std::wstring AlternativeUruFolder;  // empty when not configured
     std::wstring MystFolder;            // empty when Myst IV is not installed

@@ -4,6 +4,7 @@
 #include "core/RegistryKeys.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
+#include "core/TextKeys.h"
 
 namespace pellarine {
 namespace {
@@ -14,12 +15,6 @@ std::wstring ReadText(const wchar_t* key, const wchar_t* value) {
 
 void ShowLanguageFileMessage(const std::wstring& text) {
     CurrentServices().messages->Show(text, kLanguageFileTitle, MessageIcon::Error, MessageButtons::Ok);
-}
-
-// The long name of a language ("german"); empty while LanguageCodes is not filled.
-std::wstring LongName(std::size_t index) {
-    const std::wstring& code = State().LanguageCodes[index];
-    return code.size() > 3 ? code.substr(3) : std::wstring();
 }
 
 bool HasBothFiles(const std::wstring& folder) {
@@ -62,17 +57,15 @@ StartupResult PrepareStartup(const std::wstring& argumentText, const std::wstrin
     return StartupResult::Continue;
 }
 
-std::uint8_t FindLanguageIndex(const std::wstring& value, bool useLongName) {
+std::uint8_t FindLanguageIndex(const std::wstring& value, LanguageForm form) {
     std::wstring lower = value;
     for (wchar_t& ch : lower) {
         if (ch >= L'A' && ch <= L'Z') ch = static_cast<wchar_t>(ch - L'A' + L'a');
     }
     const auto& codes = State().LanguageCodes;
     for (std::size_t i = 0; i < codes.size(); ++i) {
-        if (codes[i].size() < 4) continue;  // not filled yet: nothing to match
-        const std::wstring candidate = useLongName ? codes[i].substr(3)
-                                                   : codes[i].substr(0, 2);
-        if (candidate == lower) return static_cast<std::uint8_t>(i);
+        const std::wstring candidate = codes[i].In(form);
+        if (!candidate.empty() && candidate == lower) return static_cast<std::uint8_t>(i);
     }
     return kNoLanguage;
 }
@@ -82,7 +75,7 @@ void DetectInstalledLanguages() {
     LanguageFlags flags{};
     for (std::size_t i = 0; i < kLanguageCount; ++i) {
         const std::wstring data = state.MystFolder + L"\\data\\";
-        const std::wstring name = LongName(i);
+        const std::wstring name = state.LanguageCodes[i].LongName();
         flags[i] = !name.empty() && (HasBothFiles(data + L"x" + name) || HasBothFiles(data + name));
     }
     state.InstalledLanguages = flags;
@@ -99,7 +92,7 @@ StartupSelections ComputeStartupSelections(const std::wstring& argumentText) {
     StartupSelections selections;
 
     if (!state.UruFolder.empty()) {
-        const std::uint8_t index = FindLanguageIndex(ReadText(kUruKey, kUruLanguageValue), false);
+        const std::uint8_t index = FindLanguageIndex(ReadText(kUruKey, kUruLanguageValue), LanguageForm::ShortCode);
         if (index <= 2) selections.uruLanguage = index;
     }
 
@@ -107,18 +100,18 @@ StartupSelections ComputeStartupSelections(const std::wstring& argumentText) {
     if (!state.MystFolder.empty()) {
         DetectInstalledLanguages();
         selections.mystOptionEnabled = *state.InstalledLanguages;
-        const std::uint8_t index = FindLanguageIndex(ReadText(kMystKey, kMystLanguageValue), true);
+        const std::uint8_t index = FindLanguageIndex(ReadText(kMystKey, kMystLanguageValue), LanguageForm::LongName);
         if (index <= 5) selections.mystLanguage = index;
     }
 
     if (!state.UruFolder.empty() && argumentText == kUruTabArgument) {
-        selections.firstTab = 1;
+        selections.firstTab = kUruLanguageTab;
     } else if (!state.MystFolder.empty() && argumentText == kMystTabArgument) {
-        selections.firstTab = 2;
+        selections.firstTab = kMystLanguageTab;
     } else if (argumentText == kJournalTabArgument) {
-        selections.firstTab = 3;
+        selections.firstTab = kMystJournalTab;
     } else {
-        selections.firstTab = 0;
+        selections.firstTab = kWelcomeTab;
     }
     selections.hideMystTab = state.MystFolder.empty();
     selections.hideUruTab = state.UruFolder.empty();
@@ -132,7 +125,7 @@ std::wstring VersionNumberText(int major, int minor, int revision) {
 }
 
 std::wstring VersionLabelText() {
-    return GetText(L"main_label_version") + L" " + VersionNumberText(kVersionMajor, kVersionMinor, kVersionRevision) +
+    return GetText(text::kMainLabelVersion) + L" " + VersionNumberText(kVersionMajor, kVersionMinor, kVersionRevision) +
            L" - " + kAttribution;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/LanguageCode.h"
 #include "core/Version.h"  // kVersionMajor, kVersionMinor, kVersionRevision (made by the build)
 
 namespace pellarine {
@@ -58,7 +59,7 @@ StartupResult PrepareStartup(const std::wstring& argumentText, const std::wstrin
 
 // Index into LanguageCodes whose short code (or long name) equals `value`, letter case ignored on
 // the value's side; kNoLanguage when none does.
-std::uint8_t FindLanguageIndex(const std::wstring& value, bool useLongName);
+std::uint8_t FindLanguageIndex(const std::wstring& value, LanguageForm form);
 
 // Re-creates InstalledLanguages from the Myst IV language folders under MystFolder.
 void DetectInstalledLanguages();
@@ -66,13 +67,16 @@ void DetectInstalledLanguages();
 // True when UruFolder holds the Until Uru uninstaller.
 bool IsUntilUruInstalled();
 
+// The main window's pages, in the order of their tabs.
+enum MainTab : int { kWelcomeTab = 0, kUruLanguageTab = 1, kMystLanguageTab = 2, kMystJournalTab = 3 };
+
 // What start-up puts on the main window once it exists. Reads the games' language values and
 // MystFolder, and detects the installed Myst IV languages.
 struct StartupSelections {
     std::optional<std::size_t> uruLanguage;   // Uru option to select (0..2)
     std::optional<std::size_t> mystLanguage;  // Myst IV option to select (0..5), even if not installed
     std::array<bool, 6> mystOptionEnabled{};  // Myst IV option k is enabled when its language is installed
-    int firstTab = 0;                         // 0 welcome, 1 Uru, 2 Myst IV, 3 journal
+    MainTab firstTab = kWelcomeTab;
     bool hideMystTab = false;
     bool hideUruTab = false;
 };

@@ -4,46 +4,11 @@
 
 #include <algorithm>
 
+#include "platform/UniqueHandle.h"
 #include "platform/Win32Error.h"
 
 namespace pellarine::win32 {
 namespace {
-
-// Closes a FindFirstFileW listing when it goes out of scope.
-class FindHandle {
-public:
-    explicit FindHandle(HANDLE handle) : handle_(handle) {}
-    ~FindHandle() {
-        if (valid()) FindClose(handle_);
-    }
-    FindHandle(const FindHandle&) = delete;
-    FindHandle& operator=(const FindHandle&) = delete;
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
-
-// Closes a file handle when it goes out of scope.
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    ~FileHandle() { Close(); }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle_; }
-    bool Close() {
-        if (!valid()) return true;
-        const bool closed = CloseHandle(handle_) != 0;
-        handle_ = INVALID_HANDLE_VALUE;
-        return closed;
-    }
-
-private:
-    HANDLE handle_;
-};
 
 bool Counts(const WIN32_FIND_DATAW& entry, ListingScope scope) {
     const DWORD attributes = entry.dwFileAttributes;
@@ -57,7 +22,7 @@ public:
 
     std::int64_t Size() const override {
         LARGE_INTEGER size{};
-        return GetFileSizeEx(file_.get(), &size) ? size.QuadPart : -1;
+        return GetFileSizeEx(file_.Get(), &size) ? size.QuadPart : -1;
     }
 
     std::size_t Read(void* buffer, std::size_t count) override {
@@ -66,7 +31,7 @@ public:
         while (total < count) {
             const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count - total, 1u << 30));
             DWORD got = 0;
-            if (!ReadFile(file_.get(), bytes + total, chunk, &got, nullptr)) {
+            if (!ReadFile(file_.Get(), bytes + total, chunk, &got, nullptr)) {
                 failed_ = true;
                 break;
             }
@@ -79,7 +44,7 @@ public:
     bool failed() const override { return failed_; }
 
 private:
-    FileHandle file_;
+    KernelHandle file_;
     bool failed_ = false;
 };
 
@@ -88,12 +53,12 @@ public:
     Win32WritableFile(HANDLE handle, std::wstring path) : file_(handle), path_(std::move(path)) {}
 
     Status Write(const void* data, std::size_t count) override {
-        if (!file_.valid()) return FailureStatus(ERROR_INVALID_HANDLE);
+        if (!file_.Valid()) return FailureStatus(ERROR_INVALID_HANDLE);
         const auto* bytes = static_cast<const char*>(data);
         while (count > 0) {
             const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
             DWORD written = 0;
-            if (!WriteFile(file_.get(), bytes, chunk, &written, nullptr) || written == 0) {
+            if (!WriteFile(file_.Get(), bytes, chunk, &written, nullptr) || written == 0) {
                 return FailureStatus();
             }
             bytes += written;
@@ -106,8 +71,8 @@ public:
     std::int64_t Size() const override { return size_; }
 
     Status Close() override {
-        if (!file_.valid()) return Status::Ok();
-        if (flush_ && !FlushFileBuffers(file_.get())) {
+        if (!file_.Valid()) return Status::Ok();
+        if (flush_ && !FlushFileBuffers(file_.Get())) {
             const DWORD error = GetLastError();
             file_.Close();
             return FailureStatus(error);
@@ -119,7 +84,7 @@ public:
     void SkipFlushOnClose() override { flush_ = false; }
 
 private:
-    FileHandle file_;
+    KernelHandle file_;
     std::wstring path_;
     std::int64_t size_ = 0;
     bool flush_ = true;
@@ -136,10 +101,10 @@ bool Win32FileSystem::PathExists(const std::wstring& path, ListingScope scope) {
     WIN32_FIND_DATAW entry{};
     FindHandle listing(FindFirstFileW(path.c_str(), &entry));
     bool found = false;
-    if (listing.valid()) {
+    if (listing.Valid()) {
         do {
             found = Counts(entry, scope);
-        } while (!found && FindNextFileW(listing.get(), &entry));
+        } while (!found && FindNextFileW(listing.Get(), &entry));
     }
     SetThreadErrorMode(previousMode, nullptr);
     return found;

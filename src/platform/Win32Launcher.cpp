@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/UniqueHandle.h"
 #include "platform/Win32Error.h"
 
 namespace pellarine::win32 {
@@ -35,8 +36,9 @@ Status Win32Launcher::StartProgram(const std::wstring& executable, WindowShowVal
                         &startup, &process)) {
         return Status::Failed(ErrorText(GetLastError()));
     }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    // Not waited for: both handles go at once.
+    KernelHandle(process.hThread).Close();
+    KernelHandle(process.hProcess).Close();
     return Status::Ok();
 }
 

@@ -16,24 +16,4 @@ MessageAnswer Win32MessageBoxes::Show(const std::wstring& text, const std::wstri
     return answer == IDOK ? MessageAnswer::Ok : MessageAnswer::Cancel;
 }
 
-void DispatchWindowMessage(MSG& message) {
-    HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-    const bool wantsDialogKeys =
-        root != nullptr && (GetWindowLongPtrW(root, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) != 0;
-    if (wantsDialogKeys && IsDialogMessageW(root, &message)) return;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-}
-
-void Win32EventPump::ProcessPendingEvents() {
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(message.wParam));
-            return;
-        }
-        DispatchWindowMessage(message);
-    }
-}
-
 }  // namespace pellarine::win32

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/UniqueHandle.h"
 #include "platform/Win32CodePage.h"
 
 namespace pellarine::win32 {
@@ -16,42 +17,28 @@ HKEY RootKey(Hive hive) {
     return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<LONG>(static_cast<std::uint32_t>(hive))));
 }
 
-// Closes the key when it goes out of scope, also when it is null (the outcome is ignored).
-class KeyHandle {
-public:
-    KeyHandle() = default;
-    ~KeyHandle() { RegCloseKey(key_); }
-    KeyHandle(const KeyHandle&) = delete;
-    KeyHandle& operator=(const KeyHandle&) = delete;
-    HKEY* out() { return &key_; }
-    HKEY get() const { return key_; }
-
-private:
-    HKEY key_ = nullptr;
-};
-
 std::string Ansi(const std::wstring& text) { return AnsiCodePage().Encode(text); }
 
 // RegCreateKeyA with the view flag: creates the key and any missing key on its path. The result is
 // not examined; the handle stays null on failure.
-void CreateKey(Hive hive, const std::wstring& subKey, KeyHandle& key) {
+void CreateKey(Hive hive, const std::wstring& subKey, RegistryKey& key) {
     RegCreateKeyExA(RootKey(hive), Ansi(subKey).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE | kView,
-                    nullptr, key.out(), nullptr);
+                    nullptr, key.Put(), nullptr);
 }
 
 }  // namespace
 
 RegistryValue Win32Registry::ReadValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName,
                                        const RegistryValue& defaultValue) {
-    KeyHandle key;
+    RegistryKey key;
     // RegOpenKeyA with the view flag; the result is not examined, the handle stays null on failure.
-    RegOpenKeyExA(RootKey(hive), Ansi(subKey).c_str(), 0, KEY_QUERY_VALUE | kView, key.out());
+    RegOpenKeyExA(RootKey(hive), Ansi(subKey).c_str(), 0, KEY_QUERY_VALUE | kView, key.Put());
 
     const std::string name = Ansi(valueName);
     DWORD type = 0;
     DWORD size = 0;
-    if (key.get() == nullptr ||
-        RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
+    if (key.Get() == nullptr ||
+        RegQueryValueExA(key.Get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
         return defaultValue;
     }
 
@@ -59,7 +46,7 @@ RegistryValue Win32Registry::ReadValue(Hive hive, const std::wstring& subKey, co
         case REG_SZ: {
             std::vector<char> buffer(static_cast<std::size_t>(size) + 1, '\0');
             DWORD secondSize = size;
-            if (RegQueryValueExA(key.get(), name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(buffer.data()),
+            if (RegQueryValueExA(key.Get(), name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(buffer.data()),
                                  &secondSize) != ERROR_SUCCESS) {
                 return defaultValue;
             }
@@ -72,7 +59,7 @@ RegistryValue Win32Registry::ReadValue(Hive hive, const std::wstring& subKey, co
             // A 4-byte field. Longer data does not fit: the query fails and the default is the result.
             unsigned char field[4] = {0, 0, 0, 0};
             DWORD fieldSize = sizeof field;
-            if (RegQueryValueExA(key.get(), name.c_str(), nullptr, nullptr, field, &fieldSize) != ERROR_SUCCESS) {
+            if (RegQueryValueExA(key.Get(), name.c_str(), nullptr, nullptr, field, &fieldSize) != ERROR_SUCCESS) {
                 return defaultValue;
             }
             const auto low = static_cast<std::uint16_t>(field[0] | (field[1] << 8));
@@ -86,7 +73,7 @@ RegistryValue Win32Registry::ReadValue(Hive hive, const std::wstring& subKey, co
 bool Win32Registry::WriteValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName,
                                const RegistryValue& value, std::uint32_t valueType) {
     if (valueType != kRegString) {  // only strings are written; the key is made all the same
-        KeyHandle key;
+        RegistryKey key;
         CreateKey(hive, subKey, key);
         return false;
     }
@@ -95,11 +82,11 @@ bool Win32Registry::WriteValue(Hive hive, const std::wstring& subKey, const std:
 
 bool Win32Registry::WriteAnsiText(Hive hive, const std::wstring& subKey, const std::wstring& valueName,
                                   std::string_view text) {
-    KeyHandle key;
+    RegistryKey key;
     CreateKey(hive, subKey, key);
-    if (key.get() == nullptr) return false;
+    if (key.Get() == nullptr) return false;
     // The characters of the text and no terminating NUL.
-    return RegSetValueExA(key.get(), Ansi(valueName).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.data()),
+    return RegSetValueExA(key.Get(), Ansi(valueName).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.data()),
                           static_cast<DWORD>(text.size())) == ERROR_SUCCESS;
 }
 

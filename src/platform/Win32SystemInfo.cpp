@@ -8,33 +8,19 @@
 #include <iterator>
 #include <optional>
 
+#include "platform/UniqueHandle.h"
+
 namespace pellarine::win32 {
 namespace {
-
-// Closes a handle when it goes out of scope.
-class ScopedHandle {
-public:
-    explicit ScopedHandle(HANDLE handle) : handle_(handle) {}
-    ~ScopedHandle() {
-        if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-    }
-    ScopedHandle(const ScopedHandle&) = delete;
-    ScopedHandle& operator=(const ScopedHandle&) = delete;
-    HANDLE get() const { return handle_; }
-    bool valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};
 
 // The full path of a process's executable as the process reports it; empty when it cannot be asked
 // (a system process, or one of another user).
 std::wstring ImagePathOf(DWORD processId) {
-    ScopedHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
-    if (!process.valid()) return {};
+    KernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    if (!process.Valid()) return {};
     wchar_t path[MAX_PATH * 4];
     DWORD length = static_cast<DWORD>(std::size(path));
-    if (!QueryFullProcessImageNameW(process.get(), 0, path, &length)) return {};
+    if (!QueryFullProcessImageNameW(process.Get(), 0, path, &length)) return {};
     return std::wstring(path, length);
 }
 
@@ -65,12 +51,12 @@ struct FileIdentity {
 // The volume and file index of an existing file or folder; nothing when it cannot be opened.
 std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
     // No data access and every sharing mode: a running program's own image opens as well.
-    ScopedHandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+    KernelHandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!file.valid()) return std::nullopt;
+    if (!file.Valid()) return std::nullopt;
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
+    if (!GetFileInformationByHandle(file.Get(), &info)) return std::nullopt;
     return FileIdentity{info.dwVolumeSerialNumber,
                         (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
@@ -101,12 +87,12 @@ std::wstring NormalisedPath(const std::wstring& path) {
 }  // namespace
 
 std::optional<std::vector<RunningProcess>> Win32ProcessList::Snapshot() {
-    ScopedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot.valid()) return std::nullopt;
+    KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot.Valid()) return std::nullopt;
     std::vector<RunningProcess> processes;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof(entry);
-    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
+    for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more; more = Process32NextW(snapshot.Get(), &entry)) {
         const std::size_t field = std::size(entry.szExeFile);
         const wchar_t* begin = entry.szExeFile;
         const wchar_t* end = std::find(begin, begin + field, L'\0');

@@ -1,8 +1,10 @@
 #include "windows/Application.h"
 
 #include "core/LanguageFile.h"
+#include "core/Services.h"
 #include "core/SharedState.h"
 #include "core/Startup.h"
+#include "core/TextKeys.h"
 #include "platform/Form.h"
 #include "platform/Win32Process.h"
 #include "platform/Win32Services.h"
@@ -11,24 +13,33 @@
 namespace pellarine {
 
 void ApplyStartupSelections(formOrvaneMain& window, const StartupSelections& selections) {
-    if (selections.uruLanguage) window.Get(L"optLanguageUru", static_cast<int>(*selections.uruLanguage)).SetValue(true);
+    if (selections.uruLanguage) window.optLanguageUru(static_cast<int>(*selections.uruLanguage)).SetValue(true);
     if (const auto& installed = State().InstalledLanguages) {
         for (int k = 0; k < static_cast<int>(kLanguageCount); ++k) {
-            window.Get(L"optLanguage", k).SetEnabled((*installed)[static_cast<std::size_t>(k)]);
+            window.optLanguage(k).SetEnabled((*installed)[static_cast<std::size_t>(k)]);
         }
     }
     // Selected even when that language is not installed: starting Myst IV then refuses.
-    if (selections.mystLanguage) window.Get(L"optLanguage", static_cast<int>(*selections.mystLanguage)).SetValue(true);
+    if (selections.mystLanguage) window.optLanguage(static_cast<int>(*selections.mystLanguage)).SetValue(true);
     window.SSTab1().SetCurrentTab(selections.firstTab);
-    if (selections.hideMystTab) window.SSTab1().SetTabVisible(2, false);
-    if (selections.hideUruTab) window.SSTab1().SetTabVisible(1, false);
-    window.Get(L"lblVersion").SetText(VersionLabelText());
+    if (selections.hideMystTab) window.SSTab1().SetTabVisible(kMystLanguageTab, false);
+    if (selections.hideUruTab) window.SSTab1().SetTabVisible(kUruLanguageTab, false);
+    window.lblVersion().SetText(VersionLabelText());
 }
 
-void OpenMainWindow(formOrvaneMain& window, const std::wstring& argumentText) {
-    window.Create();
+void ShowWindowNotOpened(const Status& why) {
+    CurrentServices().messages->Show(GetText(text::kErrorCreateWindow.text) + L"\r\n\r\n" + why.detail(),
+                                     GetText(text::kErrorCreateWindow.title), MessageIcon::Error, MessageButtons::Ok);
+}
+
+Status OpenMainWindow(formOrvaneMain& window, const std::wstring& argumentText) {
+    if (Status created = window.Create(); !created) {
+        ShowWindowNotOpened(created);
+        return created;
+    }
     ApplyStartupSelections(window, ComputeStartupSelections(argumentText));
     window.Show();
+    return Status::Ok();
 }
 
 int RunApplication() {
@@ -39,7 +50,7 @@ int RunApplication() {
         return 0;
     }
     static formOrvaneMain window;
-    OpenMainWindow(window, arguments);
+    if (!OpenMainWindow(window, arguments)) return 1;
     return ui::RunEventLoop();
 }
 

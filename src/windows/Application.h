@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/Startup.h"
+#include "core/Status.h"
 
 namespace pellarine {
 
@@ -12,8 +13,12 @@ int RunApplication();
 
 // Creates the main window (running its load step), puts the start-up state into it (selected
 // languages, enabled Myst IV languages, first tab, hidden tabs, version label) and shows it.
-// Needs PrepareStartup to have run.
-void OpenMainWindow(formOrvaneMain& window, const std::wstring& argumentText);
+// Needs PrepareStartup to have run. A window the system refuses is reported in a box (see
+// ShowWindowNotOpened) and the failure returned.
+Status OpenMainWindow(formOrvaneMain& window, const std::wstring& argumentText);
 void ApplyStartupSelections(formOrvaneMain& window, const StartupSelections& selections);
+
+// Tells the player that a window could not be opened, with the system's reason.
+void ShowWindowNotOpened(const Status& why);
 
 }  // namespace pellarine

@@ -4,6 +4,8 @@
 
 #include "core/LanguageFile.h"
 #include "core/SharedState.h"
+#include "core/TextKeys.h"
+#include "windows/Application.h"
 #include "windows/ResourceIds.h"
 #include "windows/formOrvaneMain.h"
 
@@ -12,17 +14,13 @@ namespace {
 
 using ui::ControlKind;
 using ui::ControlSpec;
-using ui::Rgb;
-using ui::SystemColor;
 
-constexpr ui::Color kBanner = Rgb(100, 128, 200);
-constexpr ui::Color kWhite = Rgb(255, 255, 255);
-constexpr int kColorHighlight = 13;
-constexpr int kColorInactiveCaption = 3;
+constexpr Color kBanner = Rgb(100, 128, 200);
+constexpr Color kWhite = Rgb(255, 255, 255);
 
 constexpr ControlSpec LanguageBox(int i) {
     return {.name = L"chkLanguage", .kind = ControlKind::CheckBox, .index = i, .container = L"Picture1",
-            .place = {60, 60 + 240 * i, 4455, 195}, .focusOrder = i, .backColor = SystemColor(ui::kColorWindow)};
+            .place = {60, 60 + 240 * i, 4455, 195}, .focusOrder = i, .backColor = SystemColor(kColorWindow)};
 }
 
 // clang-format off
@@ -33,7 +31,7 @@ constexpr auto kControls = std::to_array<ControlSpec>({
     {.name = L"lblInfo", .kind = ControlKind::Label, .place = {2640, 120, 5175, 915}, .foreColor = kWhite,
      .transparent = true},
     {.name = L"Picture1", .kind = ControlKind::PictureBox, .place = {2940, 1320, 4635, 1575},
-     .backColor = SystemColor(ui::kColorWindow)},
+     .backColor = SystemColor(kColorWindow)},
     LanguageBox(0), LanguageBox(1), LanguageBox(2), LanguageBox(3), LanguageBox(4), LanguageBox(5),
     {.name = L"Frame1", .kind = ControlKind::Frame, .place = {2640, 3960, 5295, 75}},
     {.name = L"cmdRunConfig", .kind = ControlKind::CommandButton, .place = {4020, 4140, 2235, 435}, .focusOrder = 6,
@@ -47,10 +45,10 @@ constexpr auto kControls = std::to_array<ControlSpec>({
      .place = {300, 90, 4995, 195}, .foreColor = kWhite, .transparent = true},
     {.name = L"shpProgress", .kind = ControlKind::Shape, .container = L"picProgressContainer",
      .place = {180, 360, 5235, 375}, .shape = ui::ShapeStyle::RoundedRectangle,
-     .fillColor = SystemColor(ui::kColorDesktop), .borderColor = SystemColor(ui::kColorButtonFace)},
+     .fillColor = SystemColor(kColorDesktop), .borderColor = SystemColor(kColorButtonFace)},
     {.name = L"picProgress", .kind = ControlKind::PictureBox, .container = L"picProgressContainer",
-     .place = {240, 420, 5115, 255}, .foreColor = SystemColor(ui::kColorButtonFace),
-     .backColor = SystemColor(ui::kColorDesktop), .fillColor = SystemColor(ui::kColor3dLight)},
+     .place = {240, 420, 5115, 255}, .foreColor = SystemColor(kColorButtonFace),
+     .backColor = SystemColor(kColorDesktop), .fillColor = SystemColor(kColor3dLight)},
 });
 // clang-format on
 
@@ -61,23 +59,19 @@ constexpr ui::FormSpec kWindow{
     .showInTaskbar = false,
 };
 
-constexpr std::array<std::wstring_view, kLanguageCount> kLanguageKeys{
-    L"common_lang_german", L"common_lang_english", L"common_lang_french",
-    L"common_lang_spanish", L"common_lang_italian", L"common_lang_dutch"};
-
 formOrvaneConfig* theOpenWindow = nullptr;
 
 }  // namespace
 
-OleColor PictureBoxSurface::ResolveSystemColor(std::uint32_t index) const {
-    return ui::ResolveColor(SystemColor(static_cast<int>(index)));
+Color PictureBoxSurface::ResolveSystemColor(std::uint32_t index) const {
+    return ui::ResolveColor(SystemColor(index));
 }
 
-void PictureBoxSurface::HorizontalLine(int x1, int y, int x2, OleColor color) {
+void PictureBoxSurface::HorizontalLine(int x1, int y, int x2, Color color) {
     if (x2 > x1) box_.DrawLine(x1, y, x2, y, color);
 }
 
-void PictureBoxSurface::FilledBox(int x1, int y1, int x2, int y2, OleColor color) {
+void PictureBoxSurface::FilledBox(int x1, int y1, int x2, int y2, Color color) {
     if (x2 >= x1 && y2 >= y1) box_.DrawBox(x1, y1, x2, y2, color, true);
 }
 
@@ -92,35 +86,42 @@ formOrvaneConfig* formOrvaneConfig::Current() {
     return theOpenWindow != nullptr && theOpenWindow->IsCreated() ? theOpenWindow : nullptr;
 }
 
-void formOrvaneConfig::Create(formOrvaneMain& owner) {
+Status formOrvaneConfig::Create(formOrvaneMain& owner) {
     theOpenWindow = this;
-    ui::Form::Create(kWindow, kControls, &owner);
+    return ui::Form::Create(kWindow, kControls, &owner);
+}
+
+void formOrvaneConfig::FindControls() {
+    lblInfo_ = &Get(L"lblInfo");
+    for (int i = 0; i < static_cast<int>(kLanguageCount); ++i) {
+        chkLanguage_[static_cast<std::size_t>(i)] = &Get(L"chkLanguage", i);
+    }
+    cmdRunConfig_ = &Get(L"cmdRunConfig");
+    cmdCancel_ = &Get(L"cmdCancel");
+    picProgressContainer_ = &Get(L"picProgressContainer");
+    lblStatus_ = &Get(L"lblStatus");
+    picProgress_ = &Get(L"picProgress");
 }
 
 void formOrvaneConfig::Load() {
+    FindControls();
     onUnload = [this] { Form_Unload(); };
-    Get(L"cmdRunConfig").onClick = [this] { cmdRunConfig_Click(); };
-    Get(L"cmdCancel").onClick = [this] { cmdCancel_Click(); };
+    cmdRunConfig_->onClick = [this] { cmdRunConfig_Click(); };
+    cmdCancel_->onClick = [this] { cmdCancel_Click(); };
 
     const LanguageFlags installed = State().InstalledLanguages.value_or(LanguageFlags{});
-    for (int i = 0; i < static_cast<int>(kLanguageCount); ++i)
-        Get(L"chkLanguage", i).SetValue(installed[static_cast<std::size_t>(i)]);
+    for (std::size_t i = 0; i < kLanguageCount; ++i) chkLanguage_[i]->SetValue(installed[i]);
 
-    SetCaption(GetText(L"config_title"));
-    Get(L"lblInfo").SetText(GetText(L"config_label_info"));
-    for (int i = 0; i < static_cast<int>(kLanguageCount); ++i)
-        Get(L"chkLanguage", i).SetText(GetText(kLanguageKeys[static_cast<std::size_t>(i)]));
-    Get(L"cmdRunConfig").SetText(GetText(L"config_button_start"));
-    Get(L"cmdCancel").SetText(GetText(L"config_button_cancel"));
+    SetCaption(GetText(text::kConfigTitle));
+    lblInfo_->SetText(GetText(text::kConfigLabelInfo));
+    for (std::size_t i = 0; i < kLanguageCount; ++i) chkLanguage_[i]->SetText(GetText(text::kLanguageNames[i]));
+    cmdRunConfig_->SetText(GetText(text::kConfigButtonStart));
+    cmdCancel_->SetText(GetText(text::kConfigButtonCancel));
 }
 
-void formOrvaneConfig::SetStatus(const std::wstring& text) {
-    Get(L"lblStatus").SetText(text);
-}
+void formOrvaneConfig::SetStatus(const std::wstring& text) { lblStatus_->SetText(text); }
 
-bool formOrvaneConfig::IsLanguageTicked(std::size_t index) const {
-    return Get(L"chkLanguage", static_cast<int>(index)).Value();
-}
+bool formOrvaneConfig::IsLanguageTicked(std::size_t index) const { return chkLanguage_.at(index)->Value(); }
 
 void formOrvaneConfig::cmdCancel_Click() {
     Close();
@@ -135,11 +136,11 @@ void formOrvaneConfig::Form_Unload() {
 void formOrvaneConfig::cmdRunConfig_Click() {
     if (working_) return;
     working_ = true;
-    Get(L"cmdRunConfig").SetEnabled(false);
-    Get(L"cmdCancel").SetEnabled(false);
-    Get(L"picProgressContainer").SetVisible(true);
-    for (int i = 0; i < static_cast<int>(kLanguageCount); ++i) Get(L"chkLanguage", i).SetEnabled(false);
-    surface_ = std::make_unique<PictureBoxSurface>(Get(L"picProgress"));
+    cmdRunConfig_->SetEnabled(false);
+    cmdCancel_->SetEnabled(false);
+    picProgressContainer_->SetVisible(true);
+    for (ui::Control* box : chkLanguage_) box->SetEnabled(false);
+    surface_ = std::make_unique<PictureBoxSurface>(*picProgress_);
     ProgressInit(*surface_, SystemColor(kColorHighlight), SystemColor(kColorInactiveCaption), 0, 7, 0, 0, 0, 0);
 
     const PlanningOutcome outcome = ApplyLanguageSelection(*this);
@@ -149,7 +150,7 @@ void formOrvaneConfig::cmdRunConfig_Click() {
     if (outcome == PlanningOutcome::Finished) {
         if (formOrvaneMain* main = MainWindow(); main != nullptr && State().InstalledLanguages) {
             for (int i = 0; i < static_cast<int>(kLanguageCount); ++i)
-                main->Get(L"optLanguage", i).SetEnabled((*State().InstalledLanguages)[static_cast<std::size_t>(i)]);
+                main->optLanguage(i).SetEnabled((*State().InstalledLanguages)[static_cast<std::size_t>(i)]);
         }
     }
     reopen_ = outcome == PlanningOutcome::LowDiskSpace;
@@ -159,7 +160,10 @@ void formOrvaneConfig::cmdRunConfig_Click() {
 void OpenInstallerWindow(formOrvaneMain& owner) {
     for (;;) {
         formOrvaneConfig window;
-        window.Create(owner);
+        if (Status created = window.Create(owner); !created) {
+            ShowWindowNotOpened(created);
+            return;
+        }
         window.ShowModal(owner);
         if (!window.ReopenRequested()) break;
     }

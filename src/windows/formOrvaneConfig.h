@@ -3,10 +3,12 @@
 // removes the unticked languages and copies the newly ticked ones from the DVDs, with a status line
 // and the gradient progress bar on a panel that covers the buttons while the work runs.
 
+#include <array>
 #include <memory>
 
 #include "core/LanguageInstaller.h"
 #include "core/ProgressBar.h"
+#include "core/SharedState.h"
 #include "platform/Form.h"
 
 namespace pellarine {
@@ -19,10 +21,10 @@ public:
     explicit PictureBoxSurface(ui::Control& box) : box_(box) {}
     double ScaleWidth() const override { return box_.ScaleWidth(); }
     double ScaleHeight() const override { return box_.ScaleHeight(); }
-    OleColor ResolveSystemColor(std::uint32_t index) const override;
+    Color ResolveSystemColor(std::uint32_t index) const override;
     void Clear() override { box_.Clear(); }
-    void HorizontalLine(int x1, int y, int x2, OleColor color) override;
-    void FilledBox(int x1, int y1, int x2, int y2, OleColor color) override;
+    void HorizontalLine(int x1, int y, int x2, Color color) override;
+    void FilledBox(int x1, int y1, int x2, int y2, Color color) override;
 
 private:
     ui::Control& box_;
@@ -33,8 +35,9 @@ public:
     formOrvaneConfig();
     ~formOrvaneConfig() override;
 
-    // Creates the window, owned by the main window (hidden; Load runs).
-    void Create(formOrvaneMain& owner);
+    // Creates the window, owned by the main window (hidden; Load runs); fails when the system
+    // refuses a window.
+    Status Create(formOrvaneMain& owner);
 
     // The window while it is open, else nullptr.
     static formOrvaneConfig* Current();
@@ -56,13 +59,25 @@ protected:
     void Load() override;
 
 private:
+    void FindControls();
+
+    // The controls this window's code uses, looked up by name once when it loads.
+    ui::Control* lblInfo_ = nullptr;
+    std::array<ui::Control*, kLanguageCount> chkLanguage_{};
+    ui::Control* cmdRunConfig_ = nullptr;
+    ui::Control* cmdCancel_ = nullptr;
+    ui::Control* picProgressContainer_ = nullptr;
+    ui::Control* lblStatus_ = nullptr;
+    ui::Control* picProgress_ = nullptr;
+
     bool working_ = false;
     bool reopen_ = false;
     std::unique_ptr<PictureBoxSurface> surface_;
 };
 
 // Opens the installer window modally over the main window and returns once it is closed for good;
-// after the low-space warning it comes up again afresh.
+// after the low-space warning it comes up again afresh. A window the system refuses is reported in
+// a box, and the main window goes on.
 void OpenInstallerWindow(formOrvaneMain& owner);
 
 }  // namespace pellarine

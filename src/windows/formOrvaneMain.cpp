@@ -7,6 +7,7 @@
 #include "core/Services.h"
 #include "core/SharedState.h"
 #include "core/Startup.h"
+#include "core/TextKeys.h"
 #include "windows/ResourceIds.h"
 
 namespace pellarine {
@@ -16,7 +17,6 @@ using ui::Border;
 using ui::ControlKind;
 using ui::ControlSpec;
 using ui::PictureKind;
-using ui::SystemColor;
 
 constexpr ui::FontSpec kTabFont{L"Arial", 8.25};
 constexpr ui::FontSpec kTextBoxFont{L"Courier New", 8.25};
@@ -36,7 +36,7 @@ constexpr ControlSpec LanguageFlag(std::wstring_view name, int k, std::wstring_v
     return {.name = name, .kind = ControlKind::Picture, .index = k, .container = frame,
             .place = {240, 300 + 540 * k, 480, 480}, .picture = {PictureKind::Icon, IDI_FLAG_FIRST + k}};
 }
-constexpr ControlSpec Header(std::wstring_view name, int page, int bitmap) {
+constexpr ControlSpec Header(std::wstring_view name, MainTab page, int bitmap) {
     return {.name = name, .kind = ControlKind::Picture, .container = L"SSTab1", .page = page,
             .place = {240, 240, 6015, 1815}, .border = Border::Single, .picture = {PictureKind::Bitmap, bitmap}};
 }
@@ -46,27 +46,27 @@ constexpr auto kControls = std::to_array<ControlSpec>({
     {.name = L"SSTab1", .kind = ControlKind::TabControl, .place = {60, 60, 6825, 6780}, .focusOrder = 0,
      .font = kTabFont, .tabCount = 4},
 
-    // Tab 0: welcome.
-    Header(L"imgHeaderWelcome", 0, IDB_HEADER_WELCOME),
-    {.name = L"imgLabelShorah", .kind = ControlKind::Picture, .container = L"SSTab1", .page = 0,
+    // The welcome page.
+    Header(L"imgHeaderWelcome", kWelcomeTab, IDB_HEADER_WELCOME),
+    {.name = L"imgLabelShorah", .kind = ControlKind::Picture, .container = L"SSTab1", .page = kWelcomeTab,
      .place = {2400, 2280, 1530, 495}, .tooltip = L"Shorah", .picture = {PictureKind::Metafile, IDR_SHORAH_LETTERING}},
-    {.name = L"lblWelcome", .kind = ControlKind::Label, .container = L"SSTab1", .page = 0,
+    {.name = L"lblWelcome", .kind = ControlKind::Label, .container = L"SSTab1", .page = kWelcomeTab,
      .place = {240, 2880, 6015, 2835}, .focusOrder = 34},
-    {.name = L"imgWelcome", .kind = ControlKind::Picture, .container = L"SSTab1", .page = 0,
+    {.name = L"imgWelcome", .kind = ControlKind::Picture, .container = L"SSTab1", .page = kWelcomeTab,
      .place = {2040, 2880, 2250, 2790}, .visible = false, .picture = {PictureKind::Bitmap, IDB_WELCOME_HIDDEN}},
-    {.name = L"lblWebsite", .kind = ControlKind::Label, .container = L"SSTab1", .page = 0,
+    {.name = L"lblWebsite", .kind = ControlKind::Label, .container = L"SSTab1", .page = kWelcomeTab,
      .place = {240, 5820, 6060, 195}, .focusOrder = 33},
-    {.name = L"lblWebsiteLink", .kind = ControlKind::Label, .container = L"SSTab1", .page = 0,
+    {.name = L"lblWebsiteLink", .kind = ControlKind::Label, .container = L"SSTab1", .page = kWelcomeTab,
      .place = {240, 6030, -1, 195}, .focusOrder = 32, .foreColor = 0x00C00000},
-    {.name = L"Frame2", .kind = ControlKind::Frame, .container = L"SSTab1", .page = 0,
+    {.name = L"Frame2", .kind = ControlKind::Frame, .container = L"SSTab1", .page = kWelcomeTab,
      .place = {60, 6360, 6375, 75}, .focusOrder = 28},
-    {.name = L"lblVersion", .kind = ControlKind::Label, .container = L"SSTab1", .page = 0,
-     .place = {120, 6480, 6255, 195}, .focusOrder = 27, .foreColor = SystemColor(ui::kColor3dDarkShadow),
+    {.name = L"lblVersion", .kind = ControlKind::Label, .container = L"SSTab1", .page = kWelcomeTab,
+     .place = {120, 6480, 6255, 195}, .focusOrder = 27, .foreColor = SystemColor(kColor3dDarkShadow),
      .transparent = true},
 
-    // Tab 1: Uru language.
-    Header(L"imgHeaderUruLang", 1, IDB_HEADER_URULANG),
-    {.name = L"fraLanguageUru", .kind = ControlKind::Frame, .container = L"SSTab1", .page = 1,
+    // The Uru language page.
+    Header(L"imgHeaderUruLang", kUruLanguageTab, IDB_HEADER_URULANG),
+    {.name = L"fraLanguageUru", .kind = ControlKind::Frame, .container = L"SSTab1", .page = kUruLanguageTab,
      .place = {240, 2220, 6015, 3735}, .focusOrder = 31},
     LanguageOption(L"optLanguageUru", 0, L"fraLanguageUru", 1),
     LanguageOption(L"optLanguageUru", 1, L"fraLanguageUru", 1),
@@ -74,14 +74,14 @@ constexpr auto kControls = std::to_array<ControlSpec>({
     LanguageFlag(L"imgUruFlag", 0, L"fraLanguageUru"),
     LanguageFlag(L"imgUruFlag", 1, L"fraLanguageUru"),
     LanguageFlag(L"imgUruFlag", 2, L"fraLanguageUru"),
-    {.name = L"cmdRunUru", .kind = ControlKind::CommandButton, .index = 0, .container = L"SSTab1", .page = 1,
+    {.name = L"cmdRunUru", .kind = ControlKind::CommandButton, .index = 0, .container = L"SSTab1", .page = kUruLanguageTab,
      .place = {4380, 6120, 1875, 435}, .focusOrder = 4},
-    {.name = L"cmdRunUru", .kind = ControlKind::CommandButton, .index = 1, .container = L"SSTab1", .page = 1,
+    {.name = L"cmdRunUru", .kind = ControlKind::CommandButton, .index = 1, .container = L"SSTab1", .page = kUruLanguageTab,
      .place = {2400, 6120, 1875, 435}, .focusOrder = 35, .visible = false},
 
-    // Tab 2: Myst IV language.
-    Header(L"imgHeaderMyst4Lang", 2, IDB_HEADER_MYST4LANG),
-    {.name = L"fraLanguage", .kind = ControlKind::Frame, .container = L"SSTab1", .page = 2,
+    // The Myst IV language page.
+    Header(L"imgHeaderMyst4Lang", kMystLanguageTab, IDB_HEADER_MYST4LANG),
+    {.name = L"fraLanguage", .kind = ControlKind::Frame, .container = L"SSTab1", .page = kMystLanguageTab,
      .place = {240, 2220, 6015, 3735}, .focusOrder = 20},
     LanguageOption(L"optLanguage", 0, L"fraLanguage", 5),
     LanguageOption(L"optLanguage", 1, L"fraLanguage", 5),
@@ -95,14 +95,14 @@ constexpr auto kControls = std::to_array<ControlSpec>({
     LanguageFlag(L"imgMyst4Flag", 3, L"fraLanguage"),
     LanguageFlag(L"imgMyst4Flag", 4, L"fraLanguage"),
     LanguageFlag(L"imgMyst4Flag", 5, L"fraLanguage"),
-    {.name = L"cmdConfig", .kind = ControlKind::CommandButton, .container = L"SSTab1", .page = 2,
+    {.name = L"cmdConfig", .kind = ControlKind::CommandButton, .container = L"SSTab1", .page = kMystLanguageTab,
      .place = {240, 6120, 1875, 435}, .focusOrder = 11},
-    {.name = L"cmdRunMyst", .kind = ControlKind::CommandButton, .container = L"SSTab1", .page = 2,
+    {.name = L"cmdRunMyst", .kind = ControlKind::CommandButton, .container = L"SSTab1", .page = kMystLanguageTab,
      .place = {4380, 6120, 1875, 435}, .focusOrder = 12},
 
-    // Tab 3: Myst IV journal.
-    Header(L"imgHeaderMyst4Journal", 3, IDB_HEADER_MYST4JOURNAL),
-    {.name = L"fraJournal", .kind = ControlKind::Frame, .container = L"SSTab1", .page = 3,
+    // The Myst IV journal page.
+    Header(L"imgHeaderMyst4Journal", kMystJournalTab, IDB_HEADER_MYST4JOURNAL),
+    {.name = L"fraJournal", .kind = ControlKind::Frame, .container = L"SSTab1", .page = kMystJournalTab,
      .place = {240, 2220, 6015, 3735}, .focusOrder = 21},
     {.name = L"lblSavegamePath", .kind = ControlKind::Label, .container = L"fraJournal",
      .place = {180, 360, 5595, 195}, .focusOrder = 22},
@@ -125,11 +125,11 @@ constexpr auto kControls = std::to_array<ControlSpec>({
     {.name = L"txtFilenameFormatText", .kind = ControlKind::TextBox, .container = L"fraJournal",
      .place = {180, 2580, 5595, 285}, .focusOrder = 18, .text = L"page<3>", .font = kTextBoxFont},
     {.name = L"lblFormatInfo", .kind = ControlKind::Label, .container = L"fraJournal",
-     .place = {180, 3000, 5595, 615}, .focusOrder = 25, .foreColor = SystemColor(ui::kColorGrayText)},
-    {.name = L"cmdExtractJournal", .kind = ControlKind::CommandButton, .container = L"SSTab1", .page = 3,
+     .place = {180, 3000, 5595, 615}, .focusOrder = 25, .foreColor = SystemColor(kColorGrayText)},
+    {.name = L"cmdExtractJournal", .kind = ControlKind::CommandButton, .container = L"SSTab1", .page = kMystJournalTab,
      .place = {4380, 6120, 1875, 435}, .focusOrder = 19},
     // The progress area covers the extract button's row while an extraction runs.
-    {.name = L"picProgressContainer", .kind = ControlKind::PictureBox, .container = L"SSTab1", .page = 3,
+    {.name = L"picProgressContainer", .kind = ControlKind::PictureBox, .container = L"SSTab1", .page = kMystJournalTab,
      .place = {0, 6060, 6505, 710}, .focusOrder = 29, .visible = false, .backColor = 0x00C88064, .inFront = true},
     {.name = L"lblProgress", .kind = ControlKind::Label, .container = L"picProgressContainer",
      .place = {240, 240, 6015, 195}, .focusOrder = 30, .foreColor = 0x00FFFFFF, .transparent = true,
@@ -141,7 +141,7 @@ constexpr ui::FormSpec kWindow{
     .caption = L"Pellarine",
     .clientWidth = 6900,
     .clientHeight = 6900,
-    .backColor = SystemColor(ui::kColor3dDarkShadow),
+    .backColor = SystemColor(kColor3dDarkShadow),
     .iconResourceId = IDI_PELLARINE,
 };
 
@@ -157,73 +157,103 @@ formOrvaneMain::~formOrvaneMain() {
     if (theMainWindow == this) theMainWindow = nullptr;
 }
 
-void formOrvaneMain::Create() {
-    ui::Form::Create(kWindow, kControls);
+Status formOrvaneMain::Create() { return ui::Form::Create(kWindow, kControls); }
+
+void formOrvaneMain::FindControls() {
+    SSTab1_ = &Get(L"SSTab1");
+    imgLabelShorah_ = &Get(L"imgLabelShorah");
+    lblWelcome_ = &Get(L"lblWelcome");
+    imgWelcome_ = &Get(L"imgWelcome");
+    lblWebsite_ = &Get(L"lblWebsite");
+    lblWebsiteLink_ = &Get(L"lblWebsiteLink");
+    lblVersion_ = &Get(L"lblVersion");
+    fraLanguageUru_ = &Get(L"fraLanguageUru");
+    for (int k = 0; k < 3; ++k) optLanguageUru_[static_cast<std::size_t>(k)] = &Get(L"optLanguageUru", k);
+    for (int k = 0; k < 2; ++k) cmdRunUru_[static_cast<std::size_t>(k)] = &Get(L"cmdRunUru", k);
+    fraLanguage_ = &Get(L"fraLanguage");
+    for (int k = 0; k < static_cast<int>(kLanguageCount); ++k) {
+        optLanguage_[static_cast<std::size_t>(k)] = &Get(L"optLanguage", k);
+    }
+    cmdConfig_ = &Get(L"cmdConfig");
+    cmdRunMyst_ = &Get(L"cmdRunMyst");
+    fraJournal_ = &Get(L"fraJournal");
+    lblSavegamePath_ = &Get(L"lblSavegamePath");
+    txtSavegamePath_ = &Get(L"txtSavegamePath");
+    cmdBrowseSavegame_ = &Get(L"cmdBrowseSavegame");
+    lblExtractDir_ = &Get(L"lblExtractDir");
+    txtExtractDir_ = &Get(L"txtExtractDir");
+    cmdBrowseExtractDir_ = &Get(L"cmdBrowseExtractDir");
+    lblImageFileformat_ = &Get(L"lblImageFileformat");
+    txtFilenameFormatImage_ = &Get(L"txtFilenameFormatImage");
+    lblTextFileFormat_ = &Get(L"lblTextFileFormat");
+    txtFilenameFormatText_ = &Get(L"txtFilenameFormatText");
+    lblFormatInfo_ = &Get(L"lblFormatInfo");
+    cmdExtractJournal_ = &Get(L"cmdExtractJournal");
+    picProgressContainer_ = &Get(L"picProgressContainer");
+    lblProgress_ = &Get(L"lblProgress");
 }
 
 void formOrvaneMain::Load() {
+    FindControls();
     BindHandlers();
     ui::Control& tabs = SSTab1();
-    tabs.SetTabCaption(0, GetText(L"main_tab_welcome"));
-    tabs.SetTabCaption(1, L"Uru (" + GetText(L"main_tab_lang") + L")");
-    tabs.SetTabCaption(2, L"Myst IV (" + GetText(L"main_tab_lang") + L")");
-    tabs.SetTabCaption(3, L"Myst IV (" + GetText(L"main_tab_journal") + L")");
-    Get(L"lblWelcome").SetText(GetText(L"main_label_welcome") + std::wstring(kCredits));
-    Get(L"lblWebsite").SetText(GetText(L"main_label_website"));
-    Get(L"lblWebsiteLink").SetText(kWebHost);
-    Get(L"lblWebsiteLink").SetTooltip(kWebAddress);
+    tabs.SetTabCaption(kWelcomeTab, GetText(text::kMainTabWelcome));
+    tabs.SetTabCaption(kUruLanguageTab, L"Uru (" + GetText(text::kMainTabLang) + L")");
+    tabs.SetTabCaption(kMystLanguageTab, L"Myst IV (" + GetText(text::kMainTabLang) + L")");
+    tabs.SetTabCaption(kMystJournalTab, L"Myst IV (" + GetText(text::kMainTabJournal) + L")");
+    lblWelcome_->SetText(GetText(text::kMainLabelWelcome) + std::wstring(kCredits));
+    lblWebsite_->SetText(GetText(text::kMainLabelWebsite));
+    lblWebsiteLink_->SetText(kWebHost);
+    lblWebsiteLink_->SetTooltip(kWebAddress);
 
-    Get(L"fraLanguageUru").SetText(GetText(L"main_frame_lang"));
-    Get(L"optLanguageUru", 0).SetText(GetText(L"common_lang_german"));
-    Get(L"optLanguageUru", 1).SetText(GetText(L"common_lang_english"));
-    Get(L"optLanguageUru", 2).SetText(GetText(L"common_lang_french"));
+    fraLanguageUru_->SetText(GetText(text::kMainFrameLang));
+    optLanguageUru_[0]->SetText(GetText(text::kLanguageNames[0]));
+    optLanguageUru_[1]->SetText(GetText(text::kLanguageNames[1]));
+    optLanguageUru_[2]->SetText(GetText(text::kLanguageNames[2]));
     const bool untilUru = IsUntilUruInstalled();
-    if (!State().AlternativeUruFolder.empty()) Get(L"cmdRunUru", 1).SetVisible(true);
-    Get(L"cmdRunUru", 0).SetText(GetText(untilUru ? L"main_button_runuu" : L"main_button_runuru"));
-    Get(L"cmdRunUru", 1).SetText(GetText(untilUru ? L"main_button_runuru" : L"main_button_runuu"));
+    if (!State().AlternativeUruFolder.empty()) cmdRunUru_[1]->SetVisible(true);
+    cmdRunUru_[0]->SetText(GetText(untilUru ? text::kMainButtonRunUntilUru : text::kMainButtonRunUru));
+    cmdRunUru_[1]->SetText(GetText(untilUru ? text::kMainButtonRunUru : text::kMainButtonRunUntilUru));
 
-    Get(L"fraLanguage").SetText(GetText(L"main_frame_lang"));
-    constexpr std::array<std::wstring_view, 6> kLanguageKeys{
-        L"common_lang_german", L"common_lang_english", L"common_lang_french",
-        L"common_lang_spanish", L"common_lang_italian", L"common_lang_dutch"};
-    for (int k = 0; k < 6; ++k) Get(L"optLanguage", k).SetText(GetText(kLanguageKeys[static_cast<std::size_t>(k)]));
-    Get(L"cmdConfig").SetText(GetText(L"main_button_config"));
-    Get(L"cmdRunMyst").SetText(GetText(L"main_button_runmyst4"));
+    fraLanguage_->SetText(GetText(text::kMainFrameLang));
+    for (std::size_t k = 0; k < kLanguageCount; ++k) optLanguage_[k]->SetText(GetText(text::kLanguageNames[k]));
+    cmdConfig_->SetText(GetText(text::kMainButtonConfig));
+    cmdRunMyst_->SetText(GetText(text::kMainButtonRunMyst4));
 
-    Get(L"fraJournal").SetText(GetText(L"main_frame_journal"));
-    Get(L"cmdBrowseSavegame").SetText(GetText(L"main_button_browse"));
-    Get(L"cmdBrowseExtractDir").SetText(GetText(L"main_button_browse"));
-    Get(L"cmdExtractJournal").SetText(GetText(L"main_button_extract"));
-    Get(L"lblSavegamePath").SetText(GetText(L"main_label_savegamepath"));
-    Get(L"lblExtractDir").SetText(GetText(L"main_label_extractdir"));
-    Get(L"lblImageFileformat").SetText(GetText(L"main_label_imagefileformat"));
-    Get(L"lblTextFileFormat").SetText(GetText(L"main_label_textfileformat"));
-    Get(L"lblFormatInfo").SetText(GetText(L"main_label_formatinfo"));
+    fraJournal_->SetText(GetText(text::kMainFrameJournal));
+    cmdBrowseSavegame_->SetText(GetText(text::kMainButtonBrowse));
+    cmdBrowseExtractDir_->SetText(GetText(text::kMainButtonBrowse));
+    cmdExtractJournal_->SetText(GetText(text::kMainButtonExtract));
+    lblSavegamePath_->SetText(GetText(text::kMainLabelSavegamePath));
+    lblExtractDir_->SetText(GetText(text::kMainLabelExtractDir));
+    lblImageFileformat_->SetText(GetText(text::kMainLabelImageFileFormat));
+    lblTextFileFormat_->SetText(GetText(text::kMainLabelTextFileFormat));
+    lblFormatInfo_->SetText(GetText(text::kMainLabelFormatInfo));
 }
 
 void formOrvaneMain::BindHandlers() {
     onUnload = [this] { Form_Unload(); };
-    SSTab1().onTabClick = [this](int previous) { SSTab1_Click(previous); };
-    SSTab1().onMouseMove = [this](const ui::MouseEvent& e) { SSTab1_MouseMove(e); };
-    Get(L"lblWebsiteLink").onClick = [this] { lblWebsiteLink_Click(); };
-    Get(L"lblWebsiteLink").onMouseMove = [this](const ui::MouseEvent& e) { lblWebsiteLink_MouseMove(e); };
-    Get(L"imgLabelShorah").onMouseDown = [this](const ui::MouseEvent& e) { imgLabelShorah_MouseDown(e); };
-    Get(L"imgLabelShorah").onMouseUp = [this](const ui::MouseEvent& e) { imgLabelShorah_MouseUp(e); };
+    SSTab1_->onTabClick = [this](int previous) { SSTab1_Click(previous); };
+    SSTab1_->onMouseMove = [this](const ui::MouseEvent& e) { SSTab1_MouseMove(e); };
+    lblWebsiteLink_->onClick = [this] { lblWebsiteLink_Click(); };
+    lblWebsiteLink_->onMouseMove = [this](const ui::MouseEvent& e) { lblWebsiteLink_MouseMove(e); };
+    imgLabelShorah_->onMouseDown = [this](const ui::MouseEvent& e) { imgLabelShorah_MouseDown(e); };
+    imgLabelShorah_->onMouseUp = [this](const ui::MouseEvent& e) { imgLabelShorah_MouseUp(e); };
 
-    HighlightWhileFocused(L"txtSavegamePath", L"txtSavegamePath");
-    HighlightWhileFocused(L"cmdBrowseSavegame", L"txtSavegamePath");
-    HighlightWhileFocused(L"txtExtractDir", L"txtExtractDir");
-    HighlightWhileFocused(L"cmdBrowseExtractDir", L"txtExtractDir");
-    HighlightWhileFocused(L"txtFilenameFormatImage", L"txtFilenameFormatImage");
-    HighlightWhileFocused(L"txtFilenameFormatText", L"txtFilenameFormatText");
+    HighlightWhileFocused(*txtSavegamePath_, *txtSavegamePath_);
+    HighlightWhileFocused(*cmdBrowseSavegame_, *txtSavegamePath_);
+    HighlightWhileFocused(*txtExtractDir_, *txtExtractDir_);
+    HighlightWhileFocused(*cmdBrowseExtractDir_, *txtExtractDir_);
+    HighlightWhileFocused(*txtFilenameFormatImage_, *txtFilenameFormatImage_);
+    HighlightWhileFocused(*txtFilenameFormatText_, *txtFilenameFormatText_);
 
-    Get(L"cmdBrowseSavegame").onClick = [this] { cmdBrowseSavegame_Click(); };
-    Get(L"cmdBrowseExtractDir").onClick = [this] { cmdBrowseExtractDir_Click(); };
-    Get(L"cmdExtractJournal").onClick = [this] { cmdExtractJournal_Click(); };
-    Get(L"cmdRunMyst").onClick = [this] { cmdRunMyst_Click(); };
-    Get(L"cmdConfig").onClick = [this] { cmdConfig_Click(); };
+    cmdBrowseSavegame_->onClick = [this] { cmdBrowseSavegame_Click(); };
+    cmdBrowseExtractDir_->onClick = [this] { cmdBrowseExtractDir_Click(); };
+    cmdExtractJournal_->onClick = [this] { cmdExtractJournal_Click(); };
+    cmdRunMyst_->onClick = [this] { cmdRunMyst_Click(); };
+    cmdConfig_->onClick = [this] { cmdConfig_Click(); };
     for (int index = 0; index < 2; ++index) {
-        ui::Control& button = Get(L"cmdRunUru", index);
+        ui::Control& button = *cmdRunUru_[static_cast<std::size_t>(index)];
         button.onMouseUp = [this, index](const ui::MouseEvent& e) { cmdRunUru_MouseUp(index, e); };
         // A mouse click has already raised the release above; Enter and Space act as one.
         button.onClick = [this, index, &button] {
@@ -233,15 +263,14 @@ void formOrvaneMain::BindHandlers() {
 }
 
 // The text box shows the tooltip colours while it or its browse button has the focus.
-void formOrvaneMain::HighlightWhileFocused(std::wstring_view focusTaker, std::wstring_view textBox) {
-    ui::Control& box = Get(textBox);
-    Get(focusTaker).onGotFocus = [&box] {
-        box.SetBackColor(SystemColor(ui::kColorInfoBackground));
-        box.SetForeColor(SystemColor(ui::kColorInfoText));
+void formOrvaneMain::HighlightWhileFocused(ui::Control& focusTaker, ui::Control& textBox) {
+    focusTaker.onGotFocus = [&textBox] {
+        textBox.SetBackColor(SystemColor(kColorInfoBackground));
+        textBox.SetForeColor(SystemColor(kColorInfoText));
     };
-    Get(focusTaker).onLostFocus = [&box] {
-        box.SetBackColor(SystemColor(ui::kColorWindow));
-        box.SetForeColor(SystemColor(ui::kColorWindowText));
+    focusTaker.onLostFocus = [&textBox] {
+        textBox.SetBackColor(SystemColor(kColorWindow));
+        textBox.SetForeColor(SystemColor(kColorWindowText));
     };
 }
 
@@ -251,34 +280,34 @@ void formOrvaneMain::Form_Unload() { CurrentServices().launcher->EndProgram(); }
 // Each page's start button becomes the default button; the welcome page keeps the one before.
 void formOrvaneMain::SSTab1_Click(int) {
     switch (SSTab1().CurrentTab()) {
-        case 1: SetDefaultButton(&Get(L"cmdRunUru", 0)); break;
-        case 2: SetDefaultButton(&Get(L"cmdRunMyst")); break;
-        case 3: SetDefaultButton(&Get(L"cmdExtractJournal")); break;
+        case kUruLanguageTab: SetDefaultButton(cmdRunUru_[0]); break;
+        case kMystLanguageTab: SetDefaultButton(cmdRunMyst_); break;
+        case kMystJournalTab: SetDefaultButton(cmdExtractJournal_); break;
         default: break;
     }
 }
 
-void formOrvaneMain::SSTab1_MouseMove(const ui::MouseEvent&) { Get(L"lblWebsiteLink").SetUnderlined(false); }
+void formOrvaneMain::SSTab1_MouseMove(const ui::MouseEvent&) { lblWebsiteLink_->SetUnderlined(false); }
 
-void formOrvaneMain::lblWebsiteLink_MouseMove(const ui::MouseEvent&) { Get(L"lblWebsiteLink").SetUnderlined(true); }
+void formOrvaneMain::lblWebsiteLink_MouseMove(const ui::MouseEvent&) { lblWebsiteLink_->SetUnderlined(true); }
 
 void formOrvaneMain::lblWebsiteLink_Click() {
     if (Shell* shell = CurrentServices().shell) {
-        shell->OpenAddress(reinterpret_cast<std::uintptr_t>(NativeHandle()), Get(L"lblWebsiteLink").Tooltip());
+        shell->OpenAddress(reinterpret_cast<std::uintptr_t>(NativeHandle()), lblWebsiteLink_->Tooltip());
     }
 }
 
 void formOrvaneMain::imgLabelShorah_MouseDown(const ui::MouseEvent& event) {
     if (event.button == ui::kRightButton && event.shift == (ui::kShiftKey | ui::kAltKey)) {
-        Get(L"lblWelcome").SetVisible(false);
-        Get(L"imgWelcome").SetVisible(true);
+        lblWelcome_->SetVisible(false);
+        imgWelcome_->SetVisible(true);
     }
 }
 
 void formOrvaneMain::imgLabelShorah_MouseUp(const ui::MouseEvent&) {
-    if (!Get(L"lblWelcome").Visible()) {
-        Get(L"lblWelcome").SetVisible(true);
-        Get(L"imgWelcome").SetVisible(false);
+    if (!lblWelcome_->Visible()) {
+        lblWelcome_->SetVisible(true);
+        imgWelcome_->SetVisible(false);
     }
 }
 

@@ -3,8 +3,10 @@
 // out as a table of controls, its load step and its own small handlers. The handlers of the start,
 // configure and journal buttons belong to their features and live in formOrvaneMain_*.cpp.
 
+#include <array>
 #include <string_view>
 
+#include "core/SharedState.h"
 #include "platform/Form.h"
 
 namespace pellarine {
@@ -18,10 +20,14 @@ public:
     formOrvaneMain();
     ~formOrvaneMain() override;
 
-    // Creates the window (hidden) and runs its load step.
-    void Create();
+    // Creates the window (hidden) and runs its load step; fails when the system refuses a window.
+    Status Create();
 
-    ui::Control& SSTab1() const { return Get(L"SSTab1"); }
+    // The controls that start-up and the installer window set.
+    ui::Control& SSTab1() const { return *SSTab1_; }
+    ui::Control& optLanguageUru(int k) const { return *optLanguageUru_.at(static_cast<std::size_t>(k)); }
+    ui::Control& optLanguage(int k) const { return *optLanguage_.at(static_cast<std::size_t>(k)); }
+    ui::Control& lblVersion() const { return *lblVersion_; }
 
     // Handlers of this window.
     void Form_Unload();
@@ -58,8 +64,45 @@ protected:
 private:
     bool extracting_ = false;
 
+    void FindControls();
     void BindHandlers();
-    void HighlightWhileFocused(std::wstring_view focusTaker, std::wstring_view textBox);
+    void HighlightWhileFocused(ui::Control& focusTaker, ui::Control& textBox);
+
+    // The controls this window's code uses, looked up by name once when it loads: a misspelt name
+    // is a program fault at start-up, in every test that opens the window.
+    ui::Control* SSTab1_ = nullptr;
+    // Welcome page.
+    ui::Control* imgLabelShorah_ = nullptr;
+    ui::Control* lblWelcome_ = nullptr;
+    ui::Control* imgWelcome_ = nullptr;
+    ui::Control* lblWebsite_ = nullptr;
+    ui::Control* lblWebsiteLink_ = nullptr;
+    ui::Control* lblVersion_ = nullptr;
+    // Uru language page.
+    ui::Control* fraLanguageUru_ = nullptr;
+    std::array<ui::Control*, 3> optLanguageUru_{};
+    std::array<ui::Control*, 2> cmdRunUru_{};  // the Uru folder's, the alternative folder's
+    // Myst IV language page.
+    ui::Control* fraLanguage_ = nullptr;
+    std::array<ui::Control*, kLanguageCount> optLanguage_{};
+    ui::Control* cmdConfig_ = nullptr;
+    ui::Control* cmdRunMyst_ = nullptr;
+    // Myst IV journal page.
+    ui::Control* fraJournal_ = nullptr;
+    ui::Control* lblSavegamePath_ = nullptr;
+    ui::Control* txtSavegamePath_ = nullptr;
+    ui::Control* cmdBrowseSavegame_ = nullptr;
+    ui::Control* lblExtractDir_ = nullptr;
+    ui::Control* txtExtractDir_ = nullptr;
+    ui::Control* cmdBrowseExtractDir_ = nullptr;
+    ui::Control* lblImageFileformat_ = nullptr;
+    ui::Control* txtFilenameFormatImage_ = nullptr;
+    ui::Control* lblTextFileFormat_ = nullptr;
+    ui::Control* txtFilenameFormatText_ = nullptr;
+    ui::Control* lblFormatInfo_ = nullptr;
+    ui::Control* cmdExtractJournal_ = nullptr;
+    ui::Control* picProgressContainer_ = nullptr;
+    ui::Control* lblProgress_ = nullptr;
 };
 
 // The one main window of the program; nullptr before it is created.

@@ -3,6 +3,7 @@
 
 #include "core/ExtractCommand.h"
 #include "core/LanguageFile.h"
+#include "core/TextKeys.h"
 #include "platform/Dialogs.h"
 #include "windows/formOrvaneMain.h"
 
@@ -10,35 +11,35 @@ namespace pellarine {
 
 void formOrvaneMain::cmdBrowseSavegame_Click() {
     const std::wstring path =
-        win32::ShowOpenFileDialog(static_cast<HWND>(NativeHandle()), GetText(L"fdialog_title"),
-                                  GetText(L"fdialog_fileformat") + L"|*.m4s", L"c:\\");
-    if (!path.empty()) Get(L"txtSavegamePath").SetText(path);
+        win32::ShowOpenFileDialog(static_cast<HWND>(NativeHandle()), GetText(text::kFileDialogTitle),
+                                  GetText(text::kFileDialogFileFormat) + L"|*.m4s", L"c:\\");
+    if (!path.empty()) txtSavegamePath_->SetText(path);
 }
 
 void formOrvaneMain::cmdBrowseExtractDir_Click() {
-    const std::wstring folder = win32::BrowseForFolder(GetText(L"ddialog_info"));
-    if (!folder.empty()) Get(L"txtExtractDir").SetText(folder);
+    const std::wstring folder = win32::BrowseForFolder(GetText(text::kFolderDialogInfo));
+    if (!folder.empty()) txtExtractDir_->SetText(folder);
 }
 
 void formOrvaneMain::cmdExtractJournal_Click() {
     if (extracting_) return;
     extracting_ = true;
-    Get(L"cmdExtractJournal").SetEnabled(false);
-    Get(L"picProgressContainer").SetVisible(true);
-    ui::Control& progress = Get(L"lblProgress");
-    progress.SetText(GetText(L"extract_status_check"));
+    cmdExtractJournal_->SetEnabled(false);
+    picProgressContainer_->SetVisible(true);
+    ui::Control& progress = *lblProgress_;
+    progress.SetText(GetText(text::kExtractStatusCheck));
 
     // The run keeps its own copies: the text boxes stay usable while it pumps events.
-    const ExtractRequest request{Get(L"txtSavegamePath").Text(), Get(L"txtExtractDir").Text(),
-                                 Get(L"txtFilenameFormatImage").Text(), Get(L"txtFilenameFormatText").Text()};
+    const ExtractRequest request{txtSavegamePath_->Text(), txtExtractDir_->Text(), txtFilenameFormatImage_->Text(),
+                                 txtFilenameFormatText_->Text()};
     RunExtractCommand(request, [&progress](const std::wstring& status) { progress.SetText(status); });
     extracting_ = false;
     ResetExtractControls();
 }
 
 void formOrvaneMain::ResetExtractControls() {
-    Get(L"cmdExtractJournal").SetEnabled(true);
-    Get(L"picProgressContainer").SetVisible(false);
+    cmdExtractJournal_->SetEnabled(true);
+    picProgressContainer_->SetVisible(false);
 }
 
 }  // namespace pellarine

@@ -20,9 +20,9 @@ private:
 };
 
 template <std::size_t Count>
-std::uint8_t ChosenLanguage(const formOrvaneMain& form, std::wstring_view options) {
+std::uint8_t ChosenLanguage(const std::array<ui::Control*, Count>& options) {
     std::array<bool, Count> selected{};
-    for (std::size_t k = 0; k < Count; ++k) selected[k] = form.Get(options, static_cast<int>(k)).Value();
+    for (std::size_t k = 0; k < Count; ++k) selected[k] = options[k]->Value();
     return FirstSelectedLanguage(selected);
 }
 
@@ -32,8 +32,8 @@ std::uint8_t ChosenLanguage(const formOrvaneMain& form, std::wstring_view option
 // and neither does a click while a journal extraction runs.
 void formOrvaneMain::cmdRunMyst_Click() {
     if (extracting_) return;
-    const std::uint8_t language = ChosenLanguage<kLanguageCount>(*this, L"optLanguage");
-    if (!Get(L"optLanguage", language).Enabled()) return;
+    const std::uint8_t language = ChosenLanguage(optLanguage_);
+    if (!optLanguage_.at(language)->Enabled()) return;
     MainLaunchWindow window(*this);
     RunMystWithLanguage(language, window);
 }
@@ -42,7 +42,7 @@ void formOrvaneMain::cmdRunMyst_Click() {
 void formOrvaneMain::cmdRunUru_MouseUp(int index, const ui::MouseEvent&) {
     if (extracting_) return;
     MainLaunchWindow window(*this);
-    RunUruWithLanguage(ChosenLanguage<3>(*this, L"optLanguageUru"),
+    RunUruWithLanguage(ChosenLanguage(optLanguageUru_),
                        index == 1 ? UruFolderChoice::Alternative : UruFolderChoice::Uru, window);
 }
 

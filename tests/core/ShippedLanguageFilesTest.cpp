@@ -1,56 +1,54 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "core/CodePage.h"
 #include "core/LanguageFile.h"
+#include "core/TextKeys.h"
 #include "host/HostFileSystem.h"
 #include "support/SourceFiles.h"
 
 namespace pellarine {
 namespace {
 
-// Every key the program asks GetText for.
-const wchar_t* const kProgramKeys[] = {
-    L"main_tab_welcome", L"main_tab_lang", L"main_tab_journal", L"main_label_welcome", L"main_label_website",
-    L"main_frame_lang", L"common_lang_german", L"common_lang_english", L"common_lang_french",
-    L"common_lang_spanish", L"common_lang_italian", L"common_lang_dutch", L"main_button_runuru",
-    L"main_button_runuu", L"main_button_config", L"main_button_runmyst4", L"main_frame_journal",
-    L"main_button_browse", L"main_button_extract", L"main_label_savegamepath", L"main_label_extractdir",
-    L"main_label_imagefileformat", L"main_label_textfileformat", L"main_label_formatinfo", L"main_label_version",
-    L"ddialog_info", L"fdialog_title", L"fdialog_fileformat", L"extract_status_check",
-    L"msg_error_invalidpath/s1", L"msg_error_invalidpath/s2", L"msg_error_invalidpath/t",
-    L"extract_status_search", L"extract_status_extract", L"msg_error_invaliddata/s", L"msg_error_invaliddata/t",
-    L"msg_info_extractdone/s1", L"msg_info_extractdone/s2", L"msg_info_extractdone/t",
-    L"msg_error_missingplaceholder/s1", L"msg_error_missingplaceholder/s2", L"msg_error_missingplaceholder/t",
-    L"msg_error_undefinedvalue/s1", L"msg_error_undefinedvalue/s2", L"msg_error_undefinedvalue/t",
-    L"msg_error_invalidchar/s1", L"msg_error_invalidchar/s2", L"msg_error_invalidchar/t",
-    L"config_title", L"config_label_info", L"config_button_start", L"config_button_cancel",
-    L"config_status_calctasks", L"msg_error_mystrunning/s", L"msg_error_mystrunning/t",
-    L"msg_info_lowdiskspace/s1", L"msg_info_lowdiskspace/s2", L"msg_info_lowdiskspace/t",
-    L"config_status_searchfor", L"msg_info_changedvd/s1", L"msg_info_changedvd/s2", L"msg_info_changedvd/t",
-    L"config_status_copyfile", L"config_status_uninstall",
-    L"msg_error_renamefolder/t", L"msg_error_renamefolder/s1", L"msg_error_renamefolder/s2",
-    L"msg_error_restorefolder/t", L"msg_error_restorefolder/s1", L"msg_error_restorefolder/s2",
-    L"msg_error_savelanguage/t", L"msg_error_savelanguage/s1", L"msg_error_savelanguage/s2",
-    L"msg_error_gamefolder/t", L"msg_error_gamefolder/s1", L"msg_error_gamefolder/s2",
-    L"msg_error_gamestart/t", L"msg_error_gamestart/s1", L"msg_error_gamestart/s2",
-    L"msg_error_copyfailed/t", L"msg_error_copyfailed/s1", L"msg_error_copyfailed/s2", L"msg_error_copyread/s",
-    L"msg_error_copylength/s", L"msg_error_deletefailed/t", L"msg_error_deletefailed/s1",
-    L"msg_error_deletefailed/s2", L"msg_error_foldernotremoved/t", L"msg_error_foldernotremoved/s1",
-    L"msg_error_foldernotremoved/s2",
-    L"msg_error_patterntoolong/s1", L"msg_error_patterntoolong/s2", L"msg_error_patterntoolong/t",
-    L"msg_error_readsavegame/s", L"msg_error_readsavegame/t", L"msg_error_damagedsavegame/s1",
-    L"msg_error_damagedsavegame/s2", L"msg_error_damagedsavegame/t", L"msg_error_writepagefile/s",
-    L"msg_error_writepagefile/t",
-    L"msg_error_copyfailed/s3", L"msg_error_restorefile/t", L"msg_error_restorefile/s1",
-    L"msg_error_restorefile/s2",
-    L"msg_error_renamefolder/s3", L"msg_error_savelanguage/s3", L"msg_error_copyname/s", L"msg_error_takeback/t",
-    L"msg_error_takeback/s", L"msg_error_foldernotremoved/s3", L"msg_error_savegameoverwrite/t",
-    L"msg_error_savegameoverwrite/s",
-};
+std::set<std::wstring> ProgramKeys() {
+    std::set<std::wstring> keys;
+    for (std::wstring_view key : text::AllTextKeys()) keys.emplace(key);
+    return keys;
+}
+
+std::string ReadSource(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The texts of the source's string literals that look like language keys: a group word of the
+// language file, "_", then lower-case letters, digits, "_" and "/".
+std::vector<std::wstring> KeyLiterals(const std::string& source) {
+    static const char* const kGroups[] = {"main_", "config_", "extract_", "fdialog_", "ddialog_", "common_", "msg_"};
+    std::vector<std::wstring> found;
+    for (std::size_t at = source.find("L\""); at != std::string::npos; at = source.find("L\"", at + 2)) {
+        const std::size_t begin = at + 2;
+        std::size_t end = begin;
+        while (end < source.size() && (std::islower(static_cast<unsigned char>(source[end])) ||
+                                       std::isdigit(static_cast<unsigned char>(source[end])) || source[end] == '_' ||
+                                       source[end] == '/')) {
+            ++end;
+        }
+        if (end >= source.size() || source[end] != '"') continue;
+        const std::string literal = source.substr(begin, end - begin);
+        for (const char* group : kGroups) {
+            if (literal.rfind(group, 0) == 0) found.emplace_back(literal.begin(), literal.end());
+        }
+    }
+    return found;
+}
 
 struct ShippedFile {
     std::string bytes;
@@ -94,8 +92,8 @@ TEST(ShippedLanguageFiles, EachHasEveryKeyOnceInCrLfWindows1252) {
         EXPECT_TRUE(file.duplicates.empty()) << ::testing::PrintToString(file.duplicates);
         EXPECT_EQ(FirstFault(file.bytes), std::string::npos) << "fault at byte " << FirstFault(file.bytes);
         EXPECT_NE(file.bytes.substr(0, 3), "\xEF\xBB\xBF") << "no byte-order mark";
-        for (const wchar_t* key : kProgramKeys) {
-            const auto found = file.texts.find(key);
+        for (std::wstring_view key : text::AllTextKeys()) {
+            const auto found = file.texts.find(std::wstring(key));
             ASSERT_NE(found, file.texts.end()) << ::testing::PrintToString(std::wstring(key));
             EXPECT_FALSE(found->second.empty()) << ::testing::PrintToString(std::wstring(key));
         }
@@ -103,9 +101,36 @@ TEST(ShippedLanguageFiles, EachHasEveryKeyOnceInCrLfWindows1252) {
         for (const auto& [key, text] : file.texts) keys.insert(key);
         for (const auto& [key, text] : english.texts) englishKeys.insert(key);
         EXPECT_EQ(keys, englishKeys) << "every language has the same keys as English";
+        EXPECT_EQ(keys, ProgramKeys()) << "a file holds the keys the program asks for, and no other";
         EXPECT_NE(file.texts.at(L"main_label_formatinfo").find(L"<n>"), std::wstring::npos);
         EXPECT_NE(file.texts.at(L"main_label_formatinfo").find(L"<3>"), std::wstring::npos);
     }
+}
+
+// The keys are written once, in core/TextKeys.h, and its list of them is whole: a key written
+// anywhere else in the program, or left out of the list, is found here.
+TEST(ShippedLanguageFiles, TheProgramNamesEveryKeyInTextKeysAndListsEachOnce) {
+    const std::vector<std::wstring_view> all = text::AllTextKeys();
+    EXPECT_EQ(ProgramKeys().size(), all.size()) << "no key twice in the list";
+
+    const std::filesystem::path sources = host::ToHostPath(testing::SourcePath("src"));
+    const std::filesystem::path header = sources / "core" / "TextKeys.h";
+    std::set<std::wstring> written;
+    for (const std::wstring& key : KeyLiterals(ReadSource(header))) written.insert(key);
+    EXPECT_EQ(written, ProgramKeys()) << "every key of core/TextKeys.h is in AllTextKeys()";
+
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sources)) {
+        const std::filesystem::path& path = entry.path();
+        if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h")) continue;
+        ++files;
+        if (std::filesystem::equivalent(path, header)) continue;
+        for (const std::wstring& key : KeyLiterals(ReadSource(path))) {
+            ADD_FAILURE() << path.generic_string() << " names the key " << ::testing::PrintToString(key)
+                          << " itself; language keys belong in core/TextKeys.h";
+        }
+    }
+    EXPECT_GT(files, 50u) << "the program's sources were read";
 }
 
 }  // namespace

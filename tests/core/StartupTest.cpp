@@ -100,22 +100,24 @@ TEST_F(StartupTest, OnlyTheExactWordUsesTheStaticFolder) {
 
 TEST_F(StartupTest, FindLanguageIndexMatchesWholeValuesIgnoringTheirCase) {
     FillLanguageCodes();
-    struct Case { const wchar_t* value; bool longName; std::uint8_t expected; };
+    constexpr LanguageForm kShort = LanguageForm::ShortCode;
+    constexpr LanguageForm kLong = LanguageForm::LongName;
+    struct Case { const wchar_t* value; LanguageForm form; std::uint8_t expected; };
     const Case cases[] = {
-        {L"de", false, 0}, {L"EN", false, 1}, {L"Fr", false, 2}, {L"es", false, 3}, {L"nl", false, 5},
-        {L"English", true, 1}, {L"DUTCH", true, 5}, {L"italian", true, 4},
-        {L"en", true, kNoLanguage},        // a long name is expected
-        {L"english", false, kNoLanguage},  // a short code is expected
-        {L" en", false, kNoLanguage}, {L"en ", false, kNoLanguage}, {L"engl", true, kNoLanguage},
-        {L"de.german", true, kNoLanguage}, {L"", false, kNoLanguage}, {L"", true, kNoLanguage},
-        {L"german\u00E4", true, kNoLanguage},
+        {L"de", kShort, 0}, {L"EN", kShort, 1}, {L"Fr", kShort, 2}, {L"es", kShort, 3}, {L"nl", kShort, 5},
+        {L"English", kLong, 1}, {L"DUTCH", kLong, 5}, {L"italian", kLong, 4},
+        {L"en", kLong, kNoLanguage},        // a long name is expected
+        {L"english", kShort, kNoLanguage},  // a short code is expected
+        {L" en", kShort, kNoLanguage}, {L"en ", kShort, kNoLanguage}, {L"engl", kLong, kNoLanguage},
+        {L"de.german", kLong, kNoLanguage}, {L"", kShort, kNoLanguage}, {L"", kLong, kNoLanguage},
+        {L"german\u00E4", kLong, kNoLanguage},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FindLanguageIndex(c.value, c.longName), c.expected)
-            << ::testing::PrintToString(std::wstring(c.value)) << (c.longName ? " long" : " short");
+        EXPECT_EQ(FindLanguageIndex(c.value, c.form), c.expected)
+            << ::testing::PrintToString(std::wstring(c.value)) << (c.form == kLong ? " long" : " short");
     }
     State().LanguageCodes = {};
-    EXPECT_EQ(FindLanguageIndex(L"", false), kNoLanguage) << "no codes, no match";
+    EXPECT_EQ(FindLanguageIndex(L"", kShort), kNoLanguage) << "no codes, no match";
 }
 
 // Myst IV language folders of every kind.

@@ -42,20 +42,20 @@ public:
     std::size_t highest = 0;
     double ScaleWidth() const override { return 341; }
     double ScaleHeight() const override { return 17; }
-    OleColor ResolveSystemColor(std::uint32_t index) const override { return GetSysColor(static_cast<int>(index)); }
+    Color ResolveSystemColor(std::uint32_t index) const override { return GetSysColor(static_cast<int>(index)); }
     void Clear() override {
         std::fill(pixels_.begin(), pixels_.end(), 0);
         highest = std::max(highest, CommittedBytes());
     }
-    void HorizontalLine(int x1, int y, int x2, OleColor color) override {
+    void HorizontalLine(int x1, int y, int x2, Color color) override {
         for (int x = x1; x < x2; ++x) pixels_[y * 341 + x] = color;
     }
-    void FilledBox(int x1, int y1, int x2, int y2, OleColor color) override {
+    void FilledBox(int x1, int y1, int x2, int y2, Color color) override {
         for (int y = y1; y <= y2; ++y) HorizontalLine(x1, y, x2 + 1, color);
     }
 
 private:
-    std::vector<OleColor> pixels_ = std::vector<OleColor>(341 * 17);
+    std::vector<Color> pixels_ = std::vector<Color>(341 * 17);
 };
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }

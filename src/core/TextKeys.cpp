@@ -1,0 +1,31 @@
+#include "core/TextKeys.h"
+
+namespace pellarine::text {
+
+std::vector<std::wstring_view> AllTextKeys() {
+    std::vector<std::wstring_view> keys = {
+        kMainTabWelcome, kMainTabLang, kMainTabJournal, kMainLabelWelcome, kMainLabelWebsite, kMainFrameLang,
+        kMainButtonRunUru, kMainButtonRunUntilUru, kMainButtonConfig, kMainButtonRunMyst4, kMainFrameJournal,
+        kMainButtonBrowse, kMainButtonExtract, kMainLabelSavegamePath, kMainLabelExtractDir,
+        kMainLabelImageFileFormat, kMainLabelTextFileFormat, kMainLabelFormatInfo, kMainLabelVersion,
+        kFolderDialogInfo, kFileDialogTitle, kFileDialogFileFormat, kExtractStatusCheck, kExtractStatusSearch,
+        kExtractStatusExtract, kConfigTitle, kConfigLabelInfo, kConfigButtonStart, kConfigButtonCancel,
+        kConfigStatusCalcTasks, kConfigStatusSearchFor, kConfigStatusCopyFile, kConfigStatusUninstall,
+        kErrorCopyRead, kErrorCopyLength, kErrorCopyName,
+    };
+    keys.insert(keys.end(), kLanguageNames.begin(), kLanguageNames.end());
+    for (const Message* message :
+         {&kErrorCreateWindow, &kErrorInvalidPath, &kErrorInvalidData, &kInfoExtractDone, &kErrorMissingPlaceholder,
+          &kErrorUndefinedValue, &kErrorInvalidChar, &kErrorPatternTooLong, &kErrorReadSavegame,
+          &kErrorDamagedSavegame, &kErrorWritePageFile, &kErrorSavegameOverwrite, &kErrorMystRunning, &kInfoLowDiskSpace, &kInfoChangeDvd,
+          &kErrorCopyFailed, &kErrorDeleteFailed, &kErrorFolderNotRemoved, &kErrorRestoreFile, &kErrorTakeBack,
+          &kErrorRenameFolder,
+          &kErrorRestoreFolder, &kErrorSaveLanguage, &kErrorGameFolder, &kErrorGameStart}) {
+        for (std::wstring_view piece : {message->title, message->text, message->text2, message->text3}) {
+            if (!piece.empty()) keys.push_back(piece);
+        }
+    }
+    return keys;
+}
+
+}  // namespace pellarine::text

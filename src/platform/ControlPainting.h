@@ -1,0 +1,47 @@
+#pragma once
+// Painting: the controls the framework draws itself (labels, frames, pictures, picture boxes,
+// shapes, and what a transparent label or a picture shows beneath it) and the colours that the
+// native controls are told to use. Part of the window framework.
+
+#include <windows.h>
+
+#include <optional>
+
+#include "platform/ControlSpec.h"
+#include "platform/GdiObjects.h"
+
+namespace pellarine::ui {
+
+class Control;
+class Form;
+
+// A colour value as GDI takes it; an unset one is the system colour `systemDefault`.
+COLORREF Resolve(std::optional<Color> color, int systemDefault);
+
+// The colour behind a control: its own background, else what it sees of its containers.
+COLORREF BackgroundOf(const Control& control);
+
+void FillSolid(HDC dc, const RECT& rect, COLORREF color);
+
+// Paints a control of a painted kind into `dc`, whose origin is its top-left corner.
+void PaintControl(HDC dc, const Control& control);
+
+// The background and text colour of a native control (WM_CTLCOLOR...): set on `dc`; the brush of
+// the background is the result.
+HBRUSH ControlColors(const Form& form, HDC dc, HWND child);
+
+// Answers WM_PAINT: `paint` draws the whole inside off screen, which then shows at once.
+template <class Paint>
+void PaintOffscreen(HWND window, Paint paint) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    RECT rect;
+    GetClientRect(window, &rect);
+    {
+        win32::OffscreenPaint offscreen(dc, rect.right, rect.bottom);
+        paint(offscreen.Get());
+    }
+    EndPaint(window, &ps);
+}
+
+}  // namespace pellarine::ui

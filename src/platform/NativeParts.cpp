@@ -1,0 +1,79 @@
+#include "platform/NativeParts.h"
+
+#include <cmath>
+
+namespace pellarine::ui {
+
+NativeControl::~NativeControl() {
+    if (!window) return;
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    if (originalProc) SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(originalProc));
+    DestroyWindow(window);
+}
+
+bool IsPainted(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Label:
+        case ControlKind::Frame:
+        case ControlKind::Picture:
+        case ControlKind::PictureBox:
+        case ControlKind::Shape: return true;
+        default: return false;
+    }
+}
+
+bool TakesFocus(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::TabControl:
+        case ControlKind::CommandButton:
+        case ControlKind::TextBox:
+        case ControlKind::OptionButton:
+        case ControlKind::CheckBox: return true;
+        default: return false;
+    }
+}
+
+Control* ControlOfWindow(const Form& form, HWND window) {
+    if (!window) return nullptr;
+    for (auto& c : form.Controls()) {
+        if (WindowOf(*c) == window) return c.get();
+    }
+    return nullptr;
+}
+
+HFONT FontFor(const Control& control, bool underline) {
+    NativeForm& native = control.Owner().Native();
+    const int dpiY = control.Owner().TwipsToPixelsY(1440);  // pixels per inch
+    std::wstring face(control.Font().face);
+    double points = control.Font().points;
+    bool bold = control.Font().bold;
+    if (face.empty()) {
+        if (native.defaultFontFace.empty()) {
+            NONCLIENTMETRICSW metrics{};
+            metrics.cbSize = sizeof(metrics);
+            SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+            native.defaultFontFace = metrics.lfMessageFont.lfFaceName;
+            native.defaultFontPoints = std::abs(metrics.lfMessageFont.lfHeight) * 72.0 / dpiY;
+            native.defaultFontBold = metrics.lfMessageFont.lfWeight >= FW_BOLD;
+        }
+        face = native.defaultFontFace;
+        points = native.defaultFontPoints;
+        bold = native.defaultFontBold;
+    }
+    for (const CachedFont& cached : native.fonts) {
+        if (cached.face == face && cached.points == points && cached.bold == bold && cached.underline == underline) {
+            return cached.font.Get();
+        }
+    }
+    LOGFONTW font{};
+    font.lfHeight = -static_cast<LONG>(std::lround(points * dpiY / 72.0));
+    font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    font.lfUnderline = underline;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfQuality = CLEARTYPE_QUALITY;
+    lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
+    native.fonts.push_back(CachedFont{face, points, bold, underline, win32::UniqueFont(CreateFontIndirectW(&font))});
+    return native.fonts.back().font.Get();
+}
+
+}  // namespace pellarine::ui

@@ -1,0 +1,105 @@
+#include "platform/Pictures.h"
+
+#include <cstdint>
+#include <span>
+
+#include "core/PlaceableMetafile.h"
+
+namespace pellarine::ui {
+namespace {
+
+// Resources of the type RCDATA hold the placeable metafiles.
+constexpr WORD kRawDataType = 10;
+
+HINSTANCE Module() { return GetModuleHandleW(nullptr); }
+
+win32::UniqueBitmap LoadBitmapResource(int id, PictureArea& area) {
+    win32::UniqueBitmap bitmap(static_cast<HBITMAP>(
+        LoadImageW(Module(), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    BITMAP info{};
+    if (bitmap) GetObjectW(bitmap.Get(), sizeof(info), &info);
+    // Shown at its own size, which grows with the screen's dots per inch like the layout.
+    area.width = MulDiv(info.bmWidth, area.dpiX, 96) + area.border;
+    area.height = MulDiv(info.bmHeight, area.dpiY, 96) + area.border;
+    return bitmap;
+}
+
+win32::UniqueEnhMetafile LoadMetafileResource(int id, PictureArea& area) {
+    HRSRC found = FindResourceW(Module(), MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(kRawDataType));
+    HGLOBAL loaded = found ? LoadResource(Module(), found) : nullptr;
+    const auto* bytes = loaded ? static_cast<const std::uint8_t*>(LockResource(loaded)) : nullptr;
+    const std::span<const std::uint8_t> file(bytes, bytes ? SizeofResource(Module(), found) : 0);
+    const auto header = ReadPlaceableMetafileHeader(file);
+    if (!header) return {};
+    // Its header gives the size in its own units per inch.
+    const int inch = header->unitsPerInch;
+    const METAFILEPICT picture{MM_ANISOTROPIC, MulDiv(header->Width(), 2540, inch),
+                               MulDiv(header->Height(), 2540, inch), nullptr};
+    const std::span<const std::uint8_t> records = PlaceableMetafileRecords(file);
+    area.width = MulDiv(header->Width(), area.dpiX, inch) + area.border;
+    area.height = MulDiv(header->Height(), area.dpiY, inch) + area.border;
+    return win32::UniqueEnhMetafile(
+        SetWinMetaFileBits(static_cast<UINT>(records.size()), records.data(), nullptr, &picture));
+}
+
+}  // namespace
+
+LoadedPicture LoadPicture(PictureRef ref, PictureArea& area) {
+    LoadedPicture picture;
+    picture.kind = ref.kind;
+    switch (ref.kind) {
+        case PictureKind::Bitmap: picture.bitmap = LoadBitmapResource(ref.resourceId, area); break;
+        case PictureKind::Icon:
+            picture.icon.Reset(static_cast<HICON>(LoadImageW(Module(), MAKEINTRESOURCEW(ref.resourceId), IMAGE_ICON,
+                                                             area.width - area.border, area.height - area.border, 0)));
+            break;
+        case PictureKind::Metafile: picture.metafile = LoadMetafileResource(ref.resourceId, area); break;
+        case PictureKind::None: break;
+    }
+    return picture;
+}
+
+void DrawPicture(HDC dc, const LoadedPicture& picture, const RECT& inside) {
+    const int width = inside.right - inside.left;
+    const int height = inside.bottom - inside.top;
+    switch (picture.kind) {
+        case PictureKind::Bitmap: {
+            if (!picture.bitmap) return;
+            BITMAP info{};
+            GetObjectW(picture.bitmap.Get(), sizeof(info), &info);
+            win32::MemoryDC source(dc);
+            win32::ScopedSelect selected(source, picture.bitmap.Get());
+            if (width == info.bmWidth && height == info.bmHeight) {
+                BitBlt(dc, inside.left, inside.top, width, height, source, 0, 0, SRCCOPY);
+            } else {
+                SetStretchBltMode(dc, HALFTONE);
+                SetBrushOrgEx(dc, 0, 0, nullptr);
+                StretchBlt(dc, inside.left, inside.top, width, height, source, 0, 0, info.bmWidth, info.bmHeight,
+                           SRCCOPY);
+            }
+            break;
+        }
+        case PictureKind::Icon:
+            if (picture.icon) DrawIconEx(dc, inside.left, inside.top, picture.icon.Get(), width, height, 0, nullptr, DI_NORMAL);
+            break;
+        case PictureKind::Metafile:
+            if (picture.metafile) PlayEnhMetaFile(dc, picture.metafile.Get(), &inside);
+            break;
+        case PictureKind::None: break;
+    }
+}
+
+WindowIcons LoadWindowIcons(int resourceId) {
+    WindowIcons icons;
+    if (resourceId == 0) return icons;
+    const auto load = [&](int widthMetric, int heightMetric) {
+        return win32::UniqueIcon(static_cast<HICON>(LoadImageW(Module(), MAKEINTRESOURCEW(resourceId), IMAGE_ICON,
+                                                               GetSystemMetrics(widthMetric),
+                                                               GetSystemMetrics(heightMetric), 0)));
+    };
+    icons.large = load(SM_CXICON, SM_CYICON);
+    icons.little = load(SM_CXSMICON, SM_CYSMICON);
+    return icons;
+}
+
+}  // namespace pellarine::ui

@@ -1,0 +1,44 @@
+#pragma once
+// Pictures and resources of the windows: bitmaps, icons and placeable metafiles loaded from the
+// program's resources, the size they take on the screen, and how they are drawn. Part of the
+// window framework; the Picture controls and the windows' icons use it.
+
+#include <windows.h>
+
+#include "platform/ControlSpec.h"
+#include "platform/GdiObjects.h"
+
+namespace pellarine::ui {
+
+// A picture loaded from the resources: the one of the three that its kind says.
+struct LoadedPicture {
+    PictureKind kind = PictureKind::None;
+    win32::UniqueBitmap bitmap;
+    win32::UniqueIcon icon;
+    win32::UniqueEnhMetafile metafile;
+    bool Loaded() const { return bitmap.Valid() || icon.Valid() || metafile.Valid(); }
+};
+
+// The size a picture control takes, in pixels. It comes in as the place the table gives; a bitmap
+// and a metafile make it their own size at the screen's dots per inch (a bitmap's 96 dpi pixels,
+// a metafile's units per inch), plus `border` pixels for a frame; an icon is made for the place.
+struct PictureArea {
+    int width = 0, height = 0;
+    int border = 0;
+    int dpiX = 96, dpiY = 96;
+};
+
+// Loads the picture `ref` names from the program's resources and sets the area it takes.
+LoadedPicture LoadPicture(PictureRef ref, PictureArea& area);
+
+// Draws the picture into `inside` (a bitmap stretched only when its size differs).
+void DrawPicture(HDC dc, const LoadedPicture& picture, const RECT& inside);
+
+// A window's icon in the system's large and small sizes.
+struct WindowIcons {
+    win32::UniqueIcon large;
+    win32::UniqueIcon little;
+};
+WindowIcons LoadWindowIcons(int resourceId);
+
+}  // namespace pellarine::ui

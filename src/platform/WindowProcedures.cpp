@@ -1,0 +1,170 @@
+#include "platform/WindowProcedures.h"
+
+#include <commctrl.h>
+
+#include "platform/ControlInput.h"
+#include "platform/ControlPainting.h"
+#include "platform/NativeParts.h"
+#include "platform/TabStrip.h"
+
+namespace pellarine::ui {
+namespace {
+
+// The object bound to a window of our classes, or to a subclassed control. Set before any message
+// that reaches these procedures, cleared when the window goes.
+template <class Object>
+Object* BoundTo(HWND window) {
+    return reinterpret_cast<Object*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+void Bind(HWND window, const void* object) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
+}
+
+// The window was destroyed under its control (its form closed): the control lives on without it.
+void Detach(Control& control) {
+    Bind(control.Native().window, nullptr);
+    control.Native().window = nullptr;
+}
+
+LRESULT CALLBACK PaintedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) Bind(window, reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    Control* c = BoundTo<Control>(window);
+    if (!c) return DefWindowProcW(window, message, wParam, lParam);
+    LRESULT result = 0;
+    if (HandleControlInput(*c, window, message, wParam, lParam, result)) return result;
+    switch (message) {
+        case WM_NCHITTEST: return c->Kind() == ControlKind::Shape ? HTTRANSPARENT : HTCLIENT;
+        case WM_ERASEBKGND: return 1;
+        case WM_PAINT: PaintOffscreen(window, [c](HDC dc) { PaintControl(dc, *c); }); return 0;
+        case WM_NCDESTROY: Detach(*c); break;
+        default: break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Control* c = BoundTo<Control>(window);
+    if (!c) return DefWindowProcW(window, message, wParam, lParam);
+    const WNDPROC original = c->Native().originalProc;
+    LRESULT result = 0;
+    if (HandleControlInput(*c, window, message, wParam, lParam, result)) return result;
+    if (c->Kind() == ControlKind::TabControl) {
+        if (message == WM_ERASEBKGND) return 1;
+        if (message == WM_PAINT) {
+            PaintOffscreen(window, [c](HDC dc) { PaintTabStrip(dc, *c); });
+            return 0;
+        }
+    }
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        Detach(*c);
+    }
+    return CallWindowProcW(original, window, message, wParam, lParam);
+}
+
+bool RaisesClick(ControlKind kind) {
+    return kind == ControlKind::CommandButton || kind == ControlKind::OptionButton || kind == ControlKind::CheckBox;
+}
+
+LRESULT FormMessage(Form& form, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_ERASEBKGND: {
+            RECT rect;
+            GetClientRect(window, &rect);
+            FillSolid(reinterpret_cast<HDC>(wParam), rect, Resolve(form.BackColor(), COLOR_BTNFACE));
+            return 1;
+        }
+        case WM_COMMAND: {
+            Control* c = ControlOfWindow(form, reinterpret_cast<HWND>(lParam));
+            if (c && HIWORD(wParam) == BN_CLICKED && RaisesClick(c->Kind())) {
+                c->RaiseClick(c->Native().releasingMouse ? ClickSource::Mouse : ClickSource::Keyboard);
+            }
+            return 0;
+        }
+        case WM_NOTIFY: {
+            const NMHDR& header = *reinterpret_cast<NMHDR*>(lParam);
+            Control* tabs = ControlOfWindow(form, header.hwndFrom);
+            if (header.code == static_cast<UINT>(TCN_SELCHANGE) && tabs && tabs->Kind() == ControlKind::TabControl) {
+                TabSelectionChanged(*tabs);
+            }
+            return 0;  // also FALSE to TCN_SELCHANGING: the change may go ahead
+        }
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+            return reinterpret_cast<LRESULT>(
+                ControlColors(form, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)));
+        case WM_SETFOCUS: {
+            Control* last = form.Native().lastFocus;
+            if (last && WindowOf(*last) && last->IsShown() && last->Enabled()) {
+                SetFocus(WindowOf(*last));
+            } else {
+                form.MoveFocus(FocusDirection::Forward);
+            }
+            return 0;
+        }
+        case WM_CLOSE:
+            if (form.onUnload) form.onUnload();
+            else form.Close();
+            return 0;
+        case WM_SYSCOLORCHANGE:
+            for (auto& c : form.Controls()) {
+                if (const HWND child = WindowOf(*c)) {
+                    SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
+                    InvalidateRect(child, nullptr, TRUE);
+                }
+            }
+            InvalidateRect(window, nullptr, TRUE);
+            return 0;
+        case WM_NCDESTROY:
+            Bind(window, nullptr);
+            form.Native().window = nullptr;
+            break;
+        default: break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) Bind(window, reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    Form* form = BoundTo<Form>(window);
+    if (!form) return DefWindowProcW(window, message, wParam, lParam);
+    return FormMessage(*form, window, message, wParam, lParam);
+}
+
+}  // namespace
+
+void RegisterWindowClasses() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_TAB_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    WNDCLASSEXW form{};
+    form.cbSize = sizeof(form);
+    form.lpfnWndProc = FormProc;
+    form.hInstance = GetModuleHandleW(nullptr);
+    form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    form.lpszClassName = kFormClass;
+    RegisterClassExW(&form);
+
+    WNDCLASSEXW painted{};
+    painted.cbSize = sizeof(painted);
+    painted.style = CS_HREDRAW | CS_VREDRAW;
+    painted.lpfnWndProc = PaintedProc;
+    painted.hInstance = GetModuleHandleW(nullptr);
+    painted.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    painted.lpszClassName = kPaintedClass;
+    RegisterClassExW(&painted);
+}
+
+void SubclassControl(Control& control) {
+    NativeControl& native = control.Native();
+    Bind(native.window, &control);
+    native.originalProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(native.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
+}
+
+}  // namespace pellarine::ui

@@ -1,0 +1,143 @@
+// Windows the system refuses to create: the form says so and leaves nothing half made, the main
+// window and the installer window tell the player in a keyed box, and nothing waits on a window
+// that is not there. The refusal is the system's own: a CBT hook that cancels the creation.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <array>
+#include <string>
+
+#include "core/Services.h"
+#include "core/SharedState.h"
+#include "core/Startup.h"
+#include "host/HostServices.h"
+#include "platform/Form.h"
+#include "support/MainWindowFixture.h"
+#include "windows/Application.h"
+#include "windows/formOrvaneConfig.h"
+#include "windows/formOrvaneMain.h"
+
+namespace pellarine {
+namespace {
+
+// While it lives, the system refuses to create one window of a class on this thread: the one after
+// the first `spared` of them.
+class RefusedWindows {
+public:
+    RefusedWindows(std::wstring windowClass, int spared = 0) {
+        refusedClass_ = std::move(windowClass);
+        spared_ = spared;
+        refused = 0;
+        hook_ = SetWindowsHookExW(WH_CBT, Hook, nullptr, GetCurrentThreadId());
+    }
+    ~RefusedWindows() { UnhookWindowsHookEx(hook_); }
+    RefusedWindows(const RefusedWindows&) = delete;
+    RefusedWindows& operator=(const RefusedWindows&) = delete;
+    static inline int refused = 0;
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_CREATEWND) {
+            const wchar_t* name = reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs->lpszClass;
+            if (!IS_INTRESOURCE(name) && lstrcmpiW(name, refusedClass_.c_str()) == 0 && spared_-- == 0) {
+                ++refused;
+                return 1;
+            }
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline std::wstring refusedClass_;
+    static inline int spared_ = 0;
+    HHOOK hook_;
+};
+
+constexpr auto kTable = std::to_array<ui::ControlSpec>({
+    {.name = L"lblName", .kind = ui::ControlKind::Label, .place = {120, 120, 1200, 240}},
+    {.name = L"txtName", .kind = ui::ControlKind::TextBox, .place = {120, 400, 1200, 300}, .focusOrder = 0},
+    {.name = L"txtOther", .kind = ui::ControlKind::TextBox, .place = {120, 800, 1200, 300}, .focusOrder = 1},
+});
+
+class CountingForm : public ui::Form {
+public:
+    int loads = 0;
+
+protected:
+    void Load() override { ++loads; }
+};
+
+TEST(WindowCreation, ARefusedWindowOrControlLeavesNothingCreatedAndNoLoadRun) {
+    struct Case {
+        const char* name;
+        const wchar_t* refusedClass;
+        int spared;
+    };
+    const Case cases[] = {
+        {"the window itself", L"PellarineForm", 0},
+        {"its first text box", L"EDIT", 0},
+        {"its second text box", L"EDIT", 1},
+        {"its label", L"PellarinePainted", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountingForm form;
+        {
+            RefusedWindows refused(c.refusedClass, c.spared);
+            const Status created =
+                form.Create({.caption = L"Refused", .clientWidth = 3000, .clientHeight = 1500}, kTable);
+            EXPECT_EQ(RefusedWindows::refused, 1);
+            EXPECT_FALSE(created.ok());
+            // The detail is the system's reason alone: the player's box around it is translated.
+            EXPECT_FALSE(created.detail().empty());
+        }
+        EXPECT_FALSE(form.IsCreated());
+        EXPECT_EQ(form.loads, 0);
+        for (const auto& control : form.Controls()) EXPECT_EQ(control->NativeHandle(), nullptr);
+        // The same object is created whole once the system lets it.
+        EXPECT_TRUE(form.Create({.caption = L"Accepted", .clientWidth = 3000, .clientHeight = 1500}, kTable).ok());
+        EXPECT_TRUE(form.IsCreated());
+        EXPECT_EQ(form.loads, 1);
+    }
+}
+
+class WindowCreationOfTheProgram : public testing::MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        CurrentServices().messages = &messages_;
+        program_.MakeFile(L"Language.ini",
+                          "msg_error_createwindow/t=<title>\r\nmsg_error_createwindow/s=<text>\r\nconfig_title=Config\r\n");
+        ASSERT_EQ(PrepareStartup(L"", program_.path(), false), StartupResult::Continue);
+    }
+    host::RecordingMessageBoxes messages_;
+};
+
+TEST_F(WindowCreationOfTheProgram, AMainWindowThatCannotBeOpenedIsReportedInAKeyedBox) {
+    window_ = std::make_unique<formOrvaneMain>();
+    {
+        RefusedWindows refused(L"PellarineForm");
+        EXPECT_FALSE(OpenMainWindow(*window_, L"").ok());
+    }
+    EXPECT_FALSE(window_->IsCreated());
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].title, L"<title>");
+    EXPECT_EQ(messages_.shown[0].text.find(L"<text>\r\n\r\n"), 0u);
+    EXPECT_GT(messages_.shown[0].text.size(), std::wstring(L"<text>\r\n\r\n").size()) << "the system's reason follows";
+    EXPECT_EQ(messages_.shown[0].icon, MessageIcon::Error);
+}
+
+TEST_F(WindowCreationOfTheProgram, AnInstallerWindowThatCannotBeOpenedIsReportedAndTheMainWindowStays) {
+    formOrvaneMain& main = OpenWindow(L"");
+    {
+        RefusedWindows refused(L"BUTTON");
+        OpenInstallerWindow(main);  // returns at once: there is no window to wait for
+    }
+    EXPECT_EQ(formOrvaneConfig::Current(), nullptr);
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].title, L"<title>");
+    EXPECT_TRUE(main.IsShown());
+    EXPECT_TRUE(IsWindowEnabled(static_cast<HWND>(main.NativeHandle())));
+}
+
+}  // namespace
+}  // namespace pellarine

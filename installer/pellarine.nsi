@@ -1,10 +1,25 @@
 ; Setup program for Pellarine.
-;   makensis -DARCH=x86|amd64 -DBUILD_DIR=<build folder> -DSOURCE_DIR=<repo> -DICON_FILE=<.ico>
-;            -DOUT_FILE=<setup.exe> pellarine.nsi
-; (the build's "setup" target does this; see installer/CMakeLists.txt)
-; Installs pellarine.exe and the Language.ini of the language picked at the start of setup, a
-; Start-menu shortcut and an uninstaller registered with Windows. The uninstaller removes exactly
-; these files and keys; nothing of the games is touched.
+;   makensis -INPUTCHARSET UTF8 -DARCH=x86|amd64 -DPRODUCT_VERSION=<MAJOR.MINOR.REVISION>
+;            -DPROGRAM_EXE=<pellarine.exe> -DJOURNAL_EXE=<pellarine-journal.exe> -DSOURCE_DIR=<repo>
+;            -DICON_FILE=<.ico> -DOUT_FILE=<setup.exe> pellarine.nsi
+; (the build's "packages" target does this; see installer/CMakeLists.txt)
+;
+; Installs pellarine.exe, pellarine-journal.exe, the Language.ini of the language picked at the
+; start, a Start-menu shortcut and an uninstaller registered with Windows. The uninstaller removes
+; exactly these; nothing of the games is touched.
+;
+; Pellarine is one product whatever the width: the x86 setup registers it in the 32-bit registry
+; view, the amd64 setup in the 64-bit one, and each removes an installation made by the other (and
+; one of its own in another folder) before it installs, so Windows lists Pellarine once.
+;
+; Neither setup nor uninstaller changes anything while Pellarine runs (its single-instance mutex) or
+; while one of its files is held open: interactively they offer Retry and Cancel, silently (/S) they
+; end with exit code 2. The setup writes the new files beside the old ones first ("*.new"), then
+; swaps them in ("*.old" aside), and puts everything back when a step fails. The uninstaller removes
+; the uninstall entry only once every file it installed is gone.
+;
+; Exit codes: 0 done; 1 cancelled by the user; 2 stopped: Pellarine runs, a file is in use, or a
+; file, the registry entry or the shortcut could not be written or removed.
 
 Unicode true
 !if "${ARCH}" == "amd64"
@@ -15,26 +30,51 @@ Unicode true
 
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
+!include "LogicLib.nsh"
+!include "x64.nsh"
 
 !define PRODUCT_NAME "Pellarine"
-!define PRODUCT_VERSION "2.0.8"
+; PRODUCT_VERSION (MAJOR.MINOR.REVISION) comes from the CMake project version.
+!ifndef PRODUCT_VERSION
+  !error "makensis -DPRODUCT_VERSION=MAJOR.MINOR.REVISION"
+!endif
 !define PRODUCT_PUBLISHER "Dravik"
+!define PRODUCT_URL "https://pellarine.dravik.example"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Pellarine"
+; Held by the running program (src/platform/Win32Process.h).
+!define SINGLE_INSTANCE_MUTEX "Local\Dravik.Pellarine.SingleInstance"
+!define START_MENU_FOLDER "$SMPROGRAMS\Pellarine"
+!define STOPPED 2
+
+!if "${ARCH}" == "amd64"
+  !define OWN_VIEW 64
+  !define OTHER_VIEW 32
+!else
+  !define OWN_VIEW 32
+  !define OTHER_VIEW 64
+!endif
 
 Name "${PRODUCT_NAME} ${PRODUCT_VERSION}"
 OutFile "${OUT_FILE}"
 RequestExecutionLevel admin
+ManifestDPIAware true
 SetCompressor /SOLID lzma
+; No build-time file dates in the setup: two builds of one commit give the same bytes.
+SetDateSave off
+; A file that cannot be written stops the setup (Retry/Cancel; silently: stop), never skipped.
+AllowSkipFiles off
+BrandingText "${PRODUCT_NAME} ${PRODUCT_VERSION}"
 !if "${ARCH}" == "amd64"
   InstallDir "$PROGRAMFILES64\Pellarine"
 !else
   InstallDir "$PROGRAMFILES\Pellarine"
 !endif
+; Read in the setup's own registry view (a 64-bit setup reads the 64-bit one).
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 ShowInstDetails show
 ShowUninstDetails show
 
-VIProductVersion "2.0.8.0"
+VIProductVersion "${PRODUCT_VERSION}.0"
 VIAddVersionKey /LANG=1033 "ProductName" "${PRODUCT_NAME}"
 VIAddVersionKey /LANG=1033 "ProductVersion" "${PRODUCT_VERSION}"
 VIAddVersionKey /LANG=1033 "FileVersion" "${PRODUCT_VERSION}"
@@ -46,10 +86,10 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${PRODUCT_PUBLISHER}"
 !define MUI_UNICON "${ICON_FILE}"
 !define MUI_ABORTWARNING
 !define MUI_LANGDLL_ALLLANGUAGES
-; Remembered so the uninstaller speaks the same language and finds the shortcuts it named.
-!define MUI_LANGDLL_REGISTRY_ROOT HKLM
-!define MUI_LANGDLL_REGISTRY_KEY "${UNINSTALL_KEY}"
-!define MUI_LANGDLL_REGISTRY_VALUENAME "InstallerLanguage"
+; The picker shows on every interactive run, the stored language preselected (.onInit).
+!define MUI_LANGDLL_ALWAYSSHOW
+!define MUI_CUSTOMFUNCTION_GUIINIT OnPagesReady
+!define MUI_CUSTOMFUNCTION_UNGUIINIT un.OnPagesReady
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
@@ -60,90 +100,609 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${PRODUCT_PUBLISHER}"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 
-; The first language is the default; the language picker at the start of setup offers all three,
-; and the pages then speak the chosen one.
+; The first language is the default.
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "German"
 !insertmacro MUI_LANGUAGE "French"
 
-LangString ShortcutUninstall ${LANG_ENGLISH} "Uninstall Pellarine"
-LangString ShortcutUninstall ${LANG_GERMAN} "Pellarine deinstallieren"
-LangString ShortcutUninstall ${LANG_FRENCH} "Désinstaller Pellarine"
+; $R9 is the file or folder a message names, $R8 the width of another installation.
+LangString PellarineRunning ${LANG_ENGLISH} "Pellarine is running. Close it, then choose Retry."
+LangString PellarineRunning ${LANG_GERMAN} "Pellarine läuft gerade. Schließen Sie es und wählen Sie dann „Wiederholen“."
+LangString PellarineRunning ${LANG_FRENCH} "Pellarine est en cours d'exécution. Fermez-le, puis choisissez Réessayer."
+LangString FileInUse ${LANG_ENGLISH} "Another program is using $R9.$\r$\nClose it, then choose Retry."
+LangString FileInUse ${LANG_GERMAN} "Ein anderes Programm verwendet $R9.$\r$\nSchließen Sie es und wählen Sie dann „Wiederholen“."
+LangString FileInUse ${LANG_FRENCH} "Un autre programme utilise $R9.$\r$\nFermez-le, puis choisissez Réessayer."
+LangString WriteFailed ${LANG_ENGLISH} "Setup could not write $R9. Nothing was changed."
+LangString WriteFailed ${LANG_GERMAN} "Setup konnte $R9 nicht schreiben. Es wurde nichts verändert."
+LangString WriteFailed ${LANG_FRENCH} "L'installation n'a pas pu écrire $R9. Rien n'a été modifié."
+LangString RegistryFailed ${LANG_ENGLISH} "Setup could not register Pellarine with Windows. Nothing was changed."
+LangString RegistryFailed ${LANG_GERMAN} "Setup konnte Pellarine nicht bei Windows anmelden. Es wurde nichts verändert."
+LangString RegistryFailed ${LANG_FRENCH} "L'installation n'a pas pu inscrire Pellarine auprès de Windows. Rien n'a été modifié."
+LangString EarlierInstall ${LANG_ENGLISH} "Pellarine ($R8) is installed in $R9.$\r$\nSetup removes it first, so that Pellarine is installed only once."
+LangString EarlierInstall ${LANG_GERMAN} "Pellarine ($R8) ist in $R9 installiert.$\r$\nSetup entfernt es zuerst, damit Pellarine nur einmal installiert ist."
+LangString EarlierInstall ${LANG_FRENCH} "Pellarine ($R8) est installé dans $R9.$\r$\nL'installation le supprime d'abord, afin que Pellarine ne soit installé qu'une seule fois."
+LangString EarlierRemovalFailed ${LANG_ENGLISH} "The Pellarine in $R9 could not be removed. Nothing was installed."
+LangString EarlierRemovalFailed ${LANG_GERMAN} "Pellarine in $R9 konnte nicht entfernt werden. Es wurde nichts installiert."
+LangString EarlierRemovalFailed ${LANG_FRENCH} "Le Pellarine installé dans $R9 n'a pas pu être supprimé. Rien n'a été installé."
+LangString RemoveFailed ${LANG_ENGLISH} "$R9 could not be removed.$\r$\nPellarine stays in the list of installed programs, so that you can uninstall it again once the file is free."
+LangString RemoveFailed ${LANG_GERMAN} "$R9 konnte nicht entfernt werden.$\r$\nPellarine bleibt in der Liste der installierten Programme, damit Sie es erneut deinstallieren können, sobald die Datei frei ist."
+LangString RemoveFailed ${LANG_FRENCH} "$R9 n'a pas pu être supprimé.$\r$\nPellarine reste dans la liste des programmes installés, afin que vous puissiez le désinstaller à nouveau une fois le fichier libéré."
+LangString Width32 ${LANG_ENGLISH} "32-bit"
+LangString Width32 ${LANG_GERMAN} "32-Bit"
+LangString Width32 ${LANG_FRENCH} "32 bits"
+LangString Width64 ${LANG_ENGLISH} "64-bit"
+LangString Width64 ${LANG_GERMAN} "64-Bit"
+LangString Width64 ${LANG_FRENCH} "64 bits"
 
-; "/LANG=en", "/LANG=de" or "/LANG=fr" picks the language without asking (for scripted installs).
-Function .onInit
-  !if "${ARCH}" == "amd64"
-    SetRegView 64
-  !endif
-  ${GetOptions} $CMDLINE "/LANG=" $0
-  StrCmp $0 "en" 0 +3
-    StrCpy $LANGUAGE ${LANG_ENGLISH}
-    Return
-  StrCmp $0 "de" 0 +3
-    StrCpy $LANGUAGE ${LANG_GERMAN}
-    Return
-  StrCmp $0 "fr" 0 +3
-    StrCpy $LANGUAGE ${LANG_FRENCH}
-    Return
-  !insertmacro MUI_LANGDLL_DISPLAY
+; The files setup installs, and the names of the uninstall link of earlier versions, which was
+; translated (a language change left the other name behind).
+; MACRO gets the file's name and a short name for variables.
+!macro ForEachInstalledFile MACRO
+  !insertmacro ${MACRO} "pellarine.exe" Program
+  !insertmacro ${MACRO} "pellarine-journal.exe" Journal
+  !insertmacro ${MACRO} "Language.ini" Language
+  !insertmacro ${MACRO} "uninstall.exe" Uninstaller
+!macroend
+!macro ForEachEarlierUninstallLink MACRO
+  !insertmacro ${MACRO} "${START_MENU_FOLDER}\Uninstall Pellarine.lnk"
+  !insertmacro ${MACRO} "${START_MENU_FOLDER}\Pellarine deinstallieren.lnk"
+  !insertmacro ${MACRO} "${START_MENU_FOLDER}\Désinstaller Pellarine.lnk"
+!macroend
+!macro DeleteEarlierLink PATH
+  Delete "${PATH}"
+!macroend
+
+; ---------------------------------------------------------------------------------------------
+; Shared by setup and uninstaller (UN is "" or "un.").
+
+!macro SharedFunctions UN
+; Pushes "yes" when a Pellarine runs in this session (it holds its single-instance mutex), else "".
+Function ${UN}IsPellarineRunning
+  Push $0
+  Push $1
+  System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${SINGLE_INSTANCE_MUTEX}") p .r0 ?e'
+  Pop $1
+  ${If} $0 P<> 0
+    System::Call 'kernel32::CloseHandle(p r0)'
+    StrCpy $0 "yes"
+  ${ElseIf} $1 = 5  ; ERROR_ACCESS_DENIED: it exists, held by someone we may not open it for
+    StrCpy $0 "yes"
+  ${Else}
+    StrCpy $0 ""
+  ${EndIf}
+  Pop $1
+  Exch $0
 FunctionEnd
 
-Function un.onInit
+; Until Pellarine is closed: Retry or Cancel (silently: Cancel). Pushes "" once it is closed,
+; "cancel" when the user gave up.
+Function ${UN}WaitForPellarineToClose
+  Push $0
+  ${Do}
+    Call ${UN}IsPellarineRunning
+    Pop $0
+    ${If} $0 == ""
+      ${Break}
+    ${EndIf}
+    ${Unless} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(PellarineRunning)" /SD IDCANCEL IDRETRY`
+      StrCpy $0 "cancel"
+      ${Break}
+    ${EndUnless}
+  ${Loop}
+  Exch $0
+FunctionEnd
+
+; Pushes "" when the file $R9 is missing or nobody holds it: it is opened, without changing it, for
+; writing and deleting and shared with no one, which a running program or an open file refuses.
+; The uninstaller's own file may still be held for a moment by the copy that started it.
+Function ${UN}IsFileFree
+  Push $0
+  Push $1
+  Push $2
+  StrCpy $2 0
+  ${Do}
+    System::Call 'kernel32::CreateFileW(w R9, i 0x40010000, i 0, p 0, i 3, i 0x80, p 0) p .r0 ?e'
+    Pop $1
+    ${If} $0 P<> -1
+      System::Call 'kernel32::CloseHandle(p r0)'
+      StrCpy $0 ""
+      ${Break}
+    ${EndIf}
+    StrCpy $0 ""
+    ${If} $1 = 2      ; ERROR_FILE_NOT_FOUND
+    ${OrIf} $1 = 3    ; ERROR_PATH_NOT_FOUND
+      ${Break}
+    ${EndIf}
+    StrCpy $0 "busy"
+    IntOp $2 $2 + 1
+    ${If} $2 > 20
+      ${Break}
+    ${EndIf}
+    Sleep 100
+  ${Loop}
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; Until none of the installed files in $INSTDIR is held: Retry or Cancel (silently: Cancel).
+; Pushes "" or "cancel". The uninstaller run in place (_?= naming its own folder) skips itself.
+Function ${UN}WaitForFilesToBeFree
+  Push $0
+  Push $1
+  Push $R9
+  StrCpy $0 ""
+  !define /redef CHECK_PREFIX "${UN}"
+  !insertmacro ForEachInstalledFile CheckFileFree
+  Pop $R9
+  Pop $1
+  Exch $0
+FunctionEnd
+!macroend
+
+!macro CheckFileFree NAME ID
+  ${If} $0 == ""
+  ${AndIf} "$INSTDIR\${NAME}" != $EXEPATH
+    StrCpy $R9 "$INSTDIR\${NAME}"
+    ${Do}
+      Call ${CHECK_PREFIX}IsFileFree
+      Pop $1
+      ${If} $1 == ""
+        ${Break}
+      ${EndIf}
+      ${Unless} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(FileInUse)" /SD IDCANCEL IDRETRY`
+        StrCpy $0 "cancel"
+        ${Break}
+      ${EndUnless}
+    ${Loop}
+  ${EndIf}
+!macroend
+
+!insertmacro SharedFunctions ""
+!insertmacro SharedFunctions "un."
+
+; The language a registry view stores for an installation (one of the three), or "".
+!macro ReadStoredLanguage VIEW RESULT
+  SetRegView ${VIEW}
+  ReadRegStr ${RESULT} HKLM "${UNINSTALL_KEY}" "InstallerLanguage"
+  SetRegView ${OWN_VIEW}
+  ${If} ${RESULT} != ${LANG_ENGLISH}
+  ${AndIf} ${RESULT} != ${LANG_GERMAN}
+  ${AndIf} ${RESULT} != ${LANG_FRENCH}
+    StrCpy ${RESULT} ""
+  ${EndIf}
+!macroend
+
+; ---------------------------------------------------------------------------------------------
+; Setup
+
+Var OtherViewExists ; "yes" on 64-bit Windows
+Var OtherFolder     ; an installation registered in the other registry view, or ""
+Var OwnFolder       ; the one registered in this setup's view, or ""
+Var Stage           ; "" nothing changed yet, "files" new files written, "link", "registry"
+Var FolderExisted   ; "yes" when $INSTDIR was there before
+Var KeyExisted      ; "yes" when the entry was there before, with these of its values:
+Var EarlierVersion
+Var EarlierLanguage
+Var EarlierLink
+Var EarlierSize
+Var LinkExisted
+Var Existed_Program ; "yes" for each file that was there before
+Var Existed_Journal
+Var Existed_Language
+Var Existed_Uninstaller
+
+Function .onInit
+  ; A 64-bit Windows has both registry views; a 32-bit one only the 32-bit view.
+  StrCpy $OtherViewExists ""
   !if "${ARCH}" == "amd64"
-    SetRegView 64
+    StrCpy $OtherViewExists "yes"
+  !else
+    ${If} ${RunningX64}
+      StrCpy $OtherViewExists "yes"
+    ${EndIf}
   !endif
-  !insertmacro MUI_UNGETLANGUAGE
+
+  SetRegView ${OWN_VIEW}
+  ReadRegStr $OwnFolder HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  StrCpy $OtherFolder ""
+  ${If} $OtherViewExists == "yes"
+    SetRegView ${OTHER_VIEW}
+    ReadRegStr $OtherFolder HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    SetRegView ${OWN_VIEW}
+  ${EndIf}
+
+  ; "/LANG=en", "de" or "fr" picks the language without asking (for scripted installs). Otherwise
+  ; the picker shows (not under /S), preselecting the language of the installation there is.
+  ${GetParameters} $0
+  ${GetOptions} $0 "/LANG=" $0
+  ${If} $0 == "en"
+    StrCpy $LANGUAGE ${LANG_ENGLISH}
+  ${ElseIf} $0 == "de"
+    StrCpy $LANGUAGE ${LANG_GERMAN}
+  ${ElseIf} $0 == "fr"
+    StrCpy $LANGUAGE ${LANG_FRENCH}
+  ${Else}
+    !insertmacro ReadStoredLanguage ${OWN_VIEW} $0
+    ${If} $0 == ""
+    ${AndIf} $OtherViewExists == "yes"
+      !insertmacro ReadStoredLanguage ${OTHER_VIEW} $0
+    ${EndIf}
+    ${If} $0 != ""
+      StrCpy $LANGUAGE $0
+    ${EndIf}
+    !insertmacro MUI_LANGDLL_DISPLAY
+  ${EndIf}
+FunctionEnd
+
+; Interactive only, once the pages speak the chosen language: the checks come before any page, and
+; the installation of the other width is announced before it is removed.
+Function OnPagesReady
+  Call WaitForPellarineToClose
+  Pop $0
+  ${If} $0 != ""
+    SetErrorLevel 1
+    Quit
+  ${EndIf}
+  ${If} $OtherFolder != ""
+    StrCpy $R9 $OtherFolder
+    StrCpy $R8 "$(Width${OTHER_VIEW})"
+    ${Unless} ${Cmd} `MessageBox MB_OKCANCEL|MB_ICONINFORMATION "$(EarlierInstall)" IDOK`
+      SetErrorLevel 1
+      Quit
+    ${EndUnless}
+  ${EndIf}
+FunctionEnd
+
+; Ends the setup with exit code 2 after putting back what it changed; $R9 names the file or folder
+; and $0 the message.
+!macro StopSetup MESSAGE
+  Call RollBack
+  MessageBox MB_OK|MB_ICONSTOP "${MESSAGE}" /SD IDOK
+  SetErrorLevel ${STOPPED}
+  Abort
+!macroend
+
+; Runs the uninstaller of the installation in folder $R9 (a copy, so that it can remove its own
+; file, waited for). Pushes "stale" when the folder holds neither uninstaller nor program: an entry
+; whose program is long gone.
+Function RunEarlierUninstaller
+  StrCpy $0 ""
+  ${If} ${FileExists} "$R9\uninstall.exe"
+    InitPluginsDir
+    ClearErrors
+    CopyFiles /SILENT /FILESONLY "$R9\uninstall.exe" "$PLUGINSDIR\earlier-uninstall.exe"
+    ${IfNot} ${Errors}
+      ExecWait '"$PLUGINSDIR\earlier-uninstall.exe" /S _?=$R9'
+      Delete "$PLUGINSDIR\earlier-uninstall.exe"
+    ${EndIf}
+  ${ElseIf} ${FileExists} "$R9\pellarine.exe"
+    ; A program without its uninstaller: left to the check below.
+  ${Else}
+    StrCpy $0 "stale"
+  ${EndIf}
+  Push $0
+FunctionEnd
+
+; Removes the installation in FOLDER, registered in registry view VIEW. Its uninstaller decides on
+; its own files; what counts is that its entry and its program are gone afterwards, else the setup
+; stops before it has changed anything of its own.
+!macro RemoveEarlierInstall VIEW FOLDER
+  StrCpy $R9 ${FOLDER}
+  Call RunEarlierUninstaller
+  Pop $0
+  SetRegView ${VIEW}
+  ${If} $0 == "stale"
+    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ${EndIf}
+  ClearErrors
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} ${Errors}
+    StrCpy $0 ""
+  ${Else}
+    StrCpy $0 "entry"
+  ${EndIf}
+  SetRegView ${OWN_VIEW}
+  ${If} $0 == "entry"
+  ${OrIf} ${FileExists} "$R9\pellarine.exe"
+    !insertmacro StopSetup "$(EarlierRemovalFailed)"
+  ${EndIf}
+!macroend
+
+; The new file goes in beside the old one ("*.new"); the old one is moved aside ("*.old") and the
+; new one takes its name. RollBack undoes this whatever step it stopped at.
+!macro ClearLeftover NAME ID
+  ${ForEach} $1 1 2 + 1
+    ${If} $1 = 1
+      StrCpy $R9 "$INSTDIR\${NAME}.new"
+    ${Else}
+      StrCpy $R9 "$INSTDIR\${NAME}.old"
+    ${EndIf}
+    ClearErrors
+    Delete $R9
+    ${If} ${Errors}
+      !insertmacro StopSetup "$(WriteFailed)"
+    ${EndIf}
+  ${Next}
+!macroend
+!macro NoteExisting NAME ID
+  StrCpy $Existed_${ID} ""
+  ${If} ${FileExists} "$INSTDIR\${NAME}"
+    StrCpy $Existed_${ID} "yes"
+  ${EndIf}
+!macroend
+!macro SwapIn NAME ID
+  StrCpy $R9 "$INSTDIR\${NAME}"
+  ClearErrors
+  ${If} $Existed_${ID} == "yes"
+    Rename "$INSTDIR\${NAME}" "$INSTDIR\${NAME}.old"
+  ${EndIf}
+  ${IfNot} ${Errors}
+    Rename "$INSTDIR\${NAME}.new" "$INSTDIR\${NAME}"
+  ${EndIf}
+  ${If} ${Errors}
+    !insertmacro StopSetup "$(WriteFailed)"
+  ${EndIf}
+!macroend
+!macro PutBack NAME ID
+  ${If} ${FileExists} "$INSTDIR\${NAME}.new"
+    Delete "$INSTDIR\${NAME}.new"
+  ${ElseIf} $Existed_${ID} == ""
+    Delete "$INSTDIR\${NAME}"
+  ${EndIf}
+  ${If} ${FileExists} "$INSTDIR\${NAME}.old"
+    Delete "$INSTDIR\${NAME}"
+    Rename "$INSTDIR\${NAME}.old" "$INSTDIR\${NAME}"
+  ${EndIf}
+!macroend
+!macro DropOld NAME ID
+  Delete /REBOOTOK "$INSTDIR\${NAME}.old"
+!macroend
+
+; Puts back what the setup changed, from the step it stopped at ($Stage) down.
+!macro PutBackValue NAME VALUE
+  ${If} ${VALUE} == ""
+    DeleteRegValue HKLM "${UNINSTALL_KEY}" "${NAME}"
+  ${Else}
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "${NAME}" ${VALUE}
+  ${EndIf}
+!macroend
+Function RollBack
+  Push $R9
+  ${If} $Stage == "registry"
+    ${If} $KeyExisted == ""
+      DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    ${Else}
+      !insertmacro PutBackValue "DisplayVersion" $EarlierVersion
+      !insertmacro PutBackValue "InstallerLanguage" $EarlierLanguage
+      !insertmacro PutBackValue "URLInfoAbout" $EarlierLink
+      ${If} $EarlierSize == ""
+        DeleteRegValue HKLM "${UNINSTALL_KEY}" "EstimatedSize"
+      ${Else}
+        WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $EarlierSize
+      ${EndIf}
+    ${EndIf}
+  ${EndIf}
+  ${If} $Stage == "registry"
+  ${OrIf} $Stage == "link"
+    ${If} $LinkExisted == ""
+      Delete "${START_MENU_FOLDER}\Pellarine.lnk"
+      RMDir "${START_MENU_FOLDER}"
+    ${EndIf}
+  ${EndIf}
+  ${If} $Stage != ""
+    !insertmacro ForEachInstalledFile PutBack
+    ${If} $FolderExisted == ""
+      RMDir "$INSTDIR"
+    ${EndIf}
+  ${EndIf}
+  StrCpy $Stage ""
+  Pop $R9
+FunctionEnd
+
+; A stop through a failed File (Retry/Cancel answered Cancel, or /S) ends here too.
+Function .onInstFailed
+  Call RollBack
 FunctionEnd
 
 Section "Pellarine" SecMain
   SectionIn RO
-  SetOutPath "$INSTDIR"
-  File "${BUILD_DIR}\pellarine.exe"
-
-  ; The program speaks the language of the one Language.ini next to it.
-  StrCmp $LANGUAGE ${LANG_GERMAN} german
-  StrCmp $LANGUAGE ${LANG_FRENCH} french
-    File "/oname=Language.ini" "${SOURCE_DIR}\resources\lang\en\Language.ini"
-    Goto languageDone
-  german:
-    File "/oname=Language.ini" "${SOURCE_DIR}\resources\lang\de\Language.ini"
-    Goto languageDone
-  french:
-    File "/oname=Language.ini" "${SOURCE_DIR}\resources\lang\fr\Language.ini"
-  languageDone:
-
-  WriteUninstaller "$INSTDIR\uninstall.exe"
-
   SetShellVarContext all
-  CreateDirectory "$SMPROGRAMS\Pellarine"
-  CreateShortcut "$SMPROGRAMS\Pellarine\Pellarine.lnk" "$INSTDIR\pellarine.exe"
-  CreateShortcut "$SMPROGRAMS\Pellarine\$(ShortcutUninstall).lnk" "$INSTDIR\uninstall.exe"
+  StrCpy $Stage ""
 
+  ; 1. Nothing changes while Pellarine runs or one of its files is held.
+  Call WaitForPellarineToClose
+  Pop $0
+  ${If} $0 != ""
+    SetErrorLevel ${STOPPED}
+    Abort
+  ${EndIf}
+  Call WaitForFilesToBeFree
+  Pop $0
+  ${If} $0 != ""
+    SetErrorLevel ${STOPPED}
+    Abort
+  ${EndIf}
+
+  ; 2. One product: the installation of the other width goes first, and one of this width in
+  ;    another folder too.
+  ${If} $OtherFolder != ""
+    !insertmacro RemoveEarlierInstall ${OTHER_VIEW} $OtherFolder
+  ${EndIf}
+  ${If} $OwnFolder != ""
+  ${AndIf} $OwnFolder != $INSTDIR
+    !insertmacro RemoveEarlierInstall ${OWN_VIEW} $OwnFolder
+  ${EndIf}
+
+  ; 3. The new files beside the old ones.
+  ;    What was there is noted first: RollBack removes only what was not.
+  StrCpy $FolderExisted ""
+  ${If} ${FileExists} "$INSTDIR\*.*"
+    StrCpy $FolderExisted "yes"
+  ${EndIf}
+  !insertmacro ForEachInstalledFile NoteExisting
+  StrCpy $Stage "files"
+  StrCpy $R9 "$INSTDIR"
+  ClearErrors
+  CreateDirectory "$INSTDIR"
+  ${If} ${Errors}
+    !insertmacro StopSetup "$(WriteFailed)"
+  ${EndIf}
+  SetOutPath "$INSTDIR"
+  !insertmacro ForEachInstalledFile ClearLeftover
+  ; A File that fails stops the setup by itself (AllowSkipFiles off), through .onInstFailed.
+  File "/oname=pellarine.exe.new" "${PROGRAM_EXE}"
+  File "/oname=pellarine-journal.exe.new" "${JOURNAL_EXE}"
+  ; The program speaks the language of the one Language.ini next to it.
+  ${If} $LANGUAGE == ${LANG_GERMAN}
+    File "/oname=Language.ini.new" "${SOURCE_DIR}\resources\lang\de\Language.ini"
+  ${ElseIf} $LANGUAGE == ${LANG_FRENCH}
+    File "/oname=Language.ini.new" "${SOURCE_DIR}\resources\lang\fr\Language.ini"
+  ${Else}
+    File "/oname=Language.ini.new" "${SOURCE_DIR}\resources\lang\en\Language.ini"
+  ${EndIf}
+  StrCpy $R9 "$INSTDIR\uninstall.exe"
+  ClearErrors
+  WriteUninstaller "$INSTDIR\uninstall.exe.new"
+  ${If} ${Errors}
+    !insertmacro StopSetup "$(WriteFailed)"
+  ${EndIf}
+
+  ; 4. Swapped in.
+  !insertmacro ForEachInstalledFile SwapIn
+
+  ; 5. One Start-menu shortcut, the program; Windows lists the uninstaller itself.
+  StrCpy $R9 "${START_MENU_FOLDER}\Pellarine.lnk"
+  StrCpy $LinkExisted ""
+  ${If} ${FileExists} $R9
+    StrCpy $LinkExisted "yes"
+  ${EndIf}
+  StrCpy $Stage "link"
+  ClearErrors
+  CreateDirectory "${START_MENU_FOLDER}"
+  CreateShortcut $R9 "$INSTDIR\pellarine.exe"
+  ${If} ${Errors}
+    !insertmacro StopSetup "$(WriteFailed)"
+  ${EndIf}
+
+  ; 6. The uninstall entry, last. Of an entry that was there, the values that differ between
+  ;    installations are kept for RollBack.
+  StrCpy $KeyExisted ""
+  ClearErrors
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "DisplayName"
+  ${IfNot} ${Errors}
+    StrCpy $KeyExisted "yes"
+    ReadRegStr $EarlierVersion HKLM "${UNINSTALL_KEY}" "DisplayVersion"
+    ReadRegStr $EarlierLanguage HKLM "${UNINSTALL_KEY}" "InstallerLanguage"
+    ReadRegStr $EarlierLink HKLM "${UNINSTALL_KEY}" "URLInfoAbout"
+    ReadRegDWORD $EarlierSize HKLM "${UNINSTALL_KEY}" "EstimatedSize"
+  ${EndIf}
+  ${GetSize} "$INSTDIR" "/S=0K" $3 $1 $2
+  StrCpy $Stage "registry"
+  ClearErrors
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT_NAME}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${PRODUCT_VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PRODUCT_PUBLISHER}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "URLInfoAbout" "${PRODUCT_URL}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\pellarine.exe,0"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  ; Remembered so that the uninstaller speaks the same language and the next setup preselects it.
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallerLanguage" $LANGUAGE
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
-  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $3
+  ${If} ${Errors}
+    !insertmacro StopSetup "$(RegistryFailed)"
+  ${EndIf}
+
+  ; 7. Done: the old files and the earlier versions' uninstall links go.
+  StrCpy $Stage ""
+  !insertmacro ForEachInstalledFile DropOld
+  !insertmacro ForEachEarlierUninstallLink DeleteEarlierLink
 SectionEnd
+
+; ---------------------------------------------------------------------------------------------
+; Uninstaller
+
+Function un.onInit
+  SetRegView ${OWN_VIEW}
+  !insertmacro ReadStoredLanguage ${OWN_VIEW} $0
+  ${If} $0 != ""
+    StrCpy $LANGUAGE $0
+  ${EndIf}
+FunctionEnd
+
+Function un.OnPagesReady
+  Call un.WaitForPellarineToClose
+  Pop $0
+  ${If} $0 != ""
+    SetErrorLevel 1
+    Quit
+  ${EndIf}
+FunctionEnd
+
+; Removes $R9; a failure ends the uninstaller with exit code 2, the entry kept.
+!macro RemoveChecked
+  ClearErrors
+  Delete $R9
+  ${If} ${Errors}
+    MessageBox MB_OK|MB_ICONSTOP "$(RemoveFailed)" /SD IDOK
+    SetErrorLevel ${STOPPED}
+    Abort
+  ${EndIf}
+!macroend
+!macro RemoveInstalledFile NAME ID
+  ; Run in place (_?= naming its own folder), the uninstaller cannot remove its own file.
+  ${If} "$INSTDIR\${NAME}" != $EXEPATH
+    ${ForEach} $1 1 3 + 1
+      ${If} $1 = 1
+        StrCpy $R9 "$INSTDIR\${NAME}"
+      ${ElseIf} $1 = 2
+        StrCpy $R9 "$INSTDIR\${NAME}.new"
+      ${Else}
+        StrCpy $R9 "$INSTDIR\${NAME}.old"
+      ${EndIf}
+      !insertmacro RemoveChecked
+    ${Next}
+  ${EndIf}
+!macroend
+!macro RemoveEarlierLink PATH
+  StrCpy $R9 "${PATH}"
+  !insertmacro RemoveChecked
+!macroend
 
 Section "Uninstall"
   SetShellVarContext all
-  Delete "$SMPROGRAMS\Pellarine\Pellarine.lnk"
-  Delete "$SMPROGRAMS\Pellarine\$(ShortcutUninstall).lnk"
-  RMDir "$SMPROGRAMS\Pellarine"
 
-  Delete "$INSTDIR\pellarine.exe"
-  Delete "$INSTDIR\Language.ini"
-  Delete "$INSTDIR\uninstall.exe"
+  Call un.WaitForPellarineToClose
+  Pop $0
+  ${If} $0 != ""
+    SetErrorLevel ${STOPPED}
+    Abort
+  ${EndIf}
+  Call un.WaitForFilesToBeFree
+  Pop $0
+  ${If} $0 != ""
+    SetErrorLevel ${STOPPED}
+    Abort
+  ${EndIf}
+
+  ; The shortcuts, then the files, the uninstaller last: a stop on the way leaves it and the entry.
+  StrCpy $R9 "${START_MENU_FOLDER}\Pellarine.lnk"
+  !insertmacro RemoveChecked
+  !insertmacro ForEachEarlierUninstallLink RemoveEarlierLink
+  RMDir "${START_MENU_FOLDER}"
+  !insertmacro ForEachInstalledFile RemoveInstalledFile
   ; Only removed when empty: files the player put there stay.
   RMDir "$INSTDIR"
 
+  ; Last, once everything it lists is gone.
+  ClearErrors
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ${If} ${Errors}
+    SetErrorLevel ${STOPPED}
+    Abort
+  ${EndIf}
 SectionEnd

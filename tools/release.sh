@@ -1,16 +1,66 @@
 #!/usr/bin/env bash
-# Builds the release: the 32-bit and 64-bit setup programs and the portable archive, into dist/,
-# and prints their sizes and SHA-256 sums.
+# Builds the release into dist/: the x86 setup, the amd64 setup and the x86 portable archive, their
+# sizes, and dist/SHA256SUMS. The same commit gives the same bytes on every run:
+#   - only from a clean working tree (a change or a new file not committed is refused);
+#   - each width in a fresh build folder (build/release/...), with the tests left out;
+#   - SOURCE_DATE_EPOCH is the last commit's time: the portable archive's file dates (its entries
+#     sorted, stored in UTC); the executables carry no link time (--no-insert-timestamp) and the
+#     setups no file dates (SetDateSave off).
+#   tools/release.sh            build the release
+#   tools/release.sh --twice    build it twice, in different build folders, and compare the bytes
+#   tools/release.sh --check    the same, leaving dist/ alone (tools/test.sh runs this)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+twice=no out=dist
+case "${1:-}" in
+  "") ;;
+  --twice) twice=yes ;;
+  --check) twice=yes out=build/release/first-dist ;;
+  *) echo "usage: tools/release.sh [--twice | --check]" >&2; exit 2 ;;
+esac
+
+if [ -n "$(git status --porcelain)" ]; then
+  echo "release.sh: the working tree has changes that are not committed; a release is built from a commit:" >&2
+  git status --short >&2
+  exit 1
+fi
 bash tools/setup-machine.sh
-for preset in win32 win64; do
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j"$(nproc)" --target packages >/dev/null
-done
-rm -rf dist && mkdir -p dist
-cp build/win32/pellarine-*-setup-x86.exe build/win32/pellarine-*-portable-x86.zip \
-   build/win64/pellarine-*-setup-x64.exe dist/
-cd dist
+
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C
+
+# Builds both widths under ROOT and copies the packages the build names into OUT.
+build_release() {  # root out
+  local root=$1 out=$2 width preset toolchain
+  rm -rf "$root" "$out"
+  mkdir -p "$out"
+  for preset in win32 win64; do
+    [ "$preset" = win32 ] && toolchain=cmake/mingw-i686.cmake || toolchain=cmake/mingw-x86_64.cmake
+    cmake -S . -B "$root/$preset" -G "Unix Makefiles" -DCMAKE_TOOLCHAIN_FILE="$PWD/$toolchain" \
+          -DCMAKE_BUILD_TYPE=Release -DPELLARINE_TESTS=OFF >/dev/null
+    cmake --build "$root/$preset" -j"$(nproc)" --target packages >/dev/null
+    # The x86 setup and archive are the release; of the 64-bit build, only its setup.
+    while read -r name; do
+      [ "$preset" = win64 ] && [[ "$name" == *portable* ]] && continue
+      cp "$root/$preset/$name" "$out/"
+    done <"$root/$preset/packages.txt"
+  done
+  (cd "$out" && sha256sum -- pellarine-* >SHA256SUMS)
+}
+
+echo "Building the release of $(git log -1 --format='%h (%ci)') ..."
+build_release build/release/first "$out"
+if [ "$twice" = yes ]; then
+  echo "... and once more, in another build folder"
+  build_release build/release/second build/release/second-dist
+  if ! diff -r "$out" build/release/second-dist >/dev/null; then
+    echo "release.sh: two builds of one commit differ:" >&2
+    (cd build/release/second-dist && sha256sum -c "$OLDPWD/$out/SHA256SUMS") >&2 || true
+    exit 1
+  fi
+  echo "Two builds gave the same bytes."
+fi
+cd "$out"
 for f in *; do printf '%10d  %s\n' "$(stat -c %s "$f")" "$f"; done
-sha256sum -- *
+cat SHA256SUMS

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the portable core natively (ASan + UBSan), then the
 # Windows builds' tests under Wine, each in a prefix of its own: the 32-bit build (the release) and
-# the 64-bit build. Ends with "N passed, N failed" (", N skipped" when some could not run here).
+# the 64-bit build; last the release, built twice from the last commit, must give the same bytes
+# (tools/release.sh --check; skipped while the working tree has changes). Ends with "N passed,
+# N failed" (", N skipped" when some could not run here).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 started=$(date +%s)
@@ -63,6 +65,17 @@ if why=$(why_no_32bit_wine); then
   echo "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!"
 else
   wine_tests win32
+fi
+
+echo "== the release built twice: the same bytes"
+if [ -n "$(git status --porcelain 2>/dev/null)" ]; then
+  skipped=$((skipped + 1))
+  echo "!!! SKIPPED: the release is built from commits only, and this working tree has changes."
+  echo "!!! Commit them and run tools/test.sh (or tools/release.sh --check) again."
+elif bash tools/release.sh --check >"$logs/release.log" 2>&1; then
+  passed=$((passed + 1)); tail -n 5 "$logs/release.log"
+else
+  failed=$((failed + 1)); tail -n 20 "$logs/release.log"; echo "FAILED: the release"
 fi
 
 echo "(all of it took $(( ($(date +%s) - started) / 60 )) min $(( ($(date +%s) - started) % 60 )) s)"

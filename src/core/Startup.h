@@ -9,12 +9,10 @@
 #include <string_view>
 
 #include "core/LanguageCode.h"
+#include "core/Version.h"  // kVersionMajor, kVersionMinor, kVersionRevision (made by the build)
 
 namespace pellarine {
 
-inline constexpr int kVersionMajor = 2;
-inline constexpr int kVersionMinor = 0;
-inline constexpr int kVersionRevision = 8;
 inline constexpr std::uint8_t kNoLanguage = 255;
 
 inline constexpr std::array<std::wstring_view, 6> kLanguageCodes = {

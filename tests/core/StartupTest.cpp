@@ -5,6 +5,7 @@
 #include "core/SharedState.h"
 #include "core/Startup.h"
 #include "host/HostServices.h"
+#include "support/ExpectedVersion.h"
 #include "support/TestFolder.h"
 
 namespace pellarine {
@@ -51,7 +52,7 @@ TEST_F(StartupTest, LoadsTheLanguageFileAndReadsTheUruFolders) {
     EXPECT_EQ(State().UruFolder, L"C:\\Uru");
     EXPECT_EQ(State().AlternativeUruFolder, L"D:\\Uru Live");
     EXPECT_TRUE(State().MystFolder.empty()) << "the Myst IV folder is read later, with the selections";
-    EXPECT_EQ(VersionLabelText(), L"Version 2.0.08 - by Dravik");
+    EXPECT_EQ(VersionLabelText(), std::wstring(L"Version ") + test::kExpectedVersionLabelNumber + L" - by Dravik");
 }
 
 TEST_F(StartupTest, AnUnusableLanguageFileShowsTheBilingualMessageAndEnds) {
@@ -220,7 +221,7 @@ TEST_F(StartupTest, VersionNumbersShowTheRevisionWithTwoDigits) {
     EXPECT_EQ(VersionNumberText(2, 0, 0), L"2.0.00");
     EXPECT_EQ(VersionNumberText(2, 0, 123), L"2.0.123");
     EXPECT_EQ(VersionNumberText(10, 12, 45), L"10.12.45");
-    EXPECT_EQ(VersionLabelText(), std::wstring(kMissingText) + L" 2.0.08 - by Dravik");
+    EXPECT_EQ(VersionLabelText(), std::wstring(kMissingText) + L" " + test::kExpectedVersionLabelNumber + L" - by Dravik");
 }
 
 }  // namespace

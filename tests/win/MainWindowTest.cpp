@@ -18,6 +18,7 @@
 #include "core/Startup.h"
 #include "platform/Win32Launcher.h"
 #include "platform/Win32Services.h"
+#include "support/ExpectedVersion.h"
 #include "support/GameKeys.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
@@ -177,7 +178,7 @@ TEST_F(MainWindowTest, StartUpSelectsLanguagesAndTabsAndHidesTabsOfMissingGames)
         EXPECT_EQ(testing::OnScreen(window.Get(L"cmdRunUru", 0)), c.tab == 1);
         EXPECT_EQ(testing::OnScreen(window.Get(L"cmdRunMyst")), c.tab == 2);
         EXPECT_EQ(testing::OnScreen(window.Get(L"txtSavegamePath")), c.tab == 3);
-        EXPECT_EQ(window.Get(L"lblVersion").Text().find(TextOf("main_label_version") + L" 2.0.08 - "), 0u);
+        EXPECT_EQ(window.Get(L"lblVersion").Text().find(TextOf("main_label_version") + L" " + test::kExpectedVersionLabelNumber + L" - "), 0u);
         EXPECT_TRUE(window.IsShown());
         window_.reset();
     }
@@ -263,7 +264,7 @@ TEST_F(MainWindowTest, MissingKeysShowTheMissingTextAndTheWindowStillOpens) {
     EXPECT_EQ(window.Get(L"cmdRunMyst").Text(), missing);
     EXPECT_EQ(window.Get(L"optLanguage", 5).Text(), missing);
     EXPECT_EQ(window.Get(L"lblWelcome").Text().find(missing + L"Pellarine is made by"), 0u);
-    EXPECT_EQ(window.Get(L"lblVersion").Text().find(missing + L" 2.0.08 - "), 0u);
+    EXPECT_EQ(window.Get(L"lblVersion").Text().find(missing + L" " + test::kExpectedVersionLabelNumber + L" - "), 0u);
     EXPECT_TRUE(window.IsShown());
 }
 

@@ -2,10 +2,12 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 #include "core/Startup.h"
 #include "platform/Win32Process.h"
+#include "support/ExpectedVersion.h"
 
 namespace pellarine {
 namespace {
@@ -13,7 +15,9 @@ namespace {
 // The program as the build leaves it: pellarine.exe with its version resource, Language.ini beside it.
 const std::wstring kProgramFolder = win32::ExecutableFolder() + L"\\..\\src\\windows";
 
-TEST(ProgramFiles, TheVersionResourceMatchesTheVersionTheProgramShows) {
+// The numbers, the texts and the manifest all come from the project version: a version bump that
+// missed one of them shows here.
+TEST(ProgramFiles, TheVersionResourceAndManifestCarryTheProjectVersion) {
     const std::wstring program = kProgramFolder + L"\\pellarine.exe";
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeW(program.c_str(), &ignored);
@@ -23,11 +27,32 @@ TEST(ProgramFiles, TheVersionResourceMatchesTheVersionTheProgramShows) {
     VS_FIXEDFILEINFO* info = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length));
-    EXPECT_EQ(HIWORD(info->dwFileVersionMS), static_cast<WORD>(kVersionMajor));
-    EXPECT_EQ(LOWORD(info->dwFileVersionMS), static_cast<WORD>(kVersionMinor));
-    EXPECT_EQ(HIWORD(info->dwFileVersionLS), static_cast<WORD>(kVersionRevision));
-    EXPECT_EQ(HIWORD(info->dwProductVersionMS), static_cast<WORD>(kVersionMajor));
-    EXPECT_EQ(HIWORD(info->dwProductVersionLS), static_cast<WORD>(kVersionRevision));
+    const std::wstring numbers = std::to_wstring(HIWORD(info->dwFileVersionMS)) + L"." +
+                                 std::to_wstring(LOWORD(info->dwFileVersionMS)) + L"." +
+                                 std::to_wstring(HIWORD(info->dwFileVersionLS));
+    EXPECT_EQ(numbers, test::kExpectedVersionText);
+    EXPECT_EQ(LOWORD(info->dwFileVersionLS), 0);
+    EXPECT_EQ(info->dwProductVersionMS, info->dwFileVersionMS);
+    EXPECT_EQ(info->dwProductVersionLS, info->dwFileVersionLS);
+    EXPECT_EQ(VersionNumberText(HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS), HIWORD(info->dwFileVersionLS)),
+              test::kExpectedVersionLabelNumber);
+    for (const wchar_t* name : {L"FileVersion", L"ProductVersion"}) {
+        wchar_t* text = nullptr;
+        const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+        ASSERT_TRUE(VerQueryValueW(data.data(), path.c_str(), reinterpret_cast<void**>(&text), &length)) << "no " << name;
+        EXPECT_EQ(std::wstring(text), test::kExpectedVersionText) << name;
+    }
+
+    HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(module, nullptr);
+    HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    ASSERT_NE(resource, nullptr) << "no manifest";
+    const char* manifest = static_cast<const char*>(LockResource(LoadResource(module, resource)));
+    const std::string text(manifest, SizeofResource(module, resource));
+    FreeLibrary(module);
+    std::string expected = "name=\"Dravik.Pellarine\" version=\"";
+    for (const wchar_t* c = test::kExpectedVersionText; *c; ++c) expected += static_cast<char>(*c);
+    EXPECT_NE(text.find(expected + ".0\""), std::string::npos) << text;
 }
 
 TEST(ProgramFiles, LanguageIniSitsNextToTheProgram) {

@@ -11,6 +11,7 @@
 #include "core/Startup.h"
 #include "platform/Win32Services.h"
 #include "support/BoxWatcher.h"
+#include "support/ExpectedVersion.h"
 #include "support/GameKeys.h"
 #include "support/SourceFiles.h"
 #include "support/TestFolder.h"
@@ -89,7 +90,7 @@ TEST_F(Win32StartupTest, DiscoversGamesLanguagesAndEditionFromRealFoldersAndRegi
     EXPECT_FALSE(selections.hideMystTab);
     // French's data.m4b is hidden, so French does not count; a file named "spanish" is no folder.
     EXPECT_EQ(selections.mystOptionEnabled, (std::array<bool, 6>{true, true, false, false, false, false}));
-    EXPECT_EQ(VersionLabelText(), L"Version 2.0.08 - by Dravik");
+    EXPECT_EQ(VersionLabelText(), std::wstring(L"Version ") + test::kExpectedVersionLabelNumber + L" - by Dravik");
 }
 
 // Also run under code page 932 (tests/CMakeLists.txt), which has no "ì".

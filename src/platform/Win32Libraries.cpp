@@ -45,6 +45,10 @@ void* LoadSystemLibrary(const wchar_t* name) {
     return module;
 }
 
+void* SystemFunctionAddress(const wchar_t* library, const char* name) {
+    return Lookup<void*>(static_cast<HMODULE>(LoadSystemLibrary(library)), name);
+}
+
 bool UnthemeWindow(void* window) {
     using SetWindowThemeFunction = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
     static const SetWindowThemeFunction setWindowTheme =

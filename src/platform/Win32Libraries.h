@@ -14,6 +14,16 @@ void LoadLibrariesFromSystemFolderOnly();
 // A system DLL ("uxtheme.dll") loaded from the system folder alone; nullptr when it is not there.
 void* LoadSystemLibrary(const wchar_t* name);
 
+// A function of a system DLL, loaded from the system folder on the first use; nullptr when either
+// is missing. The shell, the common dialogs and COM come this way: not imported, they cost nothing
+// at start (under Wine each adds more to the start than the whole window), and most runs never
+// need them. Use: SystemFunction<decltype(&ShellExecuteW)>(L"shell32.dll", "ShellExecuteW").
+void* SystemFunctionAddress(const wchar_t* library, const char* name);
+template <class Function>
+Function SystemFunction(const wchar_t* library, const char* name) {
+    return reinterpret_cast<Function>(SystemFunctionAddress(library, name));
+}
+
 // Turns the visual theme off for one window (SetWindowTheme(window, "", "")). UxTheme is loaded at
 // run time: without it nothing happens, and false is returned.
 bool UnthemeWindow(void* window);

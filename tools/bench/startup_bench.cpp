@@ -1,9 +1,9 @@
-// Start-up benchmark: the time from starting a program to its first visible window, for
-// pellarine.exe and for a minimal Win32 program that shows one window, both in this run, under the
-// same Wine. Each is started several times, alternating; the report gives each program's median
-// wall-clock time and mean processor time, and their ratios to the minimal program's. Further
-// programs (other builds of pellarine.exe) can be measured in the same run. A benchmark, not a
-// test: it passes or fails nothing.
+// Start-up benchmark: the time from starting a program to its first visible window, and on to its
+// first wait for input (the window drawn), for pellarine.exe and for a minimal Win32 program that
+// shows one window, both in this run, under the same Wine. Each is started several times,
+// alternating; the report gives each program's median times and mean processor time, and their
+// ratios to the minimal program's. Further programs (other builds of pellarine.exe) can be measured
+// in the same run. A benchmark, not a test: it passes or fails nothing.
 //
 //   startup_bench.exe PELLARINE_EXE MINIMAL_EXE [ROUNDS [OTHER_EXE...]]
 #include <windows.h>
@@ -34,8 +34,9 @@ BOOL CALLBACK FindVisible(HWND window, LPARAM parameter) {
 }
 
 struct Timing {
-    double wallMs = -1;  // from CreateProcess to the first visible top-level window
-    double cpuMs = -1;   // processor time the program itself used up to then (less hurt by a busy machine)
+    double wallMs = -1;   // from CreateProcess to the first visible top-level window
+    double readyMs = -1;  // ... to the first wait for input after it (the window drawn, the program idle)
+    double cpuMs = -1;    // processor time the program itself used up to the idle (less hurt by a busy machine)
 };
 
 // The head of an entry of NtQuerySystemInformation(SystemProcessInformation), as far as needed.
@@ -81,7 +82,8 @@ double ProcessorMilliseconds(DWORD processId) {
     }
 }
 
-// Starts the program, waits for its first visible top-level window (at most 60 seconds) and ends
+// Starts the program, waits for its first visible top-level window (at most 60 seconds), then for
+// it to wait for input (WaitForInputIdle: the window is drawn and nothing more is queued), and ends
 // the process again (by its handle).
 Timing TimeToWindow(const std::wstring& program) {
     std::wstring commandLine = L"\"" + program + L"\"";
@@ -105,7 +107,11 @@ Timing TimeToWindow(const std::wstring& program) {
         const double ms = 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) / frequency.QuadPart;
         if (search.found) {
             timing.wallMs = ms;
-            timing.cpuMs = ProcessorMilliseconds(process.dwProcessId);
+            if (WaitForInputIdle(process.hProcess, 60000) == 0) {
+                QueryPerformanceCounter(&now);
+                timing.readyMs = 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) / frequency.QuadPart;
+                timing.cpuMs = ProcessorMilliseconds(process.dwProcessId);
+            }
             break;
         }
         if (ms > 60000 || WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) break;
@@ -138,7 +144,7 @@ std::wstring FileName(const std::wstring& path) { return path.substr(path.find_l
 struct Program {
     std::wstring path;
     std::wstring label;
-    std::vector<double> wall, cpu;
+    std::vector<double> wall, ready, cpu;
 };
 
 }  // namespace
@@ -150,24 +156,31 @@ int wmain(int argc, wchar_t** argv) {
     }
     const int rounds = argc > 3 ? std::max(1, _wtoi(argv[3])) : 7;
     // The baseline first; further programs (other builds, to compare) after pellarine.exe.
-    std::vector<Program> programs{{argv[2], L"minimal Win32 window", {}, {}}, {argv[1], L"pellarine.exe", {}, {}}};
-    for (int i = 4; i < argc; ++i) programs.push_back({argv[i], FileName(argv[i]), {}, {}});
+    std::vector<Program> programs{{argv[2], L"minimal Win32 window", {}, {}, {}},
+                                  {argv[1], L"pellarine.exe", {}, {}, {}}};
+    for (int i = 4; i < argc; ++i) programs.push_back({argv[i], FileName(argv[i]), {}, {}, {}});
     for (Program& program : programs) TimeToWindow(program.path);  // warm the file cache and Wine
     for (int round = 0; round < rounds; ++round) {
         for (Program& program : programs) {
             const Timing timing = TimeToWindow(program.path);
-            if (timing.wallMs < 0) return 1;
+            if (timing.wallMs < 0 || timing.readyMs < 0) return 1;
             program.wall.push_back(timing.wallMs);
+            program.ready.push_back(timing.readyMs);
             program.cpu.push_back(timing.cpuMs);
         }
     }
     const double baseWall = Median(programs[0].wall);
+    const double baseReady = Median(programs[0].ready);
     const double baseCpu = Mean(programs[0].cpu);
-    std::wprintf(L"start to visible window, %d runs each   wall clock (median)   processor (mean)\n", rounds);
+    std::wprintf(L"from start, %d runs each   to a visible window    to idle, window drawn   processor to idle\n"
+                 L"                         (median)               (median)                (mean)\n",
+                 rounds);
     for (const Program& program : programs) {
         const double wall = Median(program.wall);
+        const double ready = Median(program.ready);
         const double cpu = Mean(program.cpu);
-        std::wprintf(L"  %-34.34ls %8.1f ms  x%5.2f", program.label.c_str(), wall, wall / baseWall);
+        std::wprintf(L"  %-22.22ls %8.1f ms  x%5.2f   %8.1f ms  x%5.2f", program.label.c_str(), wall, wall / baseWall,
+                     ready, ready / baseReady);
         if (cpu >= 0 && baseCpu > 0) std::wprintf(L"  %8.1f ms  x%5.2f\n", cpu, cpu / baseCpu);
         else std::wprintf(L"  not measured\n");
     }

@@ -152,7 +152,9 @@ Status Form::CreateControl(Control& c) {
                      .dpiY = dpiY_};
     NativeControl& native = c.Native();
     if (c.Kind() == ControlKind::Picture && c.Picture().kind != PictureKind::None) {
-        native.picture = LoadPicture(c.Picture(), area);
+        // A picture not shown yet is loaded when it is first painted (ControlPainting.cpp).
+        if (c.IsShown()) native.picture = LoadPicture(c.Picture(), area);
+        else MeasurePicture(c.Picture(), area);
     }
 
     const NativeClass type = ClassFor(c.Kind());

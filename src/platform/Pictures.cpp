@@ -57,16 +57,17 @@ void MeasureBitmapResource(int id, PictureArea& area) {
     SetBitmapArea(width, height, area);
 }
 
-// Its header gives the size in its own units per inch; with `convert`, the records become the
-// picture, otherwise only the area is set.
-win32::UniqueEnhMetafile ReadMetafileResource(int id, PictureArea& area, bool convert) {
+enum class MetafileRead { SizeOnly, Whole };
+
+// Its header gives the size in its own units per inch; read whole, the records become the picture.
+win32::UniqueEnhMetafile ReadMetafileResource(int id, PictureArea& area, MetafileRead read) {
     const std::span<const std::uint8_t> file = ResourceBytes(id, MAKEINTRESOURCEW(kRawDataType));
     const auto header = ReadPlaceableMetafileHeader(file);
     if (!header) return {};
     const int inch = header->unitsPerInch;
     area.width = MulDiv(header->Width(), area.dpiX, inch) + area.border;
     area.height = MulDiv(header->Height(), area.dpiY, inch) + area.border;
-    if (!convert) return {};
+    if (read == MetafileRead::SizeOnly) return {};
     const METAFILEPICT picture{MM_ANISOTROPIC, MulDiv(header->Width(), 2540, inch),
                                MulDiv(header->Height(), 2540, inch), nullptr};
     const std::span<const std::uint8_t> records = PlaceableMetafileRecords(file);
@@ -85,7 +86,7 @@ LoadedPicture LoadPicture(PictureRef ref, PictureArea& area) {
             picture.icon.Reset(static_cast<HICON>(LoadImageW(Module(), MAKEINTRESOURCEW(ref.resourceId), IMAGE_ICON,
                                                              area.width - area.border, area.height - area.border, 0)));
             break;
-        case PictureKind::Metafile: picture.metafile = ReadMetafileResource(ref.resourceId, area, true); break;
+        case PictureKind::Metafile: picture.metafile = ReadMetafileResource(ref.resourceId, area, MetafileRead::Whole); break;
         case PictureKind::None: break;
     }
     return picture;
@@ -94,7 +95,7 @@ LoadedPicture LoadPicture(PictureRef ref, PictureArea& area) {
 void MeasurePicture(PictureRef ref, PictureArea& area) {
     switch (ref.kind) {
         case PictureKind::Bitmap: MeasureBitmapResource(ref.resourceId, area); break;
-        case PictureKind::Metafile: ReadMetafileResource(ref.resourceId, area, false); break;
+        case PictureKind::Metafile: ReadMetafileResource(ref.resourceId, area, MetafileRead::SizeOnly); break;
         case PictureKind::Icon:
         case PictureKind::None: break;
     }

@@ -1,7 +1,11 @@
 #include "platform/Control.h"
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include <algorithm>
 
+#include "core/TabStripGeometry.h"
 #include "platform/ControlInput.h"
 #include "platform/ControlPainting.h"
 #include "platform/NativeParts.h"
@@ -176,6 +180,11 @@ void Control::SetTabCaption(int tab, std::wstring_view caption) {
     RebuildTabStrip(*this);
 }
 
+void Control::SetTabCaptions(const std::vector<std::wstring>& captions) {
+    for (std::size_t tab = 0; tab < captions.size() && tab < tabCaptions_.size(); ++tab) tabCaptions_[tab] = captions[tab];
+    RebuildTabStrip(*this);
+}
+
 std::wstring Control::TabCaption(int tab) const {
     if (tab < 0 || tab >= static_cast<int>(tabCaptions_.size())) return {};
     return tabCaptions_[static_cast<std::size_t>(tab)];
@@ -185,7 +194,10 @@ void Control::SetCurrentTab(int tab) {
     if (tab < 0 || tab >= static_cast<int>(tabCaptions_.size())) return;
     const int previous = currentTab_;
     currentTab_ = tab;
-    RebuildTabStrip(*this);
+    // The tab the strip already shows selected needs no new strip.
+    const bool selected = tab == previous && native_->window &&
+                          SendMessageW(native_->window, TCM_GETCURSEL, 0, 0) == PositionOfPage(tabVisible_, tab).value_or(-1);
+    if (!selected) RebuildTabStrip(*this);
     form_.UpdateVisibility();
     if (tab != previous && onTabClick) onTabClick(previous);
 }

@@ -80,6 +80,8 @@ public:
 
     // Tab control: pages are addressed by their indices whether or not their tabs are shown.
     void SetTabCaption(int tab, std::wstring_view caption);
+    // The captions of tabs 0, 1, ... at once: the strip is built again once, not once per tab.
+    void SetTabCaptions(const std::vector<std::wstring>& captions);
     std::wstring TabCaption(int tab) const;
     int CurrentTab() const { return currentTab_; }
     void SetCurrentTab(int tab);  // a change raises onTabClick, as the user's change does

@@ -93,11 +93,18 @@ void PaintFrame(HDC dc, const Control& c, const RECT& rect) {
 void PaintPicture(HDC dc, const Control& c, const RECT& rect) {
     PaintBackdrop(dc, c);
     RECT inside = rect;
-    if (c.BorderStyle() == Border::Single) {
+    const int border = c.BorderStyle() == Border::Single ? 2 : 0;
+    if (border) {
         FrameRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         InflateRect(&inside, -1, -1);
     }
-    DrawPicture(dc, c.Native().picture, inside);
+    NativeControl& native = c.Native();
+    if (native.picture.kind == PictureKind::None && c.Picture().kind != PictureKind::None) {
+        // Not shown when the window was made (Form::CreateControl): loaded for the place it has.
+        PictureArea area{.width = rect.right - rect.left, .height = rect.bottom - rect.top, .border = border};
+        native.picture = LoadPicture(c.Picture(), area);
+    }
+    DrawPicture(dc, native.picture, inside);
 }
 
 void PaintPictureBox(HDC dc, const Control& c, const RECT& rect) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/CommonFunctions.h"
+#include "platform/Win32Libraries.h"
 
 namespace pellarine::win32 {
 namespace {
@@ -17,15 +18,27 @@ constexpr DWORD kPathBuffer = 32768;
 // The file-name box starts out as this many blanks, as it always has.
 constexpr std::size_t kBlankFileName = 254;
 
+// The shell, COM and the common dialogs are loaded when a dialog is first opened, not at start
+// (platform/Win32Libraries.h).
+template <class Function>
+Function Shell(const char* name) {
+    return SystemFunction<Function>(L"shell32.dll", name);
+}
+template <class Function>
+Function Com(const char* name) {
+    return SystemFunction<Function>(L"ole32.dll", name);
+}
+
 using GetPathFromIdListEx = BOOL(WINAPI*)(PCIDLIST_ABSOLUTE, PWSTR, DWORD, GPFIDL_FLAGS);
 
 // The folder's path; longer than MAX_PATH where the platform offers the extended call.
 std::wstring PathOfItemList(PCIDLIST_ABSOLUTE items) {
     std::vector<wchar_t> buffer(kPathBuffer, L'\0');
-    const auto extended = reinterpret_cast<GetPathFromIdListEx>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"shell32.dll"), "SHGetPathFromIDListEx")));
+    const auto extended = Shell<GetPathFromIdListEx>("SHGetPathFromIDListEx");
+    const auto plain = Shell<decltype(&SHGetPathFromIDListW)>("SHGetPathFromIDListW");
     const BOOL found = extended != nullptr ? extended(items, buffer.data(), kPathBuffer, GPFIDL_DEFAULT)
-                                           : SHGetPathFromIDListW(items, buffer.data());
+                       : plain != nullptr  ? plain(items, buffer.data())
+                                           : FALSE;
     if (!found) return {};
     return CutAtFirst(std::wstring_view(buffer.data(), buffer.size()), std::wstring(1, L'\0'));
 }
@@ -39,7 +52,12 @@ std::wstring TrimBlanks(const std::wstring& text) {
 }  // namespace
 
 std::wstring BrowseForFolder(const std::wstring& prompt) {
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const auto initialize = Com<decltype(&CoInitializeEx)>("CoInitializeEx");
+    const auto uninitialize = Com<decltype(&CoUninitialize)>("CoUninitialize");
+    const auto freeMemory = Com<decltype(&CoTaskMemFree)>("CoTaskMemFree");
+    const auto browse = Shell<decltype(&SHBrowseForFolderW)>("SHBrowseForFolderW");
+    if (!initialize || !uninitialize || !freeMemory || !browse) return {};
+    const HRESULT com = initialize(nullptr, COINIT_APARTMENTTHREADED);
     BROWSEINFOW info{};
     info.hwndOwner = GetActiveWindow();
     info.pidlRoot = nullptr;
@@ -47,11 +65,11 @@ std::wstring BrowseForFolder(const std::wstring& prompt) {
     info.lpszTitle = prompt.c_str();
     info.ulFlags = BIF_RETURNONLYFSDIRS;
     std::wstring path;
-    if (PIDLIST_ABSOLUTE items = SHBrowseForFolderW(&info)) {
+    if (PIDLIST_ABSOLUTE items = browse(&info)) {
         path = PathOfItemList(items);
-        CoTaskMemFree(items);
+        freeMemory(items);
     }
-    if (SUCCEEDED(com)) CoUninitialize();
+    if (SUCCEEDED(com)) uninitialize();
     return path;
 }
 
@@ -76,7 +94,8 @@ std::wstring ShowOpenFileDialog(HWND owner, const std::wstring& title, const std
     dialog.lpstrInitialDir = initialFolder.c_str();
     dialog.lpstrTitle = title.c_str();
     dialog.Flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_LONGNAMES;
-    if (!GetOpenFileNameW(&dialog)) return {};
+    const auto open = SystemFunction<decltype(&GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
+    if (!open || !open(&dialog)) return {};
     return TrimBlanks(CutAtFirst(std::wstring_view(file.data(), file.size()), std::wstring(1, L'\0')));
 }
 

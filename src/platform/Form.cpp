@@ -90,7 +90,9 @@ Status Form::Create(const FormSpec& spec, std::span<const ControlSpec> table, Fo
 }
 
 // The table in focus order (controls that never take part last, in table order), created in one
-// loop, then stacked and shown as their containers and pages say.
+// loop, then stacked and shown as their containers and pages say. The windows are made from the top
+// of the stack down: the system puts each new child window beneath its siblings, so they already
+// stand as they should and need not be moved one by one.
 Status Form::CreateControls(std::span<const ControlSpec> table) {
     std::vector<const ControlSpec*> ordered;
     for (const ControlSpec& row : table) ordered.push_back(&row);
@@ -101,8 +103,9 @@ Status Form::CreateControls(std::span<const ControlSpec> table) {
     for (std::size_t i = 0; i < ordered.size(); ++i) {
         if (!ordered[i]->container.empty()) controls_[i]->container_ = FindControl(ordered[i]->container);
     }
-    for (auto& c : controls_) {
-        if (Status created = CreateControl(*c); !created) return created;
+    ComputeStackingOrder();
+    for (auto c = zOrder_.rbegin(); c != zOrder_.rend(); ++c) {
+        if (Status created = CreateControl(**c); !created) return created;
     }
     for (const ControlSpec* row : ordered) {
         if (row->isDefault) SetDefaultButton(FindControl(row->name, row->index));
@@ -157,7 +160,9 @@ Status Form::CreateControl(Control& c) {
                      .dpiY = dpiY_};
     NativeControl& native = c.Native();
     if (c.Kind() == ControlKind::Picture && c.Picture().kind != PictureKind::None) {
-        native.picture = LoadPicture(c.Picture(), area);
+        // A picture not shown yet is loaded when it is first painted (ControlPainting.cpp).
+        if (c.IsShown()) native.picture = LoadPicture(c.Picture(), area);
+        else MeasurePicture(c.Picture(), area);
     }
 
     const NativeClass type = ClassFor(c.Kind());
@@ -189,12 +194,39 @@ Status Form::CreateControl(Control& c) {
     return Status::Ok();
 }
 
-// The stacking rule is the core's (core/ZOrder.h); the native windows follow it.
-void Form::ApplyStackingOrder() {
+// The stacking rule is the core's (core/ZOrder.h).
+void Form::ComputeStackingOrder() {
     std::vector<StackedControl> stack;
     for (auto& c : controls_) stack.push_back({c->Container() ? IndexOf(*c->Container()) : -1, c->InFront()});
     zOrder_.clear();
     for (std::size_t index : pellarine::StackingOrder(stack)) zOrder_.push_back(controls_[index].get());
+}
+
+namespace {
+
+struct ChildWindows {
+    HWND parent;
+    std::vector<HWND> topDown;
+};
+
+BOOL CALLBACK CollectChildWindow(HWND window, LPARAM parameter) {
+    auto* children = reinterpret_cast<ChildWindows*>(parameter);
+    if (GetParent(window) == children->parent) children->topDown.push_back(window);
+    return TRUE;
+}
+
+}  // namespace
+
+// The native windows follow the stacking order; those that already stand so are left alone.
+void Form::ApplyStackingOrder() {
+    ComputeStackingOrder();
+    ChildWindows children{native_->window, {}};
+    EnumChildWindows(native_->window, CollectChildWindow, reinterpret_cast<LPARAM>(&children));
+    std::vector<HWND> wanted;
+    for (auto c = zOrder_.rbegin(); c != zOrder_.rend(); ++c) {
+        if (const HWND window = WindowOf(**c)) wanted.push_back(window);
+    }
+    if (children.topDown == wanted) return;
     for (Control* c : zOrder_) {
         if (const HWND window = WindowOf(*c)) {
             SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

@@ -100,6 +100,7 @@ protected:
 private:
     Status CreateControls(std::span<const ControlSpec> table);
     Status CreateControl(Control& control);
+    void ComputeStackingOrder();
     void ApplyStackingOrder();
     void ReleaseControls();
     int IndexOf(const Control& control) const;  // its place in controls_, -1 for none
@@ -110,7 +111,7 @@ private:
     bool modal_ = false;
     Color backColor_ = SystemColor(kColorButtonFace);
     int dpiX_ = 96, dpiY_ = 96;
-    std::vector<std::unique_ptr<Control>> controls_;  // in focus order (creation order)
+    std::vector<std::unique_ptr<Control>> controls_;  // in focus order
     std::vector<Control*> zOrder_;                    // bottom to top
     Control* defaultButton_ = nullptr;
 };

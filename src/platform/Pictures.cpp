@@ -1,6 +1,7 @@
 #include "platform/Pictures.h"
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "core/PlaceableMetafile.h"
@@ -13,31 +14,63 @@ constexpr WORD kRawDataType = 10;
 
 HINSTANCE Module() { return GetModuleHandleW(nullptr); }
 
+// The bytes of a resource; empty when there is none.
+std::span<const std::uint8_t> ResourceBytes(int id, const wchar_t* type) {
+    HRSRC found = FindResourceW(Module(), MAKEINTRESOURCEW(id), type);
+    HGLOBAL loaded = found ? LoadResource(Module(), found) : nullptr;
+    const auto* bytes = loaded ? static_cast<const std::uint8_t*>(LockResource(loaded)) : nullptr;
+    return {bytes, bytes ? SizeofResource(Module(), found) : 0};
+}
+
+// A bitmap is shown at its own size, which grows with the screen's dots per inch like the layout.
+void SetBitmapArea(int width, int height, PictureArea& area) {
+    area.width = MulDiv(width, area.dpiX, 96) + area.border;
+    area.height = MulDiv(height, area.dpiY, 96) + area.border;
+}
+
 win32::UniqueBitmap LoadBitmapResource(int id, PictureArea& area) {
     win32::UniqueBitmap bitmap(static_cast<HBITMAP>(
         LoadImageW(Module(), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     BITMAP info{};
     if (bitmap) GetObjectW(bitmap.Get(), sizeof(info), &info);
-    // Shown at its own size, which grows with the screen's dots per inch like the layout.
-    area.width = MulDiv(info.bmWidth, area.dpiX, 96) + area.border;
-    area.height = MulDiv(info.bmHeight, area.dpiY, 96) + area.border;
+    SetBitmapArea(info.bmWidth, info.bmHeight, area);
     return bitmap;
 }
 
-win32::UniqueEnhMetafile LoadMetafileResource(int id, PictureArea& area) {
-    HRSRC found = FindResourceW(Module(), MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(kRawDataType));
-    HGLOBAL loaded = found ? LoadResource(Module(), found) : nullptr;
-    const auto* bytes = loaded ? static_cast<const std::uint8_t*>(LockResource(loaded)) : nullptr;
-    const std::span<const std::uint8_t> file(bytes, bytes ? SizeofResource(Module(), found) : 0);
+// The size from the bitmap resource's header alone, without making the bitmap.
+void MeasureBitmapResource(int id, PictureArea& area) {
+    const std::span<const std::uint8_t> bytes = ResourceBytes(id, MAKEINTRESOURCEW(2));  // RT_BITMAP
+    int width = 0, height = 0;
+    if (bytes.size() >= sizeof(BITMAPINFOHEADER)) {
+        BITMAPINFOHEADER header;
+        std::memcpy(&header, bytes.data(), sizeof(header));
+        if (header.biSize == sizeof(BITMAPCOREHEADER)) {
+            BITMAPCOREHEADER core;
+            std::memcpy(&core, bytes.data(), sizeof(core));
+            width = core.bcWidth;
+            height = core.bcHeight;
+        } else {
+            width = header.biWidth;
+            height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+        }
+    }
+    SetBitmapArea(width, height, area);
+}
+
+enum class MetafileRead { SizeOnly, Whole };
+
+// Its header gives the size in its own units per inch; read whole, the records become the picture.
+win32::UniqueEnhMetafile ReadMetafileResource(int id, PictureArea& area, MetafileRead read) {
+    const std::span<const std::uint8_t> file = ResourceBytes(id, MAKEINTRESOURCEW(kRawDataType));
     const auto header = ReadPlaceableMetafileHeader(file);
     if (!header) return {};
-    // Its header gives the size in its own units per inch.
     const int inch = header->unitsPerInch;
+    area.width = MulDiv(header->Width(), area.dpiX, inch) + area.border;
+    area.height = MulDiv(header->Height(), area.dpiY, inch) + area.border;
+    if (read == MetafileRead::SizeOnly) return {};
     const METAFILEPICT picture{MM_ANISOTROPIC, MulDiv(header->Width(), 2540, inch),
                                MulDiv(header->Height(), 2540, inch), nullptr};
     const std::span<const std::uint8_t> records = PlaceableMetafileRecords(file);
-    area.width = MulDiv(header->Width(), area.dpiX, inch) + area.border;
-    area.height = MulDiv(header->Height(), area.dpiY, inch) + area.border;
     return win32::UniqueEnhMetafile(
         SetWinMetaFileBits(static_cast<UINT>(records.size()), records.data(), nullptr, &picture));
 }
@@ -53,10 +86,19 @@ LoadedPicture LoadPicture(PictureRef ref, PictureArea& area) {
             picture.icon.Reset(static_cast<HICON>(LoadImageW(Module(), MAKEINTRESOURCEW(ref.resourceId), IMAGE_ICON,
                                                              area.width - area.border, area.height - area.border, 0)));
             break;
-        case PictureKind::Metafile: picture.metafile = LoadMetafileResource(ref.resourceId, area); break;
+        case PictureKind::Metafile: picture.metafile = ReadMetafileResource(ref.resourceId, area, MetafileRead::Whole); break;
         case PictureKind::None: break;
     }
     return picture;
+}
+
+void MeasurePicture(PictureRef ref, PictureArea& area) {
+    switch (ref.kind) {
+        case PictureKind::Bitmap: MeasureBitmapResource(ref.resourceId, area); break;
+        case PictureKind::Metafile: ReadMetafileResource(ref.resourceId, area, MetafileRead::SizeOnly); break;
+        case PictureKind::Icon:
+        case PictureKind::None: break;
+    }
 }
 
 void DrawPicture(HDC dc, const LoadedPicture& picture, const RECT& inside) {

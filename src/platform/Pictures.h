@@ -30,6 +30,8 @@ struct PictureArea {
 
 // Loads the picture `ref` names from the program's resources and sets the area it takes.
 LoadedPicture LoadPicture(PictureRef ref, PictureArea& area);
+// Sets the area as LoadPicture does, from the resource's header alone, without loading it.
+void MeasurePicture(PictureRef ref, PictureArea& area);
 
 // Draws the picture into `inside` (a bitmap stretched only when its size differs).
 void DrawPicture(HDC dc, const LoadedPicture& picture, const RECT& inside);

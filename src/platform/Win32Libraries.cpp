@@ -47,6 +47,10 @@ void* LoadSystemLibrary(const wchar_t* name) {
     return module;
 }
 
+void* SystemFunctionAddress(const wchar_t* library, const char* name) {
+    return Lookup<void*>(static_cast<HMODULE>(LoadSystemLibrary(library)), name);
+}
+
 std::intptr_t AnswerAsNativeControl(void* window, const wchar_t* nativeClass, std::uintptr_t request) {
     // Wine's oleacc has CreateStdAccessibleProxyW only as a stub that ends the process when it is
     // called. There the system's own answer stands: the window as a client object named by its text.
@@ -59,7 +63,9 @@ std::intptr_t AnswerAsNativeControl(void* window, const wchar_t* nativeClass, st
     static const auto lresultFromObject = Lookup<LresultFunction>(oleacc, "LresultFromObject");
     if (!createProxy || !lresultFromObject) return 0;
     // The answer is the proxy marshalled for the client, which takes COM on this thread.
-    thread_local const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    static const auto coInitializeEx = SystemFunction<decltype(&CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
+    if (!coInitializeEx) return 0;
+    thread_local const HRESULT com = coInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     if (FAILED(com) && com != RPC_E_CHANGED_MODE) return 0;  // a thread already in the free-threaded apartment will do
     IAccessible* accessible = nullptr;
     if (FAILED(createProxy(static_cast<HWND>(window), nativeClass, OBJID_CLIENT, __uuidof(IAccessible),

@@ -16,6 +16,16 @@ void LoadLibrariesFromSystemFolderOnly();
 // A system DLL ("uxtheme.dll") loaded from the system folder alone; nullptr when it is not there.
 void* LoadSystemLibrary(const wchar_t* name);
 
+// A function of a system DLL, loaded from the system folder on the first use; nullptr when either
+// is missing. The shell, the common dialogs and COM come this way: not imported, they cost nothing
+// at start (under Wine each adds more to the start than the whole window), and most runs never
+// need them. Use: SystemFunction<decltype(&ShellExecuteW)>(L"shell32.dll", "ShellExecuteW").
+void* SystemFunctionAddress(const wchar_t* library, const char* name);
+template <class Function>
+Function SystemFunction(const wchar_t* library, const char* name) {
+    return reinterpret_cast<Function>(SystemFunctionAddress(library, name));
+}
+
 // The answer to WM_GETOBJECT for OBJID_CLIENT of `window` that oleacc's standard proxy for the
 // native class `nativeClass` ("Static", "Button") gives: accessibility clients then see the window
 // as that control (its role from the class and the style bits, its name from the window text).

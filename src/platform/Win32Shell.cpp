@@ -3,10 +3,13 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "platform/Win32Libraries.h"
+
 namespace pellarine::win32 {
 
 void Win32Shell::OpenAddress(std::uintptr_t ownerWindow, const std::wstring& address) {
-    ShellExecuteW(reinterpret_cast<HWND>(ownerWindow), L"open", address.c_str(), L"", L"", SW_SHOWNORMAL);
+    static const auto shellExecute = SystemFunction<decltype(&ShellExecuteW)>(L"shell32.dll", "ShellExecuteW");
+    if (shellExecute) shellExecute(reinterpret_cast<HWND>(ownerWindow), L"open", address.c_str(), L"", L"", SW_SHOWNORMAL);
 }
 
 }  // namespace pellarine::win32

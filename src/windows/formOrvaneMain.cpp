@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "core/LanguageFile.h"
 #include "core/Services.h"
@@ -199,10 +200,12 @@ void formOrvaneMain::Load() {
     FindControls();
     BindHandlers();
     ui::Control& tabs = SSTab1();
-    tabs.SetTabCaption(kWelcomeTab, GetText(text::kMainTabWelcome));
-    tabs.SetTabCaption(kUruLanguageTab, L"Uru (" + GetText(text::kMainTabLang) + L")");
-    tabs.SetTabCaption(kMystLanguageTab, L"Myst IV (" + GetText(text::kMainTabLang) + L")");
-    tabs.SetTabCaption(kMystJournalTab, L"Myst IV (" + GetText(text::kMainTabJournal) + L")");
+    std::vector<std::wstring> captions(kMystJournalTab + 1);
+    captions[kWelcomeTab] = GetText(text::kMainTabWelcome);
+    captions[kUruLanguageTab] = L"Uru (" + GetText(text::kMainTabLang) + L")";
+    captions[kMystLanguageTab] = L"Myst IV (" + GetText(text::kMainTabLang) + L")";
+    captions[kMystJournalTab] = L"Myst IV (" + GetText(text::kMainTabJournal) + L")";
+    tabs.SetTabCaptions(captions);
     lblWelcome_->SetText(GetText(text::kMainLabelWelcome) + std::wstring(kCredits));
     lblWebsite_->SetText(GetText(text::kMainLabelWebsite));
     lblWebsiteLink_->SetText(kWebHost);

@@ -23,6 +23,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
 #include "windows/Application.h"
+#include "windows/ResourceIds.h"
 #include "windows/formOrvaneMain.h"
 
 namespace pellarine {
@@ -625,6 +626,53 @@ TEST_F(MainWindowTest, PicturesAreLoadedFromTheResources) {
     ReleaseDC(testing::Handle(window.Get(L"imgHeaderWelcome")), dc);
     EXPECT_EQ(border, RGB(0, 0, 0));
     EXPECT_NE(inside, GetSysColor(COLOR_BTNFACE));
+}
+
+// Pictures on pages not shown at the start take their size from the resource's header and are
+// loaded when first painted: each page's header has its bitmap's size and shows its pixels.
+TEST_F(MainWindowTest, PicturesOfPagesNotShownYetHaveTheirSizeAndAppearOnTheirPage) {
+    InstallUru();
+    InstallMyst();
+    formOrvaneMain& window = Start();
+    const int dpiX = window.TwipsToPixelsX(1440), dpiY = window.TwipsToPixelsY(1440);
+    struct Case {
+        const wchar_t* name;
+        int resource;
+        int page;  // its tab's position in the strip; -1 for a picture hidden on the welcome page
+        int border;
+    };
+    const Case cases[] = {
+        {L"imgHeaderWelcome", IDB_HEADER_WELCOME, 0, 2},    {L"imgHeaderUruLang", IDB_HEADER_URULANG, 1, 2},
+        {L"imgHeaderMyst4Lang", IDB_HEADER_MYST4LANG, 2, 2}, {L"imgHeaderMyst4Journal", IDB_HEADER_MYST4JOURNAL, 3, 2},
+        {L"imgWelcome", IDB_WELCOME_HIDDEN, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name, c.name + wcslen(c.name)));
+        HBITMAP bitmap = static_cast<HBITMAP>(
+            LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(c.resource), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+        ASSERT_NE(bitmap, nullptr);
+        BITMAP info{};
+        GetObjectW(bitmap, sizeof(info), &info);
+        const HWND picture = testing::Handle(window.Get(c.name));
+        RECT r;
+        GetClientRect(picture, &r);
+        EXPECT_EQ(r.right, MulDiv(info.bmWidth, dpiX, 96) + c.border);
+        EXPECT_EQ(r.bottom, MulDiv(info.bmHeight, dpiY, 96) + c.border);
+        if (c.page >= 0 && dpiX == 96 && dpiY == 96) {
+            testing::PickTab(window.SSTab1(), c.page);
+            UpdateWindow(testing::Handle(window));
+            HDC source = CreateCompatibleDC(nullptr);
+            HGDIOBJ old = SelectObject(source, bitmap);
+            HDC dc = GetDC(picture);
+            for (POINT at : {POINT{100, 40}, POINT{300, 90}, POINT{20, 100}}) {
+                EXPECT_EQ(GetPixel(dc, at.x + c.border / 2, at.y + c.border / 2), GetPixel(source, at.x, at.y));
+            }
+            ReleaseDC(picture, dc);
+            SelectObject(source, old);
+            DeleteDC(source);
+        }
+        DeleteObject(bitmap);
+    }
 }
 
 }  // namespace

@@ -108,8 +108,13 @@ for tab in "0 welcome" "1 urulang /urulang" "2 myst4lang /myst4lang" "3 myst4jou
   id=""
   for _ in $(seq 300); do id="$(window_id)"; [ -n "$id" ] && break; sleep 0.1; done
   if [ -z "$id" ]; then echo "the window did not appear (tab $1)"; kill "$pid" 2>/dev/null; exit 1; fi
-  sleep 1
-  import -display "$DISPLAY" -window "$id" "$shots/$name"
+  # Time to paint; on a busy machine the X server may also refuse a capture for a moment.
+  sleep 2
+  for try in 1 2 3 4 5; do
+    import -display "$DISPLAY" -window "$id" "$shots/$name" 2>/dev/null && break
+    [ "$try" = 5 ] && { echo "the screenshot of tab $1 failed"; kill "$pid" 2>/dev/null; exit 1; }
+    sleep 1
+  done
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   for _ in $(seq 100); do [ -z "$(window_id)" ] && break; sleep 0.1; done

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "core/ExtractCommand.h"
-#include "core/SavegameBuilder.h"
 #include "host/HostServices.h"
+#include "support/SavegameBuilder.h"
 #include "JournalTestSupport.h"
 
 namespace pellarine {

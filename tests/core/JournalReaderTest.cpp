@@ -5,10 +5,10 @@
 
 #include "core/CodePage.h"
 #include "core/JournalReader.h"
-#include "core/MemoryFile.h"
-#include "core/SavegameBuilder.h"
 #include "host/HostFileSystem.h"
 #include "host/HostServices.h"
+#include "support/MemoryFile.h"
+#include "support/SavegameBuilder.h"
 #include "JournalTestSupport.h"
 
 namespace pellarine {

@@ -12,7 +12,7 @@
 #include "core/SharedState.h"
 #include "platform/Win32Services.h"
 #include "support/TestFolder.h"
-#include "win/WindowDriver.h"
+#include "support/WindowDriver.h"
 #include "windows/Application.h"
 #include "windows/formOrvaneMain.h"
 

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "WindowDriver.h"
 #include "core/LanguageFile.h"
 #include "core/RegistryKeys.h"
 #include "core/Services.h"
@@ -26,6 +25,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/SourceFiles.h"
 #include "support/TestFolder.h"
+#include "support/WindowDriver.h"
 #include "windows/Application.h"
 #include "windows/formOrvaneMain.h"
 

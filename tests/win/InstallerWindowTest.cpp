@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "WindowDriver.h"
 #include "core/LanguageFile.h"
 #include "core/LanguageInstaller.h"
 #include "core/ProgressBar.h"
@@ -27,6 +26,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestFolder.h"
+#include "support/WindowDriver.h"
 #include "windows/Application.h"
 #include "windows/formOrvaneConfig.h"
 #include "windows/formOrvaneMain.h"

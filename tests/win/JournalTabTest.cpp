@@ -11,16 +11,16 @@
 #include <utility>
 #include <vector>
 
-#include "WindowDriver.h"
 #include "core/LanguageFile.h"
-#include "core/SavegameBuilder.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
 #include "core/Startup.h"
 #include "platform/Win32Services.h"
 #include "support/DialogDriver.h"
 #include "support/MainWindowFixture.h"
+#include "support/SavegameBuilder.h"
 #include "support/TestFolder.h"
+#include "support/WindowDriver.h"
 #include "windows/Application.h"
 #include "windows/formOrvaneConfig.h"
 #include "windows/formOrvaneMain.h"

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "WindowDriver.h"
 #include "core/LanguageFile.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
@@ -21,6 +20,7 @@
 #include "support/GameKeys.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
+#include "support/WindowDriver.h"
 #include "windows/Application.h"
 #include "windows/formOrvaneMain.h"
 

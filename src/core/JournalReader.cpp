@@ -396,22 +396,6 @@ std::vector<std::wstring> SurveyPageFiles(std::unique_ptr<ReadableFile> savegame
     return names;
 }
 
-Status WriteJournalFile(std::string_view content, const std::wstring& folder, std::int32_t pageNumber,
-                        const FileNamePattern& pattern) {
-    Status why = Status::Ok();
-    std::unique_ptr<WritableFile> out =
-        CurrentServices().files->CreateForWriting(PageFilePath(folder, pageNumber, pattern), why);
-    if (!out) return why;
-    out->SkipFlushOnClose();
-    const Status written = out->Write(content.data(), content.size());
-    const Status closed = out->Close();
-    out.reset();
-    if (!written || !closed) {
-        CurrentServices().files->DeletePath(PageFilePath(folder, pageNumber, pattern), ListingScope::FilesOnly);
-    }
-    return written ? closed : written;
-}
-
 std::wstring ExtractStatusText(std::int32_t pagesDone) {
     return TextAroundNumber(GetText(text::kExtractStatusExtract), pagesDone);
 }

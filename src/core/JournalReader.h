@@ -61,11 +61,6 @@ std::vector<std::wstring> SurveyPageFiles(std::unique_ptr<ReadableFile> savegame
                                           const std::wstring& folder, const JournalPatterns& patterns,
                                           const CodePage& codePage, const JournalProgress& progress);
 
-// Writes one page file anew (an existing file is replaced whole): folder, "\", the pattern's name
-// for the number. A file that could not be written whole is deleted again.
-Status WriteJournalFile(std::string_view content, const std::wstring& folder, std::int32_t pageNumber,
-                        const FileNamePattern& pattern);
-
 // The extraction as the journal tab runs it, on the current services: sets the status line through
 // `showStatus` (processing pending events after each change) and shows the outcome in a message box.
 // Before anything is written, the page files are named by a first reading, and when one of them is

@@ -3,33 +3,34 @@
 #include <filesystem>
 
 #include "core/ExtractCommand.h"
-#include "core/SavegameBuilder.h"
+#include "host/HostFileSystem.h"
 #include "host/HostServices.h"
-#include "JournalTestSupport.h"
+#include "support/KeyEchoLanguage.h"
+#include "support/SavegameBuilder.h"
+#include "support/TestFolder.h"
 
 namespace pellarine {
 namespace {
 
-using testing::FileNames;
-using testing::ScratchFolder;
+using testing::TestFolder;
 
 class ExtractCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
         messages_ = &host::InstallHostServices().messages;
-        testing::LoadKeyEchoLanguage(languageFolder_, testing::kJournalKeys);
-        testing::WriteBytes(in_ / "game.m4s", SavegameBuilder().Page(u"one", "jpg").Page(u"two", std::nullopt).End().bytes());
-        testing::WriteBytes(in_ / "other.bin", "ubi/b0-L");
+        testing::UseKeyEchoLanguage(testing::kBareKeys);
+        in_.MakeFile(L"game.m4s", SavegameBuilder().Page(u"one", "jpg").Page(u"two", std::nullopt).End().bytes());
+        in_.MakeFile(L"other.bin", "ubi/b0-L");
     }
     ExtractRequest Valid() const {
-        return {(in_.path() / "game.m4s").wstring(), out_.wpath(), L"image<3>", L"page<3>"};
+        return {in_ / L"game.m4s", out_.path(), L"image<3>", L"page<3>"};
     }
     std::vector<std::wstring> ShownTexts() const {
         std::vector<std::wstring> texts;
         for (const auto& box : messages_->shown) texts.push_back(box.text);
         return texts;
     }
-    ScratchFolder languageFolder_, in_, out_;
+    TestFolder in_, out_;
     host::RecordingMessageBoxes* messages_ = nullptr;
 };
 
@@ -39,22 +40,22 @@ TEST_F(ExtractCommandTest, ReportsOnlyTheFirstFailingCheckAndWritesNothing) {
         ExtractRequest request;
         std::wstring text, title;
     };
-    const std::wstring game = (in_.path() / "game.m4s").wstring();
-    const std::wstring missingFolder = (out_.path() / "missing").wstring();
+    const std::wstring game = in_ / L"game.m4s";
+    const std::wstring missingFolder = out_ / L"missing";
     const Case cases[] = {
         {"both paths empty", {L"", L"", L"image<3>", L"page<3>"}, L"msg_error_invalidpath/s1", L"msg_error_invalidpath/t"},
-        {"savegame is a folder", {in_.wpath(), out_.wpath(), L"image<3>", L"page<3>"}, L"msg_error_invalidpath/s1",
+        {"savegame is a folder", {in_.path(), out_.path(), L"image<3>", L"page<3>"}, L"msg_error_invalidpath/s1",
          L"msg_error_invalidpath/t"},
-        {"no such savegame", {game + L"x", out_.wpath(), L"image<3>", L"page<3>"}, L"msg_error_invalidpath/s1",
+        {"no such savegame", {game + L"x", out_.path(), L"image<3>", L"page<3>"}, L"msg_error_invalidpath/s1",
          L"msg_error_invalidpath/t"},
         {"target folder empty", {game, L"", L"image<3>", L"page<3>"}, L"msg_error_invalidpath/s2", L"msg_error_invalidpath/t"},
         {"no such target folder", {game, missingFolder, L"image<3>", L"page<3>"}, L"msg_error_invalidpath/s2",
          L"msg_error_invalidpath/t"},
-        {"both patterns wrong", {game, out_.wpath(), L"image", L"page"}, L"msg_error_missingplaceholder/s1",
+        {"both patterns wrong", {game, out_.path(), L"image", L"page"}, L"msg_error_missingplaceholder/s1",
          L"msg_error_missingplaceholder/t"},
-        {"text pattern wrong", {game, out_.wpath(), L"image<3>", L"page<-1>"}, L"msg_error_undefinedvalue/s2",
+        {"text pattern wrong", {game, out_.path(), L"image<3>", L"page<-1>"}, L"msg_error_undefinedvalue/s2",
          L"msg_error_undefinedvalue/t"},
-        {"extension checked with the pattern", {game, out_.wpath(), L"image<3>", L"page<3>:"}, L"msg_error_invalidchar/s2",
+        {"extension checked with the pattern", {game, out_.path(), L"image<3>", L"page<3>:"}, L"msg_error_invalidchar/s2",
          L"msg_error_invalidchar/t"},
     };
     for (const Case& c : cases) {
@@ -66,7 +67,7 @@ TEST_F(ExtractCommandTest, ReportsOnlyTheFirstFailingCheckAndWritesNothing) {
             EXPECT_EQ(messages_->shown[0].title, c.title) << c.what;
             EXPECT_EQ(messages_->shown[0].icon, MessageIcon::Warning) << c.what;
         }
-        EXPECT_TRUE(FileNames(out_.path()).empty()) << c.what;
+        EXPECT_TRUE(out_.FileNames().empty()) << c.what;
     }
 }
 
@@ -74,7 +75,7 @@ TEST_F(ExtractCommandTest, ExtractsWithTheDefaultPatterns) {
     const ExtractCommandOutcome outcome = RunExtractCommand(Valid(), nullptr);
     EXPECT_EQ(outcome.result, ExtractCommandResult::Extracted);
     EXPECT_EQ(outcome.pages, 2);
-    EXPECT_EQ(FileNames(out_.path()), (std::vector<std::string>{"image001.jpg", "page001.txt", "page002.txt"}));
+    EXPECT_EQ(out_.FileNames(), (std::vector<std::string>{"image001.jpg", "page001.txt", "page002.txt"}));
     EXPECT_EQ(ShownTexts(), std::vector<std::wstring>{L"msg_info_extractdone/s1 2 msg_info_extractdone/s2"});
 }
 
@@ -89,8 +90,8 @@ TEST_F(ExtractCommandTest, HandsThePagesAndHowTheReadingEndedToItsCaller) {
     EXPECT_EQ(pages, (std::vector<JournalPage>{{1, u"one", L"pic01.jpg"}, {2, u"two", std::nullopt}}));
 
     pages.clear();
-    testing::WriteBytes(in_ / "cut.m4s", SavegameBuilder().Page(u"one", "jpg").Page(u"two", "jpg").Int32(99).bytes());
-    request.savegamePath = (in_.path() / "cut.m4s").wstring();
+    in_.MakeFile(L"cut.m4s", SavegameBuilder().Page(u"one", "jpg").Page(u"two", "jpg").Int32(99).bytes());
+    request.savegamePath = in_ / L"cut.m4s";
     outcome = RunExtractCommand(request, nullptr, observe);
     EXPECT_EQ(outcome.result, ExtractCommandResult::Failed);
     EXPECT_EQ(outcome.journal, JournalResult::DamagedSavegame);
@@ -104,7 +105,7 @@ TEST_F(ExtractCommandTest, HandsThePagesAndHowTheReadingEndedToItsCaller) {
 // two paths reach the one file; a name the extraction does not write is no clash.
 TEST_F(ExtractCommandTest, RefusesPageFilesThatWouldOverwriteTheSavegame) {
     namespace fs = std::filesystem;
-    const std::string savegame = testing::ReadBytes(in_ / "game.m4s");
+    const std::string savegame = in_.ReadFile(L"game.m4s");
     struct Case {
         const char* what;
         const char* name;       // the savegame's name in the target folder
@@ -120,50 +121,50 @@ TEST_F(ExtractCommandTest, RefusesPageFilesThatWouldOverwriteTheSavegame) {
         {"a picture the journal does not have", "image002.jpg", false, L"", false},
     };
     for (const Case& c : cases) {
-        for (const auto& entry : fs::directory_iterator(out_.path())) fs::remove(entry.path());
-        const fs::path file = out_ / c.name;
-        fs::path opened = file;
+        for (const auto& entry : fs::directory_iterator(host::ToHostPath(out_.path()))) fs::remove(entry.path());
+        const std::wstring name = testing::Wide(c.name);
+        std::wstring opened = out_ / name;
         if (c.hardLink) {
-            testing::WriteBytes(in_ / "linked.m4s", savegame);
-            fs::create_hard_link(in_ / "linked.m4s", file);
-            opened = in_ / "linked.m4s";
+            in_.MakeFile(L"linked.m4s", savegame);
+            fs::create_hard_link(host::ToHostPath(in_ / L"linked.m4s"), host::ToHostPath(out_ / name));
+            opened = in_ / L"linked.m4s";
         } else {
-            testing::WriteBytes(file, savegame);
+            out_.MakeFile(name, savegame);
         }
         messages_->shown.clear();
         ExtractRequest request = Valid();
-        request.savegamePath = opened.wstring();
-        request.extractDir = out_.wpath() + c.folder;
+        request.savegamePath = opened;
+        request.extractDir = out_.path() + c.folder;
         const ExtractCommandOutcome outcome = RunExtractCommand(request, nullptr);
-        EXPECT_EQ(testing::ReadBytes(file), savegame) << c.what;
+        EXPECT_EQ(out_.ReadFile(name), savegame) << c.what;
         ASSERT_EQ(messages_->shown.size(), 1u) << c.what;
         if (!c.refused) {
             EXPECT_EQ(outcome.result, ExtractCommandResult::Extracted) << c.what;
             continue;
         }
         EXPECT_EQ(outcome.result, ExtractCommandResult::InvalidInput) << c.what;
-        EXPECT_EQ(FileNames(out_.path()), std::vector<std::string>{c.name}) << c.what << ": nothing written";
+        EXPECT_EQ(out_.FileNames(), std::vector<std::string>{c.name}) << c.what << ": nothing written";
         EXPECT_EQ(messages_->shown[0].title, L"msg_error_savegameoverwrite/t") << c.what;
         EXPECT_EQ(messages_->shown[0].icon, MessageIcon::Warning) << c.what;
-        EXPECT_NE(messages_->shown[0].text.find(L"msg_error_savegameoverwrite/s\r\n\r\n" + out_.wpath()), std::wstring::npos)
+        EXPECT_NE(messages_->shown[0].text.find(L"msg_error_savegameoverwrite/s\r\n\r\n" + out_.path()), std::wstring::npos)
             << c.what;
-        fs::remove(in_ / "linked.m4s");
+        fs::remove(host::ToHostPath(in_ / L"linked.m4s"));
     }
 }
 
 TEST_F(ExtractCommandTest, SortsOutcomesIntoInvalidInputAndFailures) {
     ExtractRequest notASavegame = Valid();
-    notASavegame.savegamePath = (in_.path() / "other.bin").wstring();
+    notASavegame.savegamePath = in_ / L"other.bin";
     EXPECT_EQ(RunExtractCommand(notASavegame, nullptr).result, ExtractCommandResult::InvalidInput);
 
     // A wildcard passes the listing check but names no file that can be opened.
     ExtractRequest wildcard = Valid();
-    wildcard.savegamePath = (in_.path() / "g*.m4s").wstring();
+    wildcard.savegamePath = in_ / L"g*.m4s";
     EXPECT_EQ(RunExtractCommand(wildcard, nullptr).result, ExtractCommandResult::Failed);
 
     // A target "folder" that is a file passes the listing check; writing into it fails.
     ExtractRequest fileAsFolder = Valid();
-    fileAsFolder.extractDir = (in_.path() / "other.bin").wstring();
+    fileAsFolder.extractDir = in_ / L"other.bin";
     messages_->shown.clear();
     EXPECT_EQ(RunExtractCommand(fileAsFolder, nullptr).result, ExtractCommandResult::Failed);
     ASSERT_EQ(messages_->shown.size(), 1u);

@@ -2,7 +2,7 @@
 
 #include "core/FileNamePattern.h"
 #include "host/HostServices.h"
-#include "JournalTestSupport.h"
+#include "support/KeyEchoLanguage.h"
 
 namespace pellarine {
 namespace {
@@ -97,9 +97,8 @@ TEST(FileNamePattern, RendersNumbersPaddedButNeverCut) {
 }
 
 TEST(FileNamePattern, ShowsOneKeyedWarningChosenByPatternNumber) {
-    testing::ScratchFolder folder;
     host::RecordingMessageBoxes& messages = host::InstallHostServices().messages;
-    testing::LoadKeyEchoLanguage(folder, testing::kJournalKeys);
+    testing::UseKeyEchoLanguage(testing::kBareKeys);
 
     struct Case { std::wstring pattern; PatternNumber number; std::wstring text, title; };
     const Case cases[] = {

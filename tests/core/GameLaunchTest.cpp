@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <random>
 #include <set>
 
 #include "core/GameLaunch.h"
@@ -15,14 +14,20 @@
 #include "core/RegistryKeys.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
+#include "host/HostFileSystem.h"
 #include "host/HostServices.h"
+#include "support/ForwardingFileSystem.h"
+#include "support/KeyEchoLanguage.h"
+#include "support/MystLayout.h"
+#include "support/TestFolder.h"
 
 namespace pellarine {
 namespace {
 
 namespace fs = std::filesystem;
 
-const wchar_t* const kLongNames[] = {L"german", L"english", L"french", L"spanish", L"italian", L"dutch"};
+using testing::kMystLanguages;
+using Folders = testing::LanguageFolders;
 
 // One log of everything the launch does, so tests can check the order.
 using Log = std::vector<std::wstring>;
@@ -85,33 +90,17 @@ private:
 };
 
 // The host file system, refusing the renames whose source it is told.
-class FaultyFiles final : public FileSystem {
+class FaultyFiles final : public testing::ForwardingFileSystem {
 public:
-    explicit FaultyFiles(FileSystem& inner) : inner_(inner) {}
-    bool PathExists(const std::wstring& path, ListingScope scope) override { return inner_.PathExists(path, scope); }
-    Status DeletePath(const std::wstring& path, ListingScope scope) override { return inner_.DeletePath(path, scope); }
+    using ForwardingFileSystem::ForwardingFileSystem;
     Status RenamePath(const std::wstring& from, const std::wstring& to) override {
         if (refuseFrom.count(from)) return Status::Failed(L"in use");
         renamed.push_back(to.substr(to.rfind(L'\\') + 1));
-        return inner_.RenamePath(from, to);
-    }
-    Status RenameReplacing(const std::wstring& from, const std::wstring& to) override { return inner_.RenameReplacing(from, to); }
-    Status CreateFolder(const std::wstring& path) override { return inner_.CreateFolder(path); }
-    std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override {
-        return inner_.OpenForReading(path, why);
-    }
-    std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override {
-        return inner_.CreateForWriting(path, why);
+        return ForwardingFileSystem::RenamePath(from, to);
     }
     std::set<std::wstring> refuseFrom;
     std::vector<std::wstring> renamed;  // the new name of each rename made, in order
-
-private:
-    FileSystem& inner_;
 };
-
-// How a language's folders stand: what "\data\<name>" and "\data\x<name>" are.
-enum class Folders { Absent, Enabled, Disabled, Both, EnabledFile, DisabledFile };
 
 class GameLaunchTest : public ::testing::Test {
 protected:
@@ -128,36 +117,23 @@ protected:
         services.events = &window_;
         services.launcher = &launcher_;
 
-        root_ = fs::temp_directory_path() / ("pellarine-launch-" + std::to_string(std::random_device{}()));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "myst" / "data");
+        root_.MakeFolder(L"myst\\data");
         // Every text is its own key, so a box shows which message it is.
-        LanguageTable texts;
-        for (const wchar_t* name : {L"renamefolder", L"restorefolder", L"savelanguage", L"gamefolder", L"gamestart"}) {
-            for (const wchar_t* piece : {L"/t", L"/s1", L"/s2", L"/s3"}) {
-                texts.AddEntry(L"msg_error_" + std::wstring(name) + piece, name + std::wstring(piece));
-            }
-        }
-        UseLanguageTable(std::move(texts));
+        testing::UseKeyEchoLanguage(testing::kBareKeys);
 
         SharedState& state = State();
         state = SharedState{};
         state.LanguageCodes = {L"de.german", L"en.english", L"fr.french", L"es.spanish", L"it.italian", L"nl.dutch"};
-        state.MystFolder = Windows((root_ / "myst").wstring());
+        state.MystFolder = root_ / L"myst";
     }
 
     void TearDown() override {
         CurrentServices() = Services{};
         State() = SharedState{};
         UseLanguageTable({});
-        fs::remove_all(root_);
     }
 
-    static std::wstring Windows(std::wstring path) {
-        for (wchar_t& c : path) if (c == L'/') c = L'\\';
-        return path;
-    }
-    fs::path Data() const { return root_ / "myst" / "data"; }
+    fs::path Data() const { return host::ToHostPath(root_ / L"myst\\data"); }
     std::wstring DataPath(const std::wstring& name) const { return State().MystFolder + L"\\data\\" + name; }
 
     // The next case of a table: an empty data folder laid out as `layout`, the log and the recorded
@@ -170,18 +146,7 @@ protected:
         Arrange(layout);
     }
     void Arrange(const std::map<int, Folders>& layout) {
-        for (const auto& [index, folders] : layout) {
-            const std::wstring name = kLongNames[index];
-            const auto folderWithFiles = [](const fs::path& folder) {
-                fs::create_directory(folder);
-                std::ofstream(folder / "sound.m4b") << "sound";
-                std::ofstream(folder / "data.m4b") << "data";
-            };
-            if (folders == Folders::Enabled || folders == Folders::Both) folderWithFiles(Data() / name);
-            if (folders == Folders::Disabled || folders == Folders::Both) folderWithFiles(Data() / (L"x" + name));
-            if (folders == Folders::EnabledFile) std::ofstream(Data() / name) << "file";
-            if (folders == Folders::DisabledFile) std::ofstream(Data() / (L"x" + name)) << "file";
-        }
+        for (const auto& [index, folders] : layout) layout_.Arrange(index, folders);
     }
 
     // "german/ xenglish/ xfrench" style: every entry of the data folder, folders with a slash.
@@ -205,7 +170,8 @@ protected:
 
     bool Logged(const std::wstring& entry) const { return std::find(log_.begin(), log_.end(), entry) != log_.end(); }
 
-    fs::path root_;
+    testing::TestFolder root_;
+    testing::MystLayout layout_{root_, L"myst\\data"};
     Log log_;
     LoggingWindow window_{log_};
     RecordingLauncher launcher_{log_};
@@ -251,7 +217,7 @@ TEST_F(GameLaunchTest, MystSwitchLeavesOnlyTheChosenLanguageEnabled) {
 
         EXPECT_EQ(RunMystWithLanguage(c.chosen, window_), LaunchOutcome::Started);
         EXPECT_EQ(Entries(), c.after);
-        EXPECT_EQ(Registered(kMystKey, L"Product_Language"), kLongNames[c.chosen]);
+        EXPECT_EQ(Registered(kMystKey, L"Product_Language"), kMystLanguages[c.chosen]);
         EXPECT_TRUE(Logged(L"end"));
         EXPECT_TRUE(messages_->shown.empty());
     }
@@ -269,10 +235,10 @@ TEST_F(GameLaunchTest, EachMystLanguageStartsFromItsDisabledFolder) {
 
         ASSERT_EQ(RunMystWithLanguage(chosen, window_), LaunchOutcome::Started);
         for (int i = 0; i < 6; ++i) {
-            const std::wstring expected = (i == chosen ? L"" : L"x") + std::wstring(kLongNames[i]);
+            const std::wstring expected = (i == chosen ? L"" : L"x") + std::wstring(kMystLanguages[i]);
             EXPECT_TRUE(fs::is_regular_file(Data() / expected / "sound.m4b")) << i;
         }
-        EXPECT_EQ(Registered(kMystKey, L"Product_Language"), kLongNames[chosen]);
+        EXPECT_EQ(Registered(kMystKey, L"Product_Language"), kMystLanguages[chosen]);
     }
 }
 
@@ -326,7 +292,7 @@ TEST_F(GameLaunchTest, FailedRenameUndoesTheRenamesAlreadyMadeAndStartsNothing) 
         EXPECT_EQ(Entries(), before);
         EXPECT_EQ(Registered(kMystKey, L"Product_Language"), L"<none>");
         EXPECT_TRUE(log_.empty()) << "no write, no hide, no start";
-        ASSERT_EQ(Titles(), std::vector<std::wstring>{L"renamefolder/t"});
+        ASSERT_EQ(Titles(), std::vector<std::wstring>{L"msg_error_renamefolder/t"});
         EXPECT_NE(messages_->shown[0].text.find(DataPath(c.named)), std::wstring::npos) << "names the folder";
         EXPECT_EQ(messages_->shown[0].icon, MessageIcon::Error);
     }
@@ -339,10 +305,10 @@ TEST_F(GameLaunchTest, FolderThatCannotBePutBackIsNamedInASecondMessage) {
 
     EXPECT_EQ(RunMystWithLanguage(5, window_), LaunchOutcome::RenameFailed);
     EXPECT_EQ(Entries(), (std::set<std::wstring>{L"german/", L"xenglish/", L"french/", L"xdutch/"}));
-    ASSERT_EQ(Titles(), (std::vector<std::wstring>{L"renamefolder/t", L"restorefolder/t"}));
+    ASSERT_EQ(Titles(), (std::vector<std::wstring>{L"msg_error_renamefolder/t", L"msg_error_restorefolder/t"}));
     // The first box names both names and does not claim that everything was put back.
     EXPECT_NE(messages_->shown[0].text.find(DataPath(L"french") + L"  ->  " + DataPath(L"xfrench")), std::wstring::npos);
-    EXPECT_TRUE(messages_->shown[0].text.ends_with(L"renamefolder/s3")) << testing::PrintToString(messages_->shown[0].text);
+    EXPECT_TRUE(messages_->shown[0].text.ends_with(L"msg_error_renamefolder/s3")) << ::testing::PrintToString(messages_->shown[0].text);
     EXPECT_NE(messages_->shown[1].text.find(DataPath(L"xenglish") + L"  ->  " + DataPath(L"english")),
               std::wstring::npos);
     EXPECT_EQ(messages_->shown[1].text.find(L"german"), std::wstring::npos) << "german was put back";
@@ -357,17 +323,17 @@ TEST_F(GameLaunchTest, RefusedRegistryWriteSwitchesTheFoldersBackAndStartsNothin
     EXPECT_EQ(RunMystWithLanguage(1, window_), LaunchOutcome::RegistryFailed);
     EXPECT_EQ(Entries(), before);
     EXPECT_EQ(log_, Log{L"write Product_Language=english"});
-    ASSERT_EQ(Titles(), std::vector<std::wstring>{L"savelanguage/t"});
+    ASSERT_EQ(Titles(), std::vector<std::wstring>{L"msg_error_savelanguage/t"});
     EXPECT_NE(messages_->shown[0].text.find(L"Product_Language"), std::wstring::npos);
-    EXPECT_TRUE(messages_->shown[0].text.ends_with(L"savelanguage/s2")) << "nothing is changed";
+    EXPECT_TRUE(messages_->shown[0].text.ends_with(L"msg_error_savelanguage/s2")) << "nothing is changed";
 
     // When a folder cannot be put back, the first box says so instead, and the second names it.
     ArrangeAfresh({{0, Folders::Enabled}, {1, Folders::Disabled}, {2, Folders::Enabled}});
     files_->refuseFrom = {DataPath(L"xfrench")};
     EXPECT_EQ(RunMystWithLanguage(1, window_), LaunchOutcome::RegistryFailed);
     EXPECT_EQ(Entries(), (std::set<std::wstring>{L"german/", L"xenglish/", L"xfrench/"}));
-    ASSERT_EQ(Titles(), (std::vector<std::wstring>{L"savelanguage/t", L"restorefolder/t"}));
-    EXPECT_TRUE(messages_->shown[0].text.ends_with(L"savelanguage/s3")) << testing::PrintToString(messages_->shown[0].text);
+    ASSERT_EQ(Titles(), (std::vector<std::wstring>{L"msg_error_savelanguage/t", L"msg_error_restorefolder/t"}));
+    EXPECT_TRUE(messages_->shown[0].text.ends_with(L"msg_error_savelanguage/s3")) << ::testing::PrintToString(messages_->shown[0].text);
     EXPECT_NE(messages_->shown[1].text.find(DataPath(L"xfrench") + L"  ->  " + DataPath(L"french")), std::wstring::npos);
 }
 
@@ -384,10 +350,10 @@ TEST_F(GameLaunchTest, MystFolderOrProgramThatFailsBringsTheWindowBackWithTheLan
         const wchar_t* title;
     };
     const Case cases[] = {
-        {"drive", drive, false, LaunchOutcome::FolderFailed, {L"folder " + drive}, L"gamefolder/t"},
-        {"folder", myst, false, LaunchOutcome::FolderFailed, {L"folder " + drive, L"folder " + myst}, L"gamefolder/t"},
+        {"drive", drive, false, LaunchOutcome::FolderFailed, {L"folder " + drive}, L"msg_error_gamefolder/t"},
+        {"folder", myst, false, LaunchOutcome::FolderFailed, {L"folder " + drive, L"folder " + myst}, L"msg_error_gamefolder/t"},
         {"program", L"", true, LaunchOutcome::StartFailed,
-         {L"folder " + drive, L"folder " + myst, L"start " + exe + L" 2"}, L"gamestart/t"},
+         {L"folder " + drive, L"folder " + myst, L"start " + exe + L" 2"}, L"msg_error_gamestart/t"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -423,7 +389,7 @@ TEST_F(GameLaunchTest, UruWritesTheShortCodeAndStartsFromTheChosenFolder) {
         {0, UruFolderChoice::Alternative, L"", L"de", L"c:\\games\\uru"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << int(c.language) << " " << int(c.choice));
+        SCOPED_TRACE(::testing::Message() << int(c.language) << " " << int(c.choice));
         log_.clear();
         State().UruFolder = L"c:\\games\\uru";
         State().AlternativeUruFolder = c.alternative;
@@ -463,7 +429,7 @@ TEST_F(GameLaunchTest, UruFailuresAreReportedAndTheProgramGoesOn) {
     EXPECT_EQ(log_.back(), L"show");
     EXPECT_FALSE(Logged(L"end"));
 
-    EXPECT_EQ(Titles(), (std::vector<std::wstring>{L"savelanguage/t", L"gamefolder/t", L"gamestart/t"}));
+    EXPECT_EQ(Titles(), (std::vector<std::wstring>{L"msg_error_savelanguage/t", L"msg_error_gamefolder/t", L"msg_error_gamestart/t"}));
     EXPECT_NE(messages_->shown[0].text.find(L"Lang"), std::wstring::npos);
     EXPECT_NE(messages_->shown[1].text.find(L"c:\\games\\uru"), std::wstring::npos);
     EXPECT_NE(messages_->shown[2].text.find(L"c:\\games\\uru\\uruexplorer.exe"), std::wstring::npos);

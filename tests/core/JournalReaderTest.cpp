@@ -5,18 +5,19 @@
 
 #include "core/CodePage.h"
 #include "core/JournalReader.h"
-#include "core/MemoryFile.h"
-#include "core/SavegameBuilder.h"
 #include "host/HostFileSystem.h"
 #include "host/HostServices.h"
-#include "JournalTestSupport.h"
+#include "support/MemoryFile.h"
+#include "support/ForwardingFileSystem.h"
+#include "support/KeyEchoLanguage.h"
+#include "support/SavegameBuilder.h"
+#include "support/TestFolder.h"
 
 namespace pellarine {
 namespace {
 
-using testing::FileNames;
-using testing::ReadBytes;
-using testing::ScratchFolder;
+using testing::TestFolder;
+using testing::Wide;
 
 JournalPatterns DefaultPatterns() {
     return {ParseFileNamePattern(L"image<3>.jpg").pattern, ParseFileNamePattern(L"page<3>.txt").pattern};
@@ -55,17 +56,17 @@ TEST(JournalReader, RefusesAnythingButTheExactMagicAndVersionThree) {
     const Case cases[] = {{"ubi/b0-L", 3}, {"Ubi/b0-l", 3}, {"ubi/b0-l", 2}, {"ubi/b0-l", 4},
                           {"ubi/b0-", 3},  {"", 0}};
     for (const Case& c : cases) {
-        ScratchFolder out;
+        TestFolder out;
         SavegameHeader header;
         header.magic = c.magic;
         header.version = c.version;
-        const Reading r = ReadFromMemory(SavegameBuilder(header).Page(u"Hi", "pic").End().bytes(), out.wpath());
+        const Reading r = ReadFromMemory(SavegameBuilder(header).Page(u"Hi", "pic").End().bytes(), out.path());
         EXPECT_EQ(r.outcome.result, JournalResult::NotASavegame) << c.magic << " " << c.version;
-        EXPECT_TRUE(FileNames(out.path()).empty());
+        EXPECT_TRUE(out.FileNames().empty());
     }
-    ScratchFolder out;
-    EXPECT_EQ(ReadFromMemory("ubi/b0", out.wpath()).outcome.result, JournalResult::NotASavegame);
-    EXPECT_EQ(ReadFromMemory("", out.wpath()).outcome.result, JournalResult::NotASavegame);
+    TestFolder out;
+    EXPECT_EQ(ReadFromMemory("ubi/b0", out.path()).outcome.result, JournalResult::NotASavegame);
+    EXPECT_EQ(ReadFromMemory("", out.path()).outcome.result, JournalResult::NotASavegame);
 }
 
 TEST(JournalReader, FollowsTheChainOfLengthFieldsToTheJournal) {
@@ -74,15 +75,15 @@ TEST(JournalReader, FollowsTheChainOfLengthFieldsToTheJournal) {
     const std::array<std::int32_t, 5> chains[] = {
         {0, 0, 0, 0, 0}, {10, 100, 7, 50, 3}, {1, 1, 1, 1, 1}, {300, 70000, 0, 65536, 2000}};
     for (const auto& lengths : chains) {
-        ScratchFolder out;
+        TestFolder out;
         SavegameHeader header;
         header.lengths = lengths;
         const std::string savegame = SavegameBuilder(header).Page(u"first", std::nullopt).End().bytes();
         ASSERT_EQ(static_cast<std::int64_t>(savegame.size()), JournalOffset(lengths) + 4 + 10 + 2 + 6);
-        const Reading r = ReadFromMemory(savegame, out.wpath());
+        const Reading r = ReadFromMemory(savegame, out.path());
         EXPECT_EQ(r.outcome.result, JournalResult::Extracted);
         EXPECT_EQ(r.outcome.pages, 1);
-        EXPECT_EQ(ReadBytes(out / "page001.txt"), "first");
+        EXPECT_EQ(out.ReadFile(L"page001.txt"), "first");
     }
 }
 
@@ -107,16 +108,16 @@ TEST(JournalReader, ReadsAtTheGivenPositionWhenAFieldPointsBackwards) {
         put(o4, 0);
         const std::string entries = SavegameBuilder().Int32(2).Text(u"ok").Byte(0).Byte(0).End().bytes().substr(JournalOffset({}));
         savegame.replace(static_cast<std::size_t>(journal), entries.size(), entries);
-        ScratchFolder out;
-        const Reading r = ReadFromMemory(savegame, out.wpath());
+        TestFolder out;
+        const Reading r = ReadFromMemory(savegame, out.path());
         EXPECT_EQ(r.outcome.result, JournalResult::Extracted) << c.a;
         EXPECT_EQ(r.outcome.pages, 1) << c.a;
-        EXPECT_EQ(ReadBytes(out / "page001.txt"), "ok");
+        EXPECT_EQ(out.ReadFile(L"page001.txt"), "ok");
     }
 }
 
 TEST(JournalReader, WritesEachPageTextBeforeItsPictureAndCountsThePages) {
-    ScratchFolder out;
+    TestFolder out;
     const std::string picture = "\xFF\xD8\x00\n\xD9";
     const std::string savegame = SavegameBuilder()
                                      .Page(u"Hi\nthere", picture)
@@ -124,13 +125,13 @@ TEST(JournalReader, WritesEachPageTextBeforeItsPictureAndCountsThePages) {
                                      .End()
                                      .Page(u"after the end", "never read")
                                      .bytes();
-    const Reading r = ReadFromMemory(savegame, out.wpath());
+    const Reading r = ReadFromMemory(savegame, out.path());
     EXPECT_EQ(r.outcome.result, JournalResult::Extracted);
     EXPECT_EQ(r.outcome.pages, 2);
-    EXPECT_EQ(FileNames(out.path()), (std::vector<std::string>{"image001.jpg", "page001.txt", "page002.txt"}));
-    EXPECT_EQ(ReadBytes(out / "page001.txt"), "Hi\r\nthere");
-    EXPECT_EQ(ReadBytes(out / "image001.jpg"), picture);
-    EXPECT_EQ(ReadBytes(out / "page002.txt"), "text only");
+    EXPECT_EQ(out.FileNames(), (std::vector<std::string>{"image001.jpg", "page001.txt", "page002.txt"}));
+    EXPECT_EQ(out.ReadFile(L"page001.txt"), "Hi\r\nthere");
+    EXPECT_EQ(out.ReadFile(L"image001.jpg"), picture);
+    EXPECT_EQ(out.ReadFile(L"page002.txt"), "text only");
     EXPECT_EQ(r.progress, (std::vector<std::int32_t>{-1, 0, 1, 2}));
 }
 
@@ -138,7 +139,7 @@ TEST(JournalReader, WritesEachPageTextBeforeItsPictureAndCountsThePages) {
 // nothing lost to the code page) and the name its picture file got; only pages with picture bytes
 // name a picture.
 TEST(JournalReader, HandsEachWrittenPageToTheObserver) {
-    ScratchFolder out;
+    TestFolder out;
     const std::u16string first = u"Hi\nthere \u0416 \U0001F600 <&>";
     const std::string savegame = SavegameBuilder()
                                      .Page(first, "jpg1")
@@ -148,13 +149,13 @@ TEST(JournalReader, HandsEachWrittenPageToTheObserver) {
                                      .End()
                                      .bytes();
     const JournalPatterns patterns{ParseFileNamePattern(L"pic<2>.jpg").pattern, ParseFileNamePattern(L"<>.txt").pattern};
-    const Reading r = ReadFromMemory(savegame, out.wpath(), patterns, Observing::Pages);
+    const Reading r = ReadFromMemory(savegame, out.path(), patterns, Observing::Pages);
     EXPECT_EQ(r.outcome.pages, 4);
     const std::vector<JournalPage> expected = {
         {1, first, L"pic01.jpg"}, {2, std::nullopt, L"pic02.jpg"}, {3, u"a\r\nb", std::nullopt},
         {4, u"empty picture", std::nullopt}};
     EXPECT_EQ(r.observed, expected);
-    EXPECT_EQ(FileNames(out.path()),
+    EXPECT_EQ(out.FileNames(),
               (std::vector<std::string>{"1.txt", "3.txt", "4.txt", "pic01.jpg", "pic02.jpg", "pic04.jpg"}));
 }
 
@@ -187,26 +188,26 @@ TEST(JournalReader, HandlesEntriesAsTheirFieldsSay) {
          SavegameBuilder().Page(u"a\r\nb\n\nc\r", std::nullopt).End(), 1, {{"page001.txt", "a\r\r\nb\r\n\r\nc\r"}}},
     };
     for (Case& c : cases) {
-        ScratchFolder out;
-        const Reading r = ReadFromMemory(c.journal.bytes(), out.wpath());
+        TestFolder out;
+        const Reading r = ReadFromMemory(c.journal.bytes(), out.path());
         EXPECT_EQ(r.outcome.result, JournalResult::Extracted) << c.what;
         EXPECT_EQ(r.outcome.pages, c.pages) << c.what;
         std::vector<std::string> names;
         for (const auto& [name, content] : c.files) {
             names.push_back(name);
-            EXPECT_EQ(ReadBytes(out / name), content) << c.what << ": " << name;
+            EXPECT_EQ(out.ReadFile(Wide(name)), content) << c.what << ": " << name;
         }
-        EXPECT_EQ(FileNames(out.path()), names) << c.what;
+        EXPECT_EQ(out.FileNames(), names) << c.what;
     }
 }
 
 TEST(JournalReader, ConvertsPageTextsToTheCodePage) {
-    ScratchFolder out;
+    TestFolder out;
     const std::u16string text = u"\u20AC 5 \u2014 M\u00FCnze, \u0416, \u00E9t\u00E9 \U0001F600!";
-    ReadFromMemory(SavegameBuilder().Page(text, std::nullopt).End().bytes(), out.wpath());
+    ReadFromMemory(SavegameBuilder().Page(text, std::nullopt).End().bytes(), out.path());
     // A character the code page lacks is one "?"; the Windows build holds it as two UTF-16 units.
     const std::string smiley = sizeof(wchar_t) == 2 ? "??" : "?";
-    EXPECT_EQ(ReadBytes(out / "page001.txt"), "\x80 5 \x97 M\xFCnze, ?, \xE9t\xE9 " + smiley + "!");
+    EXPECT_EQ(out.ReadFile(L"page001.txt"), "\x80 5 \x97 M\xFCnze, ?, \xE9t\xE9 " + smiley + "!");
 }
 
 // Texts and pictures pass through in pieces of 1 MiB; nothing is lost or doubled at the seams,
@@ -217,8 +218,8 @@ TEST(JournalReader, StreamsLargePagesWhole) {
     text[1 << 19] = 0xDE00;
     text[(1 << 19) + 7] = u'\n';
     const std::string picture = Picture((3 << 20) + 17, 5);
-    ScratchFolder out;
-    const Reading r = ReadFromMemory(SavegameBuilder().Page(text, picture).End().bytes(), out.wpath(),
+    TestFolder out;
+    const Reading r = ReadFromMemory(SavegameBuilder().Page(text, picture).End().bytes(), out.path(),
                                      DefaultPatterns(), Observing::Pages);
     ASSERT_EQ(r.outcome.result, JournalResult::Extracted);
     ASSERT_EQ(r.observed.size(), 1u);
@@ -227,17 +228,17 @@ TEST(JournalReader, StreamsLargePagesWhole) {
     expected += sizeof(wchar_t) == 2 ? "??" : "?";
     expected += "aaaaaa\r\n";
     expected += std::string((1 << 20) - (1 << 19) - 8, 'a');
-    EXPECT_EQ(ReadBytes(out / "page001.txt"), expected);
-    EXPECT_EQ(ReadBytes(out / "image001.jpg"), picture);
+    EXPECT_EQ(out.ReadFile(L"page001.txt"), expected);
+    EXPECT_EQ(out.ReadFile(L"image001.jpg"), picture);
 }
 
 TEST(JournalReader, ReplacesAnExistingLongerPageFileWhole) {
-    ScratchFolder out;
-    testing::WriteBytes(out / "page001.txt", std::string(5000, 'x'));
-    testing::WriteBytes(out / "image001.jpg", std::string(5000, 'y'));
-    ReadFromMemory(SavegameBuilder().Page(u"new", "jpg").End().bytes(), out.wpath());
-    EXPECT_EQ(ReadBytes(out / "page001.txt"), "new");
-    EXPECT_EQ(ReadBytes(out / "image001.jpg"), "jpg");
+    TestFolder out;
+    out.MakeFile(L"page001.txt", std::string(5000, 'x'));
+    out.MakeFile(L"image001.jpg", std::string(5000, 'y'));
+    ReadFromMemory(SavegameBuilder().Page(u"new", "jpg").End().bytes(), out.path());
+    EXPECT_EQ(out.ReadFile(L"page001.txt"), "new");
+    EXPECT_EQ(out.ReadFile(L"image001.jpg"), "jpg");
 }
 
 // Lengths and positions no savegame can hold end the extraction as a damaged savegame; the pages
@@ -269,11 +270,11 @@ TEST(JournalReader, EndsCleanlyAtImpossibleLengths) {
         {"picture longer than the file", onePage + SavegameBuilder().Int32(0).Byte(1).Int32(kMax).Bytes("abc").bytes().substr(18614), 1},
     };
     for (const Case& c : cases) {
-        ScratchFolder out;
-        const Reading r = ReadFromMemory(c.savegame, out.wpath());
+        TestFolder out;
+        const Reading r = ReadFromMemory(c.savegame, out.path());
         EXPECT_EQ(r.outcome.result, JournalResult::DamagedSavegame) << c.what;
         EXPECT_EQ(r.outcome.pages, c.pages) << c.what;
-        EXPECT_EQ(FileNames(out.path()).size(), 2u * c.pages) << c.what;
+        EXPECT_EQ(out.FileNames().size(), 2u * c.pages) << c.what;
     }
 }
 
@@ -281,8 +282,8 @@ TEST(JournalReader, EndsCleanlyAtImpossibleLengths) {
 TEST(JournalReader, ASavegameEndingBeforeItsJournalHasNoPages) {
     SavegameHeader header;
     header.lengths = {0, 100000000, 0, 0, 0};
-    ScratchFolder out;
-    const Reading r = ReadFromMemory(SavegameBuilder(header).bytes().substr(0, 5000), out.wpath());
+    TestFolder out;
+    const Reading r = ReadFromMemory(SavegameBuilder(header).bytes().substr(0, 5000), out.path());
     EXPECT_EQ(r.outcome.result, JournalResult::Extracted);
     EXPECT_EQ(r.outcome.pages, 0);
 }
@@ -308,8 +309,8 @@ TEST(JournalReader, SurvivesACutAtEveryByteOfTheJournal) {
     };
 
     for (std::int64_t cut = start - 2; cut <= static_cast<std::int64_t>(full.size()); ++cut) {
-        ScratchFolder out;
-        const Reading r = ReadFromMemory(full.substr(0, static_cast<std::size_t>(cut)), out.wpath(),
+        TestFolder out;
+        const Reading r = ReadFromMemory(full.substr(0, static_cast<std::size_t>(cut)), out.path(),
                                          DefaultPatterns(), Observing::Pages);
         std::int32_t whole = 0;
         while (whole < 3 && ends[whole] <= cut) ++whole;
@@ -340,24 +341,24 @@ TEST(JournalReader, SurvivesACutAtEveryByteOfTheJournal) {
         std::size_t filesExpected = 0;
         for (std::int32_t page = 0; page < whole; ++page) {
             for (const auto& [name, content] : expected[page]) {
-                ASSERT_EQ(ReadBytes(out / name), content) << "cut " << cut;
+                ASSERT_EQ(out.ReadFile(Wide(name)), content) << "cut " << cut;
                 ++filesExpected;
             }
         }
         // The page the cut fell into may have left a complete text, or an empty picture when the
         // cut left its length reading as 0; nothing else.
-        for (const std::string& name : FileNames(out.path())) {
+        for (const std::string& name : out.FileNames()) {
             bool known = false;
             for (std::int32_t page = 0; page < 3; ++page) {
                 for (const auto& [expectedName, content] : expected[page]) {
                     if (name != expectedName) continue;
-                    const std::string got = ReadBytes(out / name);
+                    const std::string got = out.ReadFile(Wide(name));
                     known = page < whole ? true : (got == content || got.empty());
                 }
             }
             EXPECT_TRUE(known) << "cut " << cut << ": " << name;
         }
-        ASSERT_GE(FileNames(out.path()).size(), filesExpected);
+        ASSERT_GE(out.FileNames().size(), filesExpected);
     }
 }
 
@@ -387,14 +388,14 @@ TEST(JournalReader, ReportsAReadFailureWithThePagesBefore) {
     struct Case { std::size_t failAt; std::int32_t pages; };
     const Case cases[] = {{10, 0}, {18614 + 8, 0}, {savegame.size() - 3, 2}};
     for (const Case& c : cases) {
-        ScratchFolder out;
+        TestFolder out;
         host::HostFileSystem files;
         const JournalOutcome outcome =
-            ReadJournal(std::make_unique<FailingFile>(savegame, c.failAt), nullptr, out.wpath(), DefaultPatterns(),
+            ReadJournal(std::make_unique<FailingFile>(savegame, c.failAt), nullptr, out.path(), DefaultPatterns(),
                         files, Windows1252(), nullptr);
         EXPECT_EQ(outcome.result, JournalResult::CannotReadSavegame) << c.failAt;
         EXPECT_EQ(outcome.pages, c.pages) << c.failAt;
-        EXPECT_EQ(FileNames(out.path()).size(), 2u * c.pages) << c.failAt;
+        EXPECT_EQ(out.FileNames().size(), 2u * c.pages) << c.failAt;
     }
 
     // A field that sends the reader far back, when the savegame cannot be opened again.
@@ -403,39 +404,32 @@ TEST(JournalReader, ReportsAReadFailureWithThePagesBefore) {
     std::string backwards = SavegameBuilder(header).End().bytes();
     const std::string field = SavegameBuilder().Int32(-80000).bytes().substr(18614);
     backwards.replace(48 + 80000, 4, field);
-    ScratchFolder out;
+    TestFolder out;
     host::HostFileSystem files;
-    const JournalOutcome outcome = ReadJournal(std::make_unique<MemoryFile>(backwards), nullptr, out.wpath(),
+    const JournalOutcome outcome = ReadJournal(std::make_unique<MemoryFile>(backwards), nullptr, out.path(),
                                                DefaultPatterns(), files, Windows1252(), nullptr);
     EXPECT_EQ(outcome.result, JournalResult::CannotReadSavegame);
 }
 
 TEST(JournalReader, ReportsAPageFileThatCannotBeWritten) {
-    ScratchFolder out;
-    const std::wstring missing = (out.path() / "no such folder").wstring();
+    TestFolder out;
+    const std::wstring missing = out / L"no such folder";
     const Reading r = ReadFromMemory(SavegameBuilder().Page(u"one", "1").End().bytes(), missing);
     EXPECT_EQ(r.outcome.result, JournalResult::CannotWritePageFile);
     EXPECT_EQ(r.outcome.pages, 0);
     EXPECT_EQ(r.outcome.path, missing + L"\\page001.txt");
-    EXPECT_FALSE(std::filesystem::exists(out.path() / "no such folder"));
+    EXPECT_FALSE(out.Exists(L"no such folder"));
 }
 
 // The host file system, except that one page file refuses its second write (a full disk), or its
 // close (data that never reached the disk).
-class FailingPageFiles final : public FileSystem {
+class FailingPageFiles final : public testing::ForwardingFileSystem {
 public:
     enum class Fault { SecondWrite, Close };
-    FailingPageFiles(std::wstring failing, Fault fault) : failing_(std::move(failing)), fault_(fault) {}
-    bool PathExists(const std::wstring& path, ListingScope scope) override { return host_.PathExists(path, scope); }
-    Status DeletePath(const std::wstring& path, ListingScope scope) override { return host_.DeletePath(path, scope); }
-    Status RenamePath(const std::wstring& from, const std::wstring& to) override { return host_.RenamePath(from, to); }
-    Status RenameReplacing(const std::wstring& from, const std::wstring& to) override { return host_.RenameReplacing(from, to); }
-    Status CreateFolder(const std::wstring& path) override { return host_.CreateFolder(path); }
-    std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override {
-        return host_.OpenForReading(path, why);
-    }
+    FailingPageFiles(FileSystem& inner, std::wstring failing, Fault fault)
+        : ForwardingFileSystem(inner), failing_(std::move(failing)), fault_(fault) {}
     std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override {
-        auto file = host_.CreateForWriting(path, why);
+        auto file = ForwardingFileSystem::CreateForWriting(path, why);
         return file && path == failing_ ? std::make_unique<Failing>(std::move(file), fault_) : std::move(file);
     }
 
@@ -460,22 +454,22 @@ private:
     };
     std::wstring failing_;
     Fault fault_;
-    host::HostFileSystem host_;
 };
 
 TEST(JournalReader, APageFileThatCannotBeWrittenWholeIsDeletedAgain) {
     const std::string big = Picture((1 << 20) + 500);  // two pieces
     const std::string savegame = SavegameBuilder().Page(u"one", "1").Page(u"two", big).Page(u"three", "3").End().bytes();
     for (const auto fault : {FailingPageFiles::Fault::SecondWrite, FailingPageFiles::Fault::Close}) {
-        ScratchFolder out;
-        const std::wstring failing = out.wpath() + L"\\image002.jpg";
-        FailingPageFiles files(failing, fault);
-        const JournalOutcome outcome = ReadJournal(std::make_unique<MemoryFile>(savegame), nullptr, out.wpath(),
+        TestFolder out;
+        const std::wstring failing = out.path() + L"\\image002.jpg";
+        host::HostFileSystem host;
+        FailingPageFiles files(host, failing, fault);
+        const JournalOutcome outcome = ReadJournal(std::make_unique<MemoryFile>(savegame), nullptr, out.path(),
                                                    DefaultPatterns(), files, Windows1252(), nullptr);
         EXPECT_EQ(outcome.result, JournalResult::CannotWritePageFile);
         EXPECT_EQ(outcome.path, failing);
         EXPECT_EQ(outcome.pages, 1);
-        EXPECT_EQ(FileNames(out.path()), (std::vector<std::string>{"image001.jpg", "page001.txt", "page002.txt"}))
+        EXPECT_EQ(out.FileNames(), (std::vector<std::string>{"image001.jpg", "page001.txt", "page002.txt"}))
             << "the partial picture goes, the pages before stay";
     }
 }
@@ -485,14 +479,14 @@ class ExtractJournalTest : public ::testing::Test {
 protected:
     void SetUp() override {
         messages_ = &host::InstallHostServices().messages;
-        testing::LoadKeyEchoLanguage(languageFolder_, testing::kJournalKeys);
+        testing::UseKeyEchoLanguage(testing::kBareKeys);
     }
     JournalOutcome Extract(const std::string& savegame) {
-        testing::WriteBytes(in_ / "game.m4s", savegame);
-        return ExtractJournal((in_.path() / "game.m4s").wstring(), out_.wpath(), DefaultPatterns(),
+        in_.MakeFile(L"game.m4s", savegame);
+        return ExtractJournal((in_ / L"game.m4s"), out_.path(), DefaultPatterns(),
                               [&](const std::wstring& status) { statuses_.push_back(status); });
     }
-    ScratchFolder languageFolder_, in_, out_;
+    TestFolder in_, out_;
     host::RecordingMessageBoxes* messages_ = nullptr;
     std::vector<std::wstring> statuses_;
 };
@@ -525,8 +519,8 @@ TEST_F(ExtractJournalTest, ShowsEachFailureAsOneErrorMessage) {
     }
 
     messages_->shown.clear();
-    const std::wstring missing = (in_.path() / "missing.m4s").wstring();
-    const JournalOutcome outcome = ExtractJournal(missing, out_.wpath(), DefaultPatterns(), nullptr);
+    const std::wstring missing = in_ / L"missing.m4s";
+    const JournalOutcome outcome = ExtractJournal(missing, out_.path(), DefaultPatterns(), nullptr);
     EXPECT_EQ(outcome.result, JournalResult::CannotReadSavegame);
     ASSERT_EQ(messages_->shown.size(), 1u);
     EXPECT_EQ(messages_->shown[0].text.substr(0, 34), L"msg_error_readsavegame/s\r\n\r\n" + missing.substr(0, 6));

@@ -13,6 +13,10 @@
 #include "host/HostFileSystem.h"
 #include "host/HostServices.h"
 #include "support/DamagedFile.h"
+#include "support/FakeDiskSpace.h"
+#include "support/ForwardingFileSystem.h"
+#include "support/KeyEchoLanguage.h"
+#include "support/MystLayout.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestFolder.h"
 
@@ -23,37 +27,34 @@ using testing::ScriptedMessageBoxes;
 using testing::TestFolder;
 constexpr std::size_t kMiB = 1048576;
 
-// The host file system with drive letters: "e:\x" is the test folder's drives\e\x, for every letter
-// (so that no real drive of the machine is ever searched); paths inside the test folder stay as
-// they are. It can also make a source file read short after some bytes (a damaged disc), a target
-// refuse writes after some bytes (a full disk) or lose bytes unnoticed, and refuse to move or
-// delete a file (a file in use).
-class DriveFileSystem final : public FileSystem {
+// The host file system with drive letters (MappedDrives: "e:\x" is the test folder's drives\e\x).
+// It can also make a source file read short after some bytes (a damaged disc), a target refuse
+// writes after some bytes (a full disk) or lose bytes unnoticed, and refuse to move or delete a file
+// (a file in use).
+class DriveFileSystem final : public testing::MappedDrives {
 public:
-    explicit DriveFileSystem(const TestFolder& root) : root_(root) {}
+    DriveFileSystem(FileSystem& inner, const TestFolder& root) : MappedDrives(inner, root.path()) {}
 
-    bool PathExists(const std::wstring& path, ListingScope scope) override { return host_.PathExists(Map(path), scope); }
     Status DeletePath(const std::wstring& path, ListingScope scope) override {
-        if (inUse.count(path) && host_.PathExists(Map(path), scope)) return Status::Failed(L"in use");
-        return host_.DeletePath(Map(path), scope);
+        if (inUse.count(path) && PathExists(path, scope)) return Status::Failed(L"in use");
+        return MappedDrives::DeletePath(path, scope);
     }
     Status RenamePath(const std::wstring& from, const std::wstring& to) override {
         if (inUse.count(from)) return Status::Failed(L"in use");
-        return host_.RenamePath(Map(from), Map(to));
+        return MappedDrives::RenamePath(from, to);
     }
     Status RenameReplacing(const std::wstring& from, const std::wstring& to) override {
         if (inUse.count(from) || inUse.count(to)) return Status::Failed(L"in use");
-        return host_.RenameReplacing(Map(from), Map(to));
+        return MappedDrives::RenameReplacing(from, to);
     }
-    Status CreateFolder(const std::wstring& path) override { return host_.CreateFolder(Map(path)); }
     std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override {
-        auto file = host_.OpenForReading(Map(path), why);
+        auto file = MappedDrives::OpenForReading(path, why);
         const auto damaged = readableBytes.find(path);
         if (!file || damaged == readableBytes.end()) return file;
         return std::make_unique<testing::DamagedFile>(std::move(file), damaged->second);
     }
     std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override {
-        auto file = host_.CreateForWriting(Map(path), why);
+        auto file = MappedDrives::CreateForWriting(path, why);
         const auto full = writableBytes.find(path);
         if (!file || (full == writableBytes.end() && !losesBytes.count(path))) return file;
         return std::make_unique<FaultyTarget>(std::move(file), full == writableBytes.end() ? -1 : full->second);
@@ -81,15 +82,6 @@ private:
         std::unique_ptr<WritableFile> file_;
         std::int64_t room_;
     };
-
-    std::wstring Map(const std::wstring& path) const {
-        if (path.rfind(root_.path(), 0) == 0) return path;  // the test folder itself (c: under Wine)
-        if (path.size() >= 3 && path[1] == L':' && path[2] == L'\\')
-            return root_ / (L"drives\\" + std::wstring(1, path[0]) + path.substr(2));
-        return path;
-    }
-    const TestFolder& root_;
-    host::HostFileSystem host_;
 };
 
 class RecordingView final : public InstallerWindowView {
@@ -126,28 +118,7 @@ public:
     std::vector<std::wstring> asked;  // what each path was compared with
 };
 
-class FakeDiskSpace final : public DiskSpace {
-public:
-    std::optional<std::uint64_t> TotalFreeBytes(const std::wstring& root) override {
-        asked.push_back(root);
-        return freeBytes;
-    }
-    std::optional<std::uint64_t> freeBytes = std::uint64_t{100000} * kMiB;
-    std::vector<std::wstring> asked;
-};
-
-const wchar_t* const kKeys[] = {
-    L"config_status_calctasks", L"config_status_uninstall", L"config_status_searchfor", L"config_status_copyfile",
-    L"msg_info_changedvd/s1",   L"msg_info_changedvd/s2",   L"msg_info_changedvd/t",    L"msg_error_mystrunning/s",
-    L"msg_error_mystrunning/t", L"msg_info_lowdiskspace/s1", L"msg_info_lowdiskspace/s2", L"msg_info_lowdiskspace/t",
-    L"msg_error_copyfailed/s1", L"msg_error_copyfailed/s2", L"msg_error_copyfailed/t",  L"msg_error_copyread/s",
-    L"msg_error_copylength/s",  L"msg_error_deletefailed/s1", L"msg_error_deletefailed/s2", L"msg_error_deletefailed/t",
-    L"msg_error_foldernotremoved/s1", L"msg_error_foldernotremoved/s2", L"msg_error_foldernotremoved/t",
-    L"msg_error_copyfailed/s3", L"msg_error_restorefile/s1", L"msg_error_restorefile/s2", L"msg_error_restorefile/t",
-    L"msg_error_copyname/s", L"msg_error_takeback/s", L"msg_error_takeback/t", L"msg_error_foldernotremoved/s3",
-};
-
-const wchar_t* const kLongNames[] = {L"german", L"english", L"french", L"spanish", L"italian", L"dutch"};
+using testing::kMystLanguages;
 
 // Myst IV in <test>\myst, DVDs under <test>\drives\<letter>, a language file whose every text is
 // its own key in brackets.
@@ -155,13 +126,7 @@ class InstallerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         host::InstallHostServices();
-        std::string ini;
-        for (const wchar_t* key : kKeys) {
-            const std::wstring line = std::wstring(key) + L"=[" + key + L"]\r\n";
-            ini += std::string(line.begin(), line.end());
-        }
-        root.MakeFile(L"Language.ini", ini);
-        LoadLanguageFile(root / L"Language.ini");
+        testing::UseKeyEchoLanguage(testing::kBracketedKeys);
         services_ = CurrentServices();
         CurrentServices().files = &files;
         CurrentServices().messages = &messages;
@@ -182,7 +147,7 @@ protected:
 
     // A disc in drive `letter`: DVD 1 holds every sound.m4b, DVD 2 every data.m4b.
     void InsertDisc(wchar_t letter, int disc) {
-        for (const wchar_t* name : kLongNames)
+        for (const wchar_t* name : kMystLanguages)
             root.MakeFile(Drive(letter) + L"\\common\\data\\" + name + (disc == 1 ? L"\\sound.m4b" : L"\\data.m4b"),
                           Content(name, disc));
     }
@@ -190,10 +155,8 @@ protected:
     static std::string Content(const wchar_t* name, int disc) {
         return std::string(disc == 1 ? "sound of " : "data of ") + std::string(name, name + wcslen(name));
     }
-    void MakeLanguage(const std::wstring& folder) {
-        root.MakeFile(L"myst\\data\\" + folder + L"\\sound.m4b", "old sound");
-        root.MakeFile(L"myst\\data\\" + folder + L"\\data.m4b", "old data");
-    }
+    // A language folder of Myst IV's ("german", "xgerman") with game files of an earlier install.
+    void MakeLanguage(const std::wstring& folder) { mystLayout.MakeLanguageFolder(folder); }
     // Whether the language's disabled folder holds both copied files with the DVDs' content.
     bool Added(const wchar_t* name) const {
         const std::wstring folder = std::wstring(L"myst\\data\\x") + name;
@@ -202,10 +165,12 @@ protected:
     }
     TestFolder root;
     const std::wstring myst = root / L"myst";
-    DriveFileSystem files{root};
+    testing::MystLayout mystLayout{root, L"myst\\data", "old"};
+    host::HostFileSystem hostFiles;
+    DriveFileSystem files{hostFiles, root};
     ScriptedMessageBoxes messages;
     FakeProcessList processes;
-    FakeDiskSpace disk;
+    testing::FakeDiskSpace disk;
     RecordingView view;
     FractionSurface bar;
     LanguageInstaller installer{view};
@@ -372,7 +337,7 @@ TEST_F(InstallerTest, CancelAtEitherDiscLeavesNoLanguageHalfAdded) {
         EXPECT_EQ(root.ReadFile(L"myst\\data\\xgerman\\data.m4b"), "one file of an earlier half copy") << c.what;
         EXPECT_FALSE(root.Exists(L"myst\\data\\xgerman\\sound.m4b.copying")) << c.what;
         EXPECT_EQ(root.ReadFile(L"myst\\data\\german\\sound.m4b"), "old sound") << c.what;
-        EXPECT_EQ(root.ReadFile(L"myst\\data\\english\\data.m4b"), "old data") << c.what;
+        EXPECT_EQ(root.ReadFile(L"myst\\data\\english\\data.m4b"), "old data of english") << c.what;
     }
 }
 
@@ -428,8 +393,8 @@ TEST_F(InstallerTest, AFileInUseLeavesItsLanguageWhole) {
     MakeLanguage(L"xspanish");
     files.inUse.insert(myst + L"\\data\\xdutch\\sound.m4b");  // moved second: the first is put back
     installer.RemoveLanguages(L"35");
-    EXPECT_EQ(root.ReadFile(L"myst\\data\\xdutch\\data.m4b"), "old data");
-    EXPECT_EQ(root.ReadFile(L"myst\\data\\xdutch\\sound.m4b"), "old sound");
+    EXPECT_EQ(root.ReadFile(L"myst\\data\\xdutch\\data.m4b"), "old data of dutch");
+    EXPECT_EQ(root.ReadFile(L"myst\\data\\xdutch\\sound.m4b"), "old sound of dutch");
     EXPECT_FALSE(root.Exists(L"myst\\data\\xspanish"));
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, L"[msg_error_deletefailed/s1] \"" + myst +
@@ -558,7 +523,7 @@ TEST_F(InstallerTest, TheNextRunFinishesARemovalThatWasCutOff) {
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_FALSE(root.Exists(L"myst\\data\\xitalian"));
     EXPECT_FALSE(root.Exists(L"myst\\data\\dutch\\sound.m4b.removing"));
-    EXPECT_EQ(root.ReadFile(L"myst\\data\\dutch\\sound.m4b"), "old sound");
+    EXPECT_EQ(root.ReadFile(L"myst\\data\\dutch\\sound.m4b"), "old sound of dutch");
     EXPECT_EQ(State().InstalledLanguages, (LanguageFlags{0, 0, 0, 0, 0, 1}));
 }
 
@@ -568,29 +533,16 @@ TEST_F(InstallerTest, FinalNamesComeLastAndTheFileThereFirst) {
     InsertDisc(L'e', 1);
     InsertDisc(L'f', 2);
     root.MakeFile(L"myst\\data\\xfrench\\data.m4b", "the player's own French data");
-    class NamingLog final : public FileSystem {
+    class NamingLog final : public testing::ForwardingFileSystem {
     public:
-        explicit NamingLog(FileSystem& inner) : inner_(inner) {}
-        bool PathExists(const std::wstring& p, ListingScope s) override { return inner_.PathExists(p, s); }
-        Status DeletePath(const std::wstring& p, ListingScope s) override { return inner_.DeletePath(p, s); }
-        Status RenamePath(const std::wstring& f, const std::wstring& t) override { return inner_.RenamePath(f, t); }
+        using ForwardingFileSystem::ForwardingFileSystem;
         Status RenameReplacing(const std::wstring& f, const std::wstring& t) override {
             named.push_back(t.substr(t.rfind(L"\\data\\") + 6));
             if (refuse == t) return Status::Failed(L"denied");
-            return inner_.RenameReplacing(f, t);
-        }
-        Status CreateFolder(const std::wstring& p) override { return inner_.CreateFolder(p); }
-        std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& p, Status& w) override {
-            return inner_.OpenForReading(p, w);
-        }
-        std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& p, Status& w) override {
-            return inner_.CreateForWriting(p, w);
+            return ForwardingFileSystem::RenameReplacing(f, t);
         }
         std::vector<std::wstring> named;
         std::wstring refuse;
-
-    private:
-        FileSystem& inner_;
     } log(files);
     CurrentServices().files = &log;
     installer.InstallLanguages(L"23");

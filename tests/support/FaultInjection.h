@@ -219,43 +219,4 @@ private:
     std::wstring scratch_;
 };
 
-// A file system whose drive letters lie in a test folder: "e:\x" is <root>\drives\e\x for every
-// letter, so that no drive of the machine is ever searched; paths inside the root stay as they are.
-class MappedDrives final : public FileSystem {
-public:
-    MappedDrives(FileSystem& inner, std::wstring root) : inner_(inner), root_(std::move(root)) {}
-
-    bool PathExists(const std::wstring& path, ListingScope scope) override {
-        return inner_.PathExists(Map(path), scope);
-    }
-    Status DeletePath(const std::wstring& path, ListingScope scope) override {
-        return inner_.DeletePath(Map(path), scope);
-    }
-    Status RenamePath(const std::wstring& from, const std::wstring& to) override {
-        return inner_.RenamePath(Map(from), Map(to));
-    }
-    Status RenameReplacing(const std::wstring& from, const std::wstring& to) override {
-        return inner_.RenameReplacing(Map(from), Map(to));
-    }
-    Status CreateFolder(const std::wstring& path) override { return inner_.CreateFolder(Map(path)); }
-    std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override {
-        return inner_.OpenForReading(Map(path), why);
-    }
-    std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override {
-        return inner_.CreateForWriting(Map(path), why);
-    }
-
-    // Where a drive's root lies.
-    std::wstring DriveFolder(wchar_t letter) const { return root_ + L"\\drives\\" + std::wstring(1, letter); }
-
-private:
-    std::wstring Map(const std::wstring& path) const {
-        if (path.rfind(root_, 0) == 0) return path;
-        if (path.size() >= 3 && path[1] == L':' && path[2] == L'\\') return DriveFolder(path[0]) + path.substr(2);
-        return path;
-    }
-    FileSystem& inner_;
-    std::wstring root_;
-};
-
 }  // namespace pellarine::testing

@@ -37,21 +37,21 @@
 #include "core/LanguageInstaller.h"
 #include "core/ProgressBar.h"
 #include "core/RegistryKeys.h"
-#include "core/SavegameBuilder.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
 #include "core/Startup.h"
 #include "host/HostFileSystem.h"
 #include "host/HostServices.h"
+#include "support/FakeDiskSpace.h"
 #include "support/FaultInjection.h"
+#include "support/ForwardingFileSystem.h"
+#include "support/KeyEchoLanguage.h"
+#include "support/MystLayout.h"
+#include "support/SavegameBuilder.h"
 #include "support/ScriptedMessageBoxes.h"
-#include "support/SourceFiles.h"
 #include "support/TestFolder.h"
 
 namespace pellarine::testing {
-
-inline constexpr std::array<const wchar_t*, 6> kFaultLanguages = {L"german",  L"english", L"french",
-                                                                  L"spanish", L"italian", L"dutch"};
 
 // A folder tree as it stands: each file by its path below the root ("data/xgerman/sound.m4b") with
 // its content.
@@ -116,11 +116,6 @@ public:
     bool SameFile(const std::wstring& first, const std::wstring& second) override { return first == second; }
 };
 
-class PlentyOfSpace final : public DiskSpace {
-public:
-    std::optional<std::uint64_t> TotalFreeBytes(const std::wstring&) override { return std::uint64_t{1} << 40; }
-};
-
 class TableView final : public InstallerWindowView {
 public:
     void SetStatus(const std::wstring&) override {}
@@ -164,7 +159,7 @@ public:
         services.launcher = &launcher;
         services.processList = &processes_;
         services.diskSpace = &space_;
-        UseLanguageTable(EchoingLanguageTable());
+        UseKeyEchoLanguage(kBracketedKeys);
         State() = SharedState{};
         for (std::size_t i = 0; i < kLanguageCount; ++i) State().LanguageCodes[i] = kLanguageCodes[i];
         State().MystFolder = root / L"myst";
@@ -269,31 +264,13 @@ public:
     TableWindow window;
 
 private:
-    static LanguageTable EchoingLanguageTable();
-
     Services saved_;
     NoGameRunning processes_;
-    PlentyOfSpace space_;
+    FakeDiskSpace space_;
     NoSurface bar_;
 };
 
-// The keys of the shipped English language file, each with its key in brackets as its text.
-inline LanguageTable FaultWorld::EchoingLanguageTable() {
-    std::ifstream in(host::ToHostPath(SourcePath("resources/lang/en/Language.ini")), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const LanguageTable shipped = ParseLanguageFile(std::wstring(bytes.begin(), bytes.end()));
-    LanguageTable table;
-    for (std::size_t line = 0; line < shipped.LineCount(); ++line) {
-        const LanguageEntry entry = shipped.EntryAt(line);
-        if (!entry.Key.empty()) table.AddEntry(entry.Key, L"[" + entry.Key + L"]");
-    }
-    return table;
-}
-
 // ---- The Myst IV language switch ------------------------------------------------------------------
-
-// How a language's folders stand before a switch.
-enum class LanguageFolders { Absent, Enabled, Disabled, EnabledFile };
 
 struct SwitchStart {
     const char* name;
@@ -327,7 +304,7 @@ inline std::wstring LanguageOfEntry(const std::wstring& path) {
     const std::size_t start = path.find(L'/') + 1;
     const std::size_t end = path.find(L'/', start);
     std::wstring folder = path.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
-    for (const wchar_t* name : kFaultLanguages)
+    for (const wchar_t* name : kMystLanguages)
         if (folder == std::wstring(L"x") + name) return name;
     return folder;
 }
@@ -335,7 +312,7 @@ inline std::wstring LanguageOfEntry(const std::wstring& path) {
 // The language folders (or files in their place) that carry the plain name.
 inline std::set<std::wstring> PlainNamed(const std::wstring& dataFolder) {
     std::set<std::wstring> plain;
-    for (const wchar_t* name : kFaultLanguages) {
+    for (const wchar_t* name : kMystLanguages) {
         std::error_code ignored;
         if (std::filesystem::exists(host::ToHostPath(dataFolder + L"\\" + name), ignored)) plain.insert(name);
     }
@@ -387,8 +364,8 @@ inline FlowFigures MystSwitchTable(FaultWorld& world, const SwitchStart& start, 
             if (start.languages[i] == LanguageFolders::Absent) continue;
             ++expected;
             const bool plain = start.languages[i] != LanguageFolders::Disabled;
-            const std::wstring wanted = data + L"\\" + (plain ? L"" : L"x") + kFaultLanguages[i];
-            const std::wstring other = data + L"\\" + (plain ? L"x" : L"") + kFaultLanguages[i];
+            const std::wstring wanted = data + L"\\" + (plain ? L"" : L"x") + kMystLanguages[i];
+            const std::wstring other = data + L"\\" + (plain ? L"x" : L"") + kMystLanguages[i];
             if (fs::exists(host::ToHostPath(wanted), error)) continue;
             if (!fs::exists(host::ToHostPath(other), error)) return false;
             fs::rename(host::ToHostPath(other), host::ToHostPath(wanted), error);
@@ -405,19 +382,7 @@ inline FlowFigures MystSwitchTable(FaultWorld& world, const SwitchStart& start, 
         if (renameBack()) return;
         laidOut = true;
         world.FreshFolder(L"myst\\data");
-        for (std::size_t i = 0; i < 6; ++i) {
-            const std::wstring name = kFaultLanguages[i];
-            const auto folderWithFiles = [&](const std::wstring& folder) {
-                world.root.MakeFile(L"myst\\data\\" + folder + L"\\sound.m4b", "sound of " + FaultWorld::Narrow(name));
-                world.root.MakeFile(L"myst\\data\\" + folder + L"\\data.m4b", "data of " + FaultWorld::Narrow(name));
-            };
-            switch (start.languages[i]) {
-                case LanguageFolders::Absent: break;
-                case LanguageFolders::Enabled: folderWithFiles(name); break;
-                case LanguageFolders::Disabled: folderWithFiles(L"x" + name); break;
-                case LanguageFolders::EnabledFile: world.root.MakeFile(L"myst\\data\\" + name, "a file"); break;
-            }
-        }
+        MystLayout(world.root, L"myst\\data").Arrange(start.languages);
     };
     LaunchOutcome outcome = LaunchOutcome::Started;
     const auto run = [&] { outcome = RunMystWithLanguage(chosen, world.window); };
@@ -478,11 +443,11 @@ inline FlowFigures MystSwitchTable(FaultWorld& world, const SwitchStart& start, 
         world.window = TableWindow{};
         EXPECT_EQ(RunMystWithLanguage(chosen, world.window), LaunchOutcome::Started) << "the next start fails";
         EXPECT_EQ(DataEntries(data), cleanEntries) << "the next start leaves other folders";
-        EXPECT_EQ(registered(), kFaultLanguages[chosen]);
+        EXPECT_EQ(registered(), kMystLanguages[chosen]);
         EXPECT_TRUE(world.messages.shown.empty()) << FaultWorld::Narrow(world.AllMessageTexts());
     };
     return world.RunTable(
-        std::string("Myst IV switch from ") + start.name + " to " + FaultWorld::Narrow(kFaultLanguages[chosen]),
+        std::string("Myst IV switch from ") + start.name + " to " + FaultWorld::Narrow(kMystLanguages[chosen]),
         arrange, run, check, heal, modes);
 }
 
@@ -536,7 +501,7 @@ inline const std::string& DiscContent(std::size_t language, int disc) {
         std::array<std::array<std::string, 2>, 6> all;
         for (std::size_t i = 0; i < 6; ++i) {
             for (int d = 1; d <= 2; ++d) {
-                std::string bytes = (d == 1 ? "sound of " : "data of ") + FaultWorld::Narrow(kFaultLanguages[i]);
+                std::string bytes = (d == 1 ? "sound of " : "data of ") + FaultWorld::Narrow(kMystLanguages[i]);
                 if (i == 5 && d == 1) {
                     bytes.resize(kCopyChunkBytes + 10);
                     for (std::size_t k = 20; k < bytes.size(); ++k) bytes[k] = static_cast<char>('a' + k % 23);
@@ -590,7 +555,7 @@ inline FlowFigures InstallerTable(FaultWorld& world, const InstallerFlow& flow,
         if (in && !std::filesystem::exists(host::ToHostPath(drive), ignored)) {
             for (std::size_t i = 0; i < 6; ++i)
                 world.root.MakeFile(drive.substr(world.root.path().size() + 1) + L"\\common\\data\\" +
-                                        kFaultLanguages[i] + (disc == 1 ? L"\\sound.m4b" : L"\\data.m4b"),
+                                        kMystLanguages[i] + (disc == 1 ? L"\\sound.m4b" : L"\\data.m4b"),
                                     DiscContent(i, disc));
         }
         if (!in) std::filesystem::remove_all(host::ToHostPath(drive), ignored);
@@ -608,7 +573,7 @@ inline FlowFigures InstallerTable(FaultWorld& world, const InstallerFlow& flow,
     const auto arrange = [&] {
         world.FreshFolder(L"myst\\data");
         for (std::size_t i : {std::size_t{1}, std::size_t{0}}) {
-            const std::wstring folder = std::wstring(L"myst\\data\\") + (i == 1 ? L"" : L"x") + kFaultLanguages[i];
+            const std::wstring folder = std::wstring(L"myst\\data\\") + (i == 1 ? L"" : L"x") + kMystLanguages[i];
             world.root.MakeFile(folder + L"\\sound.m4b", DiscContent(i, 1));
             world.root.MakeFile(folder + L"\\data.m4b", DiscContent(i, 2));
         }
@@ -628,7 +593,7 @@ inline FlowFigures InstallerTable(FaultWorld& world, const InstallerFlow& flow,
     };
     const auto languageIndex = [](const std::wstring& name) {
         for (std::size_t i = 0; i < 6; ++i)
-            if (name == kFaultLanguages[i]) return i;
+            if (name == kMystLanguages[i]) return i;
         return std::size_t{6};
     };
     FileTree clean;
@@ -641,7 +606,7 @@ inline FlowFigures InstallerTable(FaultWorld& world, const InstallerFlow& flow,
         // Every folder of a language that holds both files holds the DVDs' bytes.
         for (std::size_t i = 0; i < 6; ++i) {
             for (const std::wstring& folder :
-                 {std::wstring(L"data/") + kFaultLanguages[i], std::wstring(L"data/x") + kFaultLanguages[i]}) {
+                 {std::wstring(L"data/") + kMystLanguages[i], std::wstring(L"data/x") + kMystLanguages[i]}) {
                 const auto sound = after.find(folder + L"/sound.m4b");
                 const auto data = after.find(folder + L"/data.m4b");
                 if (sound == after.end() || data == after.end()) continue;

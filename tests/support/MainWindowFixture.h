@@ -17,7 +17,7 @@
 #include "support/GameKeys.h"
 #include "support/SourceFiles.h"
 #include "support/TestFolder.h"
-#include "win/WindowDriver.h"
+#include "support/WindowDriver.h"
 #include "windows/Application.h"
 #include "windows/formOrvaneMain.h"
 

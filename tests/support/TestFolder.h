@@ -1,16 +1,21 @@
 #pragma once
 // A fresh folder in the temp folder for one test, removed with everything in it afterwards.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/HostFileSystem.h"
 
 namespace pellarine::testing {
+
+// An ASCII name from a table of cases, as the program writes names.
+inline std::wstring Wide(std::string_view ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 class TestFolder {
 public:
@@ -55,6 +60,16 @@ public:
     std::string ReadFile(std::wstring_view relative) const {
         std::ifstream in(host::ToHostPath(*this / relative), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The names of the entries in the folder itself (or in a folder of it), sorted.
+    std::vector<std::string> FileNames(std::wstring_view relative = {}) const {
+        std::vector<std::string> names;
+        const std::filesystem::path folder = relative.empty() ? folder_ : host::ToHostPath(*this / relative);
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
 private:

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "WindowDriver.h"
+#include "support/WindowDriver.h"
 #include "core/SharedState.h"
 #include "core/Startup.h"
 #include "support/MainWindowFixture.h"

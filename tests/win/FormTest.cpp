@@ -7,8 +7,8 @@
 
 #include <array>
 
-#include "WindowDriver.h"
 #include "platform/Form.h"
+#include "support/WindowDriver.h"
 
 namespace pellarine {
 namespace {

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "WindowDriver.h"
 #include "core/LanguageFile.h"
 #include "core/RegistryKeys.h"
 #include "core/Services.h"
@@ -24,8 +23,10 @@
 #include "support/FakeGame.h"
 #include "support/GameKeys.h"
 #include "support/MainWindowFixture.h"
+#include "support/MystLayout.h"
 #include "support/SourceFiles.h"
 #include "support/TestFolder.h"
+#include "support/WindowDriver.h"
 #include "windows/Application.h"
 #include "windows/formOrvaneMain.h"
 
@@ -36,7 +37,7 @@ using testing::DeleteGameKeys;
 using testing::TestFolder;
 using testing::WriteValue;
 
-const wchar_t* const kLongNames[] = {L"german", L"english", L"french", L"spanish", L"italian", L"dutch"};
+using testing::kMystLanguages;
 const wchar_t* const kShortCodes[] = {L"de", L"en", L"fr"};
 
 std::wstring ReadValue(const wchar_t* key, const wchar_t* name) {
@@ -51,7 +52,7 @@ std::wstring CurrentFolder() {
 }
 
 // A Myst IV language's folders before the start.
-enum class Folders { Absent, Enabled, Disabled, Both, EnabledFile };
+using Folders = testing::LanguageFolders;
 
 class GameStartTest : public testing::MainWindowFixture {
 protected:
@@ -93,16 +94,7 @@ protected:
         program_.MakeFolder(L"myst4\\data");
         program_.MakeFolder(L"myst4\\bin");
         testing::InstallFakeGame(MystExe());
-        for (std::size_t i = 0; i < languages.size(); ++i) {
-            const std::wstring name = kLongNames[i];
-            const auto withFiles = [&](const std::wstring& folder) {
-                program_.MakeFile(L"myst4\\data\\" + folder + L"\\sound.m4b");
-                program_.MakeFile(L"myst4\\data\\" + folder + L"\\data.m4b");
-            };
-            if (languages[i] == Folders::Enabled || languages[i] == Folders::Both) withFiles(name);
-            if (languages[i] == Folders::Disabled || languages[i] == Folders::Both) withFiles(L"x" + name);
-            if (languages[i] == Folders::EnabledFile) program_.MakeFile(L"myst4\\data\\" + name);
-        }
+        testing::MystLayout(program_, L"myst4\\data").Arrange(languages);
         WriteValue(kMystKey, L"Product_Path", productPath.empty() ? Myst() : productPath);
     }
 
@@ -154,7 +146,7 @@ protected:
     std::vector<std::wstring> SwitchedEntries(const std::vector<Folders>& languages, std::size_t chosen) {
         std::vector<std::wstring> entries;
         for (std::size_t i = 0; i < languages.size(); ++i) {
-            const std::wstring name = (i == chosen ? L"" : L"x") + std::wstring(kLongNames[i]);
+            const std::wstring name = (i == chosen ? L"" : L"x") + std::wstring(kMystLanguages[i]);
             if (languages[i] == Folders::Enabled || languages[i] == Folders::Disabled) entries.push_back(name + L"/");
             if (languages[i] == Folders::EnabledFile) entries.push_back(name);
         }
@@ -208,7 +200,7 @@ TEST_F(GameStartTest, EachMystLanguageStartsTheGameMinimizedInItsFolderWithOnlyT
         EXPECT_EQ(record[L"game"], L"myst4");
         EXPECT_EQ(record[L"workingFolder"], Myst());
         EXPECT_EQ(record[L"showWindow"], L"2");
-        EXPECT_EQ(record[L"Product_Language"], kLongNames[chosen]);
+        EXPECT_EQ(record[L"Product_Language"], kMystLanguages[chosen]);
         EXPECT_EQ(Sorted(record.dataEntries), SwitchedEntries(languages, chosen));
         EXPECT_EQ(ended_, 1);
         EXPECT_FALSE(window.IsShown());
@@ -253,7 +245,7 @@ TEST_F(GameStartTest, MystStartFromEachStartingStateOfTheOptionsAndFolders) {
             continue;
         }
         const testing::FakeGameRecord record = Started(MystExe());
-        EXPECT_EQ(record[L"Product_Language"], kLongNames[c.chosen]);
+        EXPECT_EQ(record[L"Product_Language"], kMystLanguages[c.chosen]);
         EXPECT_EQ(Sorted(record.dataEntries), SwitchedEntries(c.languages, c.chosen));
         EXPECT_EQ(record[L"workingFolder"], Myst());
         EXPECT_EQ(ended_, 1);

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "WindowDriver.h"
 #include "core/LanguageFile.h"
 #include "core/LanguageInstaller.h"
 #include "core/ProgressBar.h"
@@ -22,11 +21,16 @@
 #include "platform/Win32Launcher.h"
 #include "platform/Win32Services.h"
 #include "support/DamagedFile.h"
+#include "support/FakeDiskSpace.h"
 #include "support/FakeGame.h"
+#include "support/ForwardingFileSystem.h"
 #include "support/GameKeys.h"
+#include "support/KeyEchoLanguage.h"
 #include "support/MainWindowFixture.h"
+#include "support/MystLayout.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestFolder.h"
+#include "support/WindowDriver.h"
 #include "windows/Application.h"
 #include "windows/formOrvaneConfig.h"
 #include "windows/formOrvaneMain.h"
@@ -37,7 +41,7 @@ namespace {
 using testing::ScriptedMessageBoxes;
 using testing::TestFolder;
 
-const wchar_t* const kLongNames[] = {L"german", L"english", L"french", L"spanish", L"italian", L"dutch"};
+using testing::kMystLanguages;
 
 std::string ReadWhole(const std::wstring& path) {
     std::string bytes;
@@ -58,7 +62,7 @@ class Disc {
 public:
     enum Which { Dvd1 = 1, Dvd2 = 2, Both = 3 };
     Disc(std::wstring root, Which which) : root_(std::move(root)) {
-        for (const wchar_t* name : kLongNames) {
+        for (const wchar_t* name : kMystLanguages) {
             const std::wstring folder = root_ + L"\\common\\data\\" + name;
             std::filesystem::create_directories(folder);
             if (which & Dvd1) Write(folder + L"\\sound.m4b", Content(name, L"sound.m4b"));
@@ -150,12 +154,6 @@ WindowScript::Step TickAndStart(std::wstring ticked) {
     };
 }
 
-class FakeDiskSpace final : public DiskSpace {
-public:
-    std::optional<std::uint64_t> TotalFreeBytes(const std::wstring&) override { return freeBytes; }
-    std::optional<std::uint64_t> freeBytes;
-};
-
 class InstallerWindowTest : public testing::MainWindowFixture {
 protected:
     void SetUp() override {
@@ -163,14 +161,7 @@ protected:
         CurrentServices().messages = &messages;
         CurrentServices().launcher = &launcher_;
         testing::DeleteKeyTree(L"Software\\Ubisoft");
-        std::string ini;
-        for (const char* key : {"config_title", "config_label_info", "config_button_start", "config_button_cancel",
-                                "common_lang_german", "common_lang_english", "common_lang_french",
-                                "common_lang_spanish", "common_lang_italian", "common_lang_dutch",
-                                "msg_info_changedvd/t", "msg_error_mystrunning/t", "msg_info_lowdiskspace/t",
-                                "msg_info_lowdiskspace/s1", "msg_info_lowdiskspace/s2", "msg_error_copyfailed/t", "msg_error_deletefailed/t", "msg_error_foldernotremoved/t"})
-            ini += std::string(key) + "=<" + key + ">\r\n";
-        program_.MakeFile(L"Language.ini", ini);
+        program_.MakeFile(L"Language.ini", testing::KeyEchoLanguageFile(testing::kAngledKeys));
     }
     void TearDown() override {
         MainWindowFixture::TearDown();
@@ -182,22 +173,22 @@ protected:
     // those of `disabled` in their "x" folders; then start-up as the program runs it.
     formOrvaneMain& Start(const std::wstring& enabled, const std::wstring& disabled) {
         program_.MakeFile(L"myst4\\bin\\myst4.exe");
-        for (wchar_t digit : enabled) MakeLanguage(kLongNames[digit - L'0']);
-        for (wchar_t digit : disabled) MakeLanguage(std::wstring(L"x") + kLongNames[digit - L'0']);
+        for (wchar_t digit : enabled) MakeLanguage(kMystLanguages[digit - L'0']);
+        for (wchar_t digit : disabled) MakeLanguage(std::wstring(L"x") + kMystLanguages[digit - L'0']);
         EXPECT_TRUE(CurrentServices().registry->WriteValue(Hive::LocalMachine, kMystKey, L"Product_Path",
                                                            RegistryValue::OfText(myst()), kRegString));
         EXPECT_EQ(PrepareStartup(L"/myst4lang", program_.path(), false), StartupResult::Continue);
         return OpenWindow(L"/myst4lang");
     }
+    // A language folder of Myst IV's ("german", "xgerman") with the player's own game files.
     void MakeLanguage(const std::wstring& folder) {
-        program_.MakeFile(L"myst4\\data\\" + folder + L"\\sound.m4b", "own sound");
-        program_.MakeFile(L"myst4\\data\\" + folder + L"\\data.m4b", "own data");
+        testing::MystLayout(program_, L"myst4\\data", "own").MakeLanguageFolder(folder);
     }
     std::wstring myst() const { return program_ / L"myst4"; }
     std::wstring Folder(const std::wstring& name) const { return myst() + L"\\data\\" + name; }
     // Both files of a language added from the discs into its disabled folder.
     bool Added(int index) const {
-        const wchar_t* name = kLongNames[index];
+        const wchar_t* name = kMystLanguages[index];
         const std::wstring folder = Folder(std::wstring(L"x") + name);
         return ReadWhole(folder + L"\\sound.m4b") == Disc::Content(name, L"sound.m4b") &&
                ReadWhole(folder + L"\\data.m4b") == Disc::Content(name, L"data.m4b");
@@ -268,7 +259,7 @@ TEST_F(InstallerWindowTest, AddsAndRemovesInOneRunAndRefreshesTheMainWindow) {
     EXPECT_FALSE(Exists(Folder(L"german")));
     EXPECT_TRUE(Added(2));
     EXPECT_TRUE(Added(5));  // two chunks and a bit
-    EXPECT_EQ(ReadWhole(Folder(L"xenglish\\data.m4b")), "own data");
+    EXPECT_EQ(ReadWhole(Folder(L"xenglish\\data.m4b")), "own data of english");
     EXPECT_EQ(EnabledOptions(), (std::vector<bool>{false, true, true, false, false, true}));
     EXPECT_EQ(State().InstalledLanguages, (LanguageFlags{false, true, true, false, false, true}));
 }
@@ -281,7 +272,7 @@ TEST_F(InstallerWindowTest, UnchangedTicksChangeNothingButRefreshTheMainWindow) 
     script.Then(TickAndStart(L"04"));
     script.RunFrom(main);
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_EQ(ReadWhole(Folder(L"italian\\sound.m4b")), "own sound");
+    EXPECT_EQ(ReadWhole(Folder(L"italian\\sound.m4b")), "own sound of italian");
     EXPECT_EQ(EnabledOptions(), (std::vector<bool>{true, false, false, false, true, false}));
 }
 
@@ -342,7 +333,7 @@ TEST_F(InstallerWindowTest, UntickingALanguageWithBothFoldersClearsTheDisabledOn
     script.Then(TickAndStart(L""));
     script.RunFrom(main);
     EXPECT_FALSE(Exists(Folder(L"xfrench")));
-    EXPECT_EQ(ReadWhole(Folder(L"french\\data.m4b")), "own data");
+    EXPECT_EQ(ReadWhole(Folder(L"french\\data.m4b")), "own data of french");
     EXPECT_TRUE(main.Get(L"optLanguage", 2).Enabled());  // its enabled folder is still complete
 }
 
@@ -364,12 +355,12 @@ TEST_F(InstallerWindowTest, RefusesWhileTheGameRunsFromTheInstallFolder) {
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].title, L"<msg_error_mystrunning/t>");
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
-    EXPECT_EQ(ReadWhole(Folder(L"english\\sound.m4b")), "own sound");
+    EXPECT_EQ(ReadWhole(Folder(L"english\\sound.m4b")), "own sound of english");
 }
 
 TEST_F(InstallerWindowTest, TooLittleSpaceWarnsAndOpensTheWindowAgainAsItWas) {
     formOrvaneMain& main = Start(L"0", L"");
-    FakeDiskSpace disk;
+    testing::FakeDiskSpace disk;
     disk.freeBytes = std::uint64_t{1000} * 1048576;  // two languages need 1040
     CurrentServices().diskSpace = &disk;
     Disc dvd(L"r:", Disc::Both);
@@ -408,26 +399,17 @@ TEST_F(InstallerWindowTest, TheTitleBarCloseWaitsWhileTheWorkRuns) {
 }
 
 // The Win32 file system, except that one file reads short after some bytes, as a damaged disc does.
-class DamagedDiscFiles final : public FileSystem {
+class DamagedDiscFiles final : public testing::ForwardingFileSystem {
 public:
     DamagedDiscFiles(FileSystem& real, std::wstring damaged, std::int64_t readable)
-        : real_(real), damaged_(std::move(damaged)), readable_(readable) {}
-    bool PathExists(const std::wstring& path, ListingScope scope) override { return real_.PathExists(path, scope); }
-    Status DeletePath(const std::wstring& path, ListingScope scope) override { return real_.DeletePath(path, scope); }
-    Status RenamePath(const std::wstring& from, const std::wstring& to) override { return real_.RenamePath(from, to); }
-    Status RenameReplacing(const std::wstring& from, const std::wstring& to) override { return real_.RenameReplacing(from, to); }
-    Status CreateFolder(const std::wstring& path) override { return real_.CreateFolder(path); }
-    std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override {
-        return real_.CreateForWriting(path, why);
-    }
+        : ForwardingFileSystem(real), damaged_(std::move(damaged)), readable_(readable) {}
     std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override {
-        auto file = real_.OpenForReading(path, why);
+        auto file = ForwardingFileSystem::OpenForReading(path, why);
         if (!file || path != damaged_) return file;
         return std::make_unique<testing::DamagedFile>(std::move(file), readable_);
     }
 
 private:
-    FileSystem& real_;
     std::wstring damaged_;
     std::int64_t readable_;
 };
@@ -444,7 +426,7 @@ TEST_F(InstallerWindowTest, ACopyFailingHalfWayLeavesNothingHalfAdded) {
     EXPECT_EQ(messages.shown[0].title, L"<msg_error_copyfailed/t>");
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
     for (const wchar_t* name : {L"xgerman", L"xenglish", L"xdutch"}) EXPECT_FALSE(Exists(Folder(name))) << name;
-    EXPECT_EQ(ReadWhole(Folder(L"xitalian\\sound.m4b")), "own sound");
+    EXPECT_EQ(ReadWhole(Folder(L"xitalian\\sound.m4b")), "own sound of italian");
     EXPECT_EQ(EnabledOptions(), (std::vector<bool>{false, false, false, false, true, false}));
 }
 
@@ -460,8 +442,8 @@ TEST_F(InstallerWindowTest, AFileInUseKeepsItsLanguageWhole) {
     script.RunFrom(main);
     CloseHandle(open);
     EXPECT_EQ(messages.Titles(), (std::vector<std::wstring>{L"<msg_error_deletefailed/t>", L"<msg_error_foldernotremoved/t>"}));
-    EXPECT_EQ(ReadWhole(Folder(L"xfrench\\data.m4b")), "own data");
-    EXPECT_EQ(ReadWhole(Folder(L"xfrench\\sound.m4b")), "own sound");
+    EXPECT_EQ(ReadWhole(Folder(L"xfrench\\data.m4b")), "own data of french");
+    EXPECT_EQ(ReadWhole(Folder(L"xfrench\\sound.m4b")), "own sound of french");
     EXPECT_TRUE(main.Get(L"optLanguage", 2).Enabled());
     // Dutch went, except the file that was not its own.
     EXPECT_EQ(ReadWhole(Folder(L"xdutch\\notes.txt")), "the player's own");

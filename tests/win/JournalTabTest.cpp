@@ -11,16 +11,17 @@
 #include <utility>
 #include <vector>
 
-#include "WindowDriver.h"
 #include "core/LanguageFile.h"
-#include "core/SavegameBuilder.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
 #include "core/Startup.h"
 #include "platform/Win32Services.h"
 #include "support/DialogDriver.h"
+#include "support/KeyEchoLanguage.h"
 #include "support/MainWindowFixture.h"
+#include "support/SavegameBuilder.h"
 #include "support/TestFolder.h"
+#include "support/WindowDriver.h"
 #include "windows/Application.h"
 #include "windows/formOrvaneConfig.h"
 #include "windows/formOrvaneMain.h"
@@ -29,23 +30,6 @@ namespace pellarine {
 namespace {
 
 using testing::TestFolder;
-
-// Every key the journal tab and the extraction ask for, each text naming its key.
-std::string JournalLanguageFile() {
-    const char* keys[] = {
-        "main_tab_journal", "main_frame_journal", "main_button_browse", "main_button_extract",
-        "ddialog_info", "fdialog_title", "fdialog_fileformat", "extract_status_check", "extract_status_search",
-        "extract_status_extract", "msg_info_extractdone/s1", "msg_info_extractdone/s2", "msg_info_extractdone/t",
-        "msg_error_invaliddata/s", "msg_error_invaliddata/t", "msg_error_invalidpath/s1", "msg_error_invalidpath/s2",
-        "msg_error_invalidpath/t", "msg_error_missingplaceholder/s1", "msg_error_missingplaceholder/s2",
-        "msg_error_missingplaceholder/t", "msg_error_undefinedvalue/s1", "msg_error_undefinedvalue/s2",
-        "msg_error_undefinedvalue/t", "msg_error_invalidchar/s1", "msg_error_invalidchar/s2", "msg_error_invalidchar/t",
-        "msg_error_damagedsavegame/s1", "msg_error_damagedsavegame/s2", "msg_error_damagedsavegame/t",
-        "msg_error_writepagefile/s", "msg_error_writepagefile/t", "msg_error_readsavegame/s", "msg_error_readsavegame/t"};
-    std::string file;
-    for (const char* key : keys) file += std::string(key) + "=" + key + "\r\n";
-    return file;
-}
 
 // Answers every box with OK and notes it with the journal tab's state while it is shown.
 class TabRecorder final : public MessageBoxes {
@@ -71,7 +55,7 @@ protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
         CurrentServices().messages = &recorder_;
-        program_.MakeFile(L"Language.ini", JournalLanguageFile());
+        program_.MakeFile(L"Language.ini", testing::KeyEchoLanguageFile(testing::kBareKeys));
         program_.MakeFile(L"saves\\game.m4s", SavegameBuilder().Page(u"Hi\nthere", "jpeg").Page(u"two", std::nullopt).End().bytes());
         program_.MakeFolder(L"out");
         ASSERT_EQ(PrepareStartup(L"/myst4journal", program_.path(), false), StartupResult::Continue);

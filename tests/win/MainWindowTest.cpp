@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "WindowDriver.h"
 #include "core/LanguageFile.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
@@ -20,8 +19,11 @@
 #include "platform/Win32Services.h"
 #include "support/ExpectedVersion.h"
 #include "support/GameKeys.h"
+#include "support/KeyEchoLanguage.h"
 #include "support/MainWindowFixture.h"
+#include "support/MystLayout.h"
 #include "support/TestFolder.h"
+#include "support/WindowDriver.h"
 #include "windows/Application.h"
 #include "windows/ResourceIds.h"
 #include "windows/formOrvaneMain.h"
@@ -34,20 +36,7 @@ using testing::TestFolder;
 using testing::DeleteGameKeys;
 using testing::WriteValue;
 
-// A language file with every key of the main window, each text naming its key.
-std::string FullLanguageFile() {
-    const char* keys[] = {"main_tab_welcome", "main_tab_lang", "main_tab_journal", "main_label_welcome",
-                          "main_label_website", "main_frame_lang", "common_lang_german", "common_lang_english",
-                          "common_lang_french", "common_lang_spanish", "common_lang_italian", "common_lang_dutch",
-                          "main_button_runuru", "main_button_runuu", "main_button_config", "main_button_runmyst4",
-                          "main_frame_journal", "main_button_browse", "main_button_extract",
-                          "main_label_savegamepath", "main_label_extractdir", "main_label_imagefileformat",
-                          "main_label_textfileformat", "main_label_formatinfo", "main_label_version"};
-    std::string file;
-    for (const char* key : keys) file += std::string(key) + "=<" + key + ">\r\n";
-    return file;
-}
-
+// Every text of the language file is its key in angle brackets.
 std::wstring TextOf(const char* key) {
     const std::string narrow = std::string("<") + key + ">";
     return std::wstring(narrow.begin(), narrow.end());
@@ -69,7 +58,7 @@ protected:
         CurrentServices().shell = &shell_;
         CurrentServices().launcher = &launcher_;
         DeleteGameKeys();
-        program_.MakeFile(L"Language.ini", FullLanguageFile());
+        program_.MakeFile(L"Language.ini", testing::KeyEchoLanguageFile(testing::kAngledKeys));
     }
     void TearDown() override {
         MainWindowFixture::TearDown();
@@ -94,16 +83,14 @@ protected:
     // incomplete enabled folder and a complete disabled one.
     void InstallMyst() {
         program_.MakeFile(L"myst4\\bin\\myst4.exe");
-        program_.MakeFile(L"myst4\\data\\german\\sound.m4b");
-        program_.MakeFile(L"myst4\\data\\german\\data.m4b");
-        program_.MakeFile(L"myst4\\data\\xenglish\\sound.m4b");
-        program_.MakeFile(L"myst4\\data\\xenglish\\data.m4b");
+        const testing::MystLayout layout(program_, L"myst4\\data");
+        layout.Arrange(0, testing::LanguageFolders::Enabled);
+        layout.Arrange(1, testing::LanguageFolders::Disabled);
+        layout.MakeLanguageFolder(L"xdutch");
         program_.MakeFile(L"myst4\\data\\french\\sound.m4b");
         program_.MakeFile(L"myst4\\data\\spanish\\sound.m4b");
         program_.MakeFile(L"myst4\\data\\xspanish\\data.m4b");
         program_.MakeFile(L"myst4\\data\\dutch\\sound.m4b");
-        program_.MakeFile(L"myst4\\data\\xdutch\\sound.m4b");
-        program_.MakeFile(L"myst4\\data\\xdutch\\data.m4b");
         WriteValue(kMystKey, L"Product_Path", program_ / L"myst4");
     }
 

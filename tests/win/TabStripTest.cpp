@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "WindowDriver.h"
+#include "support/WindowDriver.h"
 #include "core/SharedState.h"
 #include "core/Startup.h"
 #include "core/TabStripGeometry.h"

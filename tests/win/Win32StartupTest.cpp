@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <fstream>
 
 #include "core/LanguageFile.h"
@@ -13,6 +14,7 @@
 #include "support/BoxWatcher.h"
 #include "support/ExpectedVersion.h"
 #include "support/GameKeys.h"
+#include "support/MystLayout.h"
 #include "support/SourceFiles.h"
 #include "support/TestFolder.h"
 
@@ -60,14 +62,9 @@ TEST_F(Win32StartupTest, DiscoversGamesLanguagesAndEditionFromRealFoldersAndRegi
     TestFolder program, uru, myst;
     CopyShippedLanguageFile("de", program);
     uru.MakeFile(L"Unt\u00ECl Uru Uninstall.exe");
-    myst.MakeFile(L"data\\german\\sound.m4b");
-    myst.MakeFile(L"data\\german\\data.m4b");
-    myst.MakeFile(L"data\\xenglish\\sound.m4b");
-    myst.MakeFile(L"data\\xenglish\\data.m4b");
-    myst.MakeFile(L"data\\xfrench\\sound.m4b");
-    myst.MakeFile(L"data\\xfrench\\data.m4b");
+    using F = testing::LanguageFolders;
+    testing::MystLayout(myst, L"data").Arrange(std::array{F::Enabled, F::Disabled, F::Disabled, F::EnabledFile});
     ASSERT_TRUE(SetFileAttributesW((myst / L"data\\xfrench\\data.m4b").c_str(), FILE_ATTRIBUTE_HIDDEN));
-    myst.MakeFile(L"data\\spanish");
     SetGameValue(kUruKey, kUruFolderValue, uru.path());
     SetGameValue(kUruKey, kUruLanguageValue, L"FR");
     SetGameValue(kOwnKey, kAlternativeUruFolderValue, L"D:\\Uru \u00E9dition");

@@ -27,9 +27,10 @@
 
 #include "core/CodePage.h"
 #include "core/JournalReader.h"
-#include "core/SavegameBuilder.h"
 #include "core/Services.h"
 #include "host/HostServices.h"
+#include "support/PageFileWriter.h"
+#include "support/SavegameBuilder.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "core/CodePage.h"
 #include "core/JournalReader.h"
-#include "core/MemoryFile.h"
-#include "core/SavegameBuilder.h"
+#include "support/MemoryFile.h"
+#include "support/SavegameBuilder.h"
 #include "NullFileSystem.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/SavegameBuilder.h"
+#include "support/SavegameBuilder.h"
 
 namespace {
 

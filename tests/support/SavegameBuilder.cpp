@@ -1,4 +1,4 @@
-#include "core/SavegameBuilder.h"
+#include "support/SavegameBuilder.h"
 
 namespace pellarine {
 namespace {

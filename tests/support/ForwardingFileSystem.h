@@ -1,0 +1,64 @@
+#pragma once
+// The base of the file-system doubles: every call goes to another file system, each path through
+// MapPath first (unchanged here). A double overrides only what it changes and calls the base for
+// the rest.
+
+#include <memory>
+#include <string>
+
+#include "core/FileSystem.h"
+
+namespace pellarine::testing {
+
+class ForwardingFileSystem : public FileSystem {
+public:
+    explicit ForwardingFileSystem(FileSystem& inner) : inner_(inner) {}
+
+    bool PathExists(const std::wstring& path, ListingScope scope) override {
+        return inner_.PathExists(MapPath(path), scope);
+    }
+    Status DeletePath(const std::wstring& path, ListingScope scope) override {
+        return inner_.DeletePath(MapPath(path), scope);
+    }
+    Status RenamePath(const std::wstring& from, const std::wstring& to) override {
+        return inner_.RenamePath(MapPath(from), MapPath(to));
+    }
+    Status RenameReplacing(const std::wstring& from, const std::wstring& to) override {
+        return inner_.RenameReplacing(MapPath(from), MapPath(to));
+    }
+    Status CreateFolder(const std::wstring& path) override { return inner_.CreateFolder(MapPath(path)); }
+    std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override {
+        return inner_.OpenForReading(MapPath(path), why);
+    }
+    std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override {
+        return inner_.CreateForWriting(MapPath(path), why);
+    }
+
+protected:
+    virtual std::wstring MapPath(const std::wstring& path) const { return path; }
+
+private:
+    FileSystem& inner_;
+};
+
+// A file system whose drive letters lie in a test folder: "e:\x" is <root>\drives\e\x for every
+// letter, so that no drive of the machine is ever searched; paths inside the root stay as they are.
+class MappedDrives : public ForwardingFileSystem {
+public:
+    MappedDrives(FileSystem& inner, std::wstring root) : ForwardingFileSystem(inner), root_(std::move(root)) {}
+
+    // Where a drive's root lies.
+    std::wstring DriveFolder(wchar_t letter) const { return root_ + L"\\drives\\" + std::wstring(1, letter); }
+
+protected:
+    std::wstring MapPath(const std::wstring& path) const override {
+        if (path.rfind(root_, 0) == 0) return path;
+        if (path.size() >= 3 && path[1] == L':' && path[2] == L'\\') return DriveFolder(path[0]) + path.substr(2);
+        return path;
+    }
+
+private:
+    std::wstring root_;
+};
+
+}  // namespace pellarine::testing

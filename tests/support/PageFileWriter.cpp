@@ -1,0 +1,24 @@
+#include "support/PageFileWriter.h"
+
+#include <memory>
+
+#include "core/FileSystem.h"
+#include "core/Services.h"
+
+namespace pellarine {
+
+Status WriteJournalFile(std::string_view content, const std::wstring& folder, std::int32_t pageNumber,
+                        const FileNamePattern& pattern) {
+    const std::wstring path = folder + L"\\" + PageFileName(pattern, pageNumber);
+    Status why = Status::Ok();
+    std::unique_ptr<WritableFile> out = CurrentServices().files->CreateForWriting(path, why);
+    if (!out) return why;
+    out->SkipFlushOnClose();
+    const Status written = out->Write(content.data(), content.size());
+    const Status closed = out->Close();
+    out.reset();
+    if (!written || !closed) CurrentServices().files->DeletePath(path, ListingScope::FilesOnly);
+    return written ? closed : written;
+}
+
+}  // namespace pellarine

@@ -78,6 +78,11 @@ wine_session_start() {
     mkdir -p "$WINEPREFIX/drive_$drive"
     [ -e "$WINEPREFIX/dosdevices/$drive:" ] || ln -s "../drive_$drive" "$WINEPREFIX/dosdevices/$drive:"
   done
+  # Wine draws the caption buttons in Marlett. Debian's Wine 8 does not load the copy that
+  # fonts-wine puts into its data folder, so a caption's close button would show a plain "r";
+  # a copy in the prefix's font folder is found.
+  local marlett=/usr/share/wine/fonts/marlett.ttf fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  if [ -f "$marlett" ] && [ ! -e "$fonts/marlett.ttf" ]; then mkdir -p "$fonts" && cp "$marlett" "$fonts/"; fi
   wineserver -p >/dev/null 2>&1 </dev/null
   wine wineboot >/dev/null 2>&1 </dev/null
   # On our own Xvfb there is no window manager, and Wine waits two seconds for one each time a

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ControlSpec.h"
+#include "platform/ControlTable.h"
 
 namespace pellarine::ui {
 

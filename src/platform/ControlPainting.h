@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "platform/ControlSpec.h"
+#include "platform/ControlTable.h"
 #include "platform/GdiObjects.h"
 
 namespace pellarine::ui {

@@ -1,7 +1,7 @@
 #pragma once
 // A small window framework. A window (Form) is a table of controls, each with a name, a kind, an
 // index in a control array, a container (the window, a tab page, a frame or a picture box), a place
-// and size in twips and its initial properties (ControlSpec.h). The form creates the table in one
+// and size in twips and its initial properties (ControlTable.h). The form creates the table in one
 // loop in focus order; one window procedure forwards every message to the Form and Control objects
 // (Control.h), which raise the events (onClick, onMouseDown, ...) that the windows bind to their
 // handlers.
@@ -19,7 +19,7 @@
 #include "core/FocusOrder.h"
 #include "core/Status.h"
 #include "platform/Control.h"
-#include "platform/ControlSpec.h"
+#include "platform/ControlTable.h"
 
 namespace pellarine::ui {
 

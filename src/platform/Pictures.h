@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "platform/ControlSpec.h"
+#include "platform/ControlTable.h"
 #include "platform/GdiObjects.h"
 
 namespace pellarine::ui {

@@ -68,7 +68,10 @@ else
 fi
 
 echo "== the release built twice: the same bytes"
-if [ -n "$(git status --porcelain 2>/dev/null)" ]; then
+if ! git log -1 --format=%ct >/dev/null 2>&1; then
+  skipped=$((skipped + 1))
+  echo "!!! SKIPPED: the release is built from a commit, and git cannot read one here (no git checkout)."
+elif [ -n "$(git status --porcelain 2>/dev/null)" ]; then
   skipped=$((skipped + 1))
   echo "!!! SKIPPED: the release is built from commits only, and this working tree has changes."
   echo "!!! Commit them and run tools/test.sh (or tools/release.sh --check) again."

@@ -194,8 +194,14 @@ void Control::SetCurrentTab(int tab) {
     if (tab < 0 || tab >= static_cast<int>(tabCaptions_.size())) return;
     const int previous = currentTab_;
     currentTab_ = tab;
+    if (Status created = form_.CreateControlsOfCurrentPages(); !created) {
+        currentTab_ = previous;
+        RebuildTabStrip(*this);  // the strip shows the page that stays, not the one clicked
+        if (form_.onPageNotCreated) form_.onPageNotCreated(created);
+        return;
+    }
     // The tab the strip already shows selected needs no new strip.
-    const bool selected = tab == previous && native_->window &&
+    const bool selected = tab == previous && native_->window && !native_->stripStale &&
                           SendMessageW(native_->window, TCM_GETCURSEL, 0, 0) == PositionOfPage(tabVisible_, tab).value_or(-1);
     if (!selected) RebuildTabStrip(*this);
     form_.UpdateVisibility();

@@ -84,7 +84,9 @@ public:
     void SetTabCaptions(const std::vector<std::wstring>& captions);
     std::wstring TabCaption(int tab) const;
     int CurrentTab() const { return currentTab_; }
-    void SetCurrentTab(int tab);  // a change raises onTabClick, as the user's change does
+    // A change raises onTabClick, as the user's change does. A page whose controls the system
+    // refuses to create does not become current (the form's onPageNotCreated says why).
+    void SetCurrentTab(int tab);
     void SetTabVisible(int tab, bool visible);
     bool TabVisible(int tab) const;
     const std::vector<std::wstring>& TabCaptions() const { return tabCaptions_; }
@@ -116,7 +118,7 @@ public:
     std::function<void()> onLostFocus;
 
 private:
-    friend class Form;  // places the control in its container when the table is created
+    friend class Form;  // places the control in its container and makes its window from what it keeps
 
     Form& form_;
     std::wstring name_;

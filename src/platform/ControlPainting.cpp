@@ -100,7 +100,7 @@ void PaintPicture(HDC dc, const Control& c, const RECT& rect) {
     }
     NativeControl& native = c.Native();
     if (native.picture.kind == PictureKind::None && c.Picture().kind != PictureKind::None) {
-        // Not shown when the window was made (Form::CreateControl): loaded for the place it has.
+        // Loaded when first painted, for the place it has (Form::CreateControl measured it).
         PictureArea area{.width = rect.right - rect.left, .height = rect.bottom - rect.top, .border = border};
         native.picture = LoadPicture(c.Picture(), area);
     }
@@ -156,9 +156,12 @@ COLORREF BackgroundOf(const Control& control) {
     return BackdropColor(control);
 }
 
+// With the DC's own brush: an opaque ExtTextOut would make the system ready the DC's font first,
+// which for a window's fresh DC costs more than the fill.
 void FillSolid(HDC dc, const RECT& rect, COLORREF color) {
-    SetBkColor(dc, color);
-    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+    const COLORREF before = SetDCBrushColor(dc, color);
+    FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    SetDCBrushColor(dc, before);
 }
 
 void PaintControl(HDC dc, const Control& control) {

@@ -89,10 +89,9 @@ Status Form::Create(const FormSpec& spec, std::span<const ControlSpec> table, Fo
     return Status::Ok();
 }
 
-// The table in focus order (controls that never take part last, in table order), created in one
-// loop, then stacked and shown as their containers and pages say. The windows are made from the top
-// of the stack down: the system puts each new child window beneath its siblings, so they already
-// stand as they should and need not be moved one by one.
+// The table in focus order (controls that never take part last, in table order): a Control object
+// for every row, and the windows of those on the current pages, then stacked and shown as their
+// containers and pages say.
 Status Form::CreateControls(std::span<const ControlSpec> table) {
     std::vector<const ControlSpec*> ordered;
     for (const ControlSpec& row : table) ordered.push_back(&row);
@@ -104,15 +103,52 @@ Status Form::CreateControls(std::span<const ControlSpec> table) {
         if (!ordered[i]->container.empty()) controls_[i]->container_ = FindControl(ordered[i]->container);
     }
     ComputeStackingOrder();
-    for (auto c = zOrder_.rbegin(); c != zOrder_.rend(); ++c) {
-        if (Status created = CreateControl(**c); !created) return created;
-    }
     for (const ControlSpec* row : ordered) {
         if (row->isDefault) SetDefaultButton(FindControl(row->name, row->index));
     }
-    ApplyStackingOrder();
+    if (Status created = CreateControlsOfCurrentPages(); !created) return created;
     UpdateVisibility();
     return Status::Ok();
+}
+
+namespace {
+
+// On every tab page it lies on, from its own container up to the window, that page is current.
+bool OnCurrentPages(const Control& control) {
+    for (const Control* c = &control; c->Container(); c = c->Container()) {
+        const Control& container = *c->Container();
+        if (container.Kind() == ControlKind::TabControl && c->Page() != container.CurrentTab()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// The windows are made from the top of the stack down: the system puts each new child window
+// beneath its siblings, so they already stand as they should and are rarely moved.
+Status Form::CreateControlsOfCurrentPages() {
+    std::vector<Control*> made;
+    for (auto c = zOrder_.rbegin(); c != zOrder_.rend(); ++c) {
+        Control& control = **c;
+        if (WindowOf(control) || !OnCurrentPages(control)) continue;
+        if (Status created = CreateControl(control); !created) {
+            for (Control* undone : made) DestroyControlWindow(*undone);
+            return created;
+        }
+        made.push_back(&control);
+    }
+    if (!made.empty()) ApplyStackingOrder();
+    return Status::Ok();
+}
+
+void Form::DestroyControlWindow(Control& control) {
+    NativeControl& native = control.Native();
+    if (native.window) DestroyWindow(native.window);  // its WM_NCDESTROY lets go of the handle
+    native.window = nullptr;
+    native.picture = {};
+    native.surface.Reset();
+    native.brush.Reset();
+    native.toolRegistered = false;
 }
 
 namespace {
@@ -159,18 +195,19 @@ Status Form::CreateControl(Control& c) {
                      .dpiX = dpiX_,
                      .dpiY = dpiY_};
     NativeControl& native = c.Native();
-    if (c.Kind() == ControlKind::Picture && c.Picture().kind != PictureKind::None) {
-        // A picture not shown yet is loaded when it is first painted (ControlPainting.cpp).
-        if (c.IsShown()) native.picture = LoadPicture(c.Picture(), area);
-        else MeasurePicture(c.Picture(), area);
-    }
+    // The picture itself is loaded when it is first painted (ControlPainting.cpp).
+    if (c.Kind() == ControlKind::Picture) MeasurePicture(c.Picture(), area);
 
     const NativeClass type = ClassFor(c.Kind());
     const bool painted = IsPainted(c.Kind());
     const std::wstring text = c.Text();
+    // Made visible at once while the form is hidden: nothing is drawn yet, and the form need not
+    // show it afterwards. Later (a page made current) it waits for UpdateVisibility, so that the
+    // page before is hidden first.
+    const DWORD visible = c.IsShown() && !IsWindowVisible(native_->window) ? WS_VISIBLE : 0;
     // Painted controls carry their caption as window text too, for screen readers and automation.
     native.window = CreateWindowExW(type.exStyle, type.name, text.c_str(),
-                                    WS_CHILD | WS_CLIPSIBLINGS | type.style, x, y, std::max(area.width, 0),
+                                    WS_CHILD | WS_CLIPSIBLINGS | visible | type.style, x, y, std::max(area.width, 0),
                                     std::max(area.height, 0), native_->window, nullptr, GetModuleHandleW(nullptr),
                                     painted ? &c : nullptr);
     if (!native.window) {
@@ -188,9 +225,10 @@ Status Form::CreateControl(Control& c) {
             CreateCompatibleBitmap(win32::ScopedGetDC(nullptr), native.surfaceWidth, native.surfaceHeight));
         c.Clear();
     }
-    if (c.Value()) c.SetValue(true);
+    if (defaultButton_ == &c) SendMessageW(native.window, BM_SETSTYLE, BS_DEFPUSHBUTTON | BS_MULTILINE, FALSE);
+    if (c.value_) c.SetValue(true);  // the value kept so far: Value() would ask the new window
     if (!c.Enabled()) EnableWindow(native.window, FALSE);
-    if (c.SizesToText()) c.SetText(text);
+    if (c.SizesToText() && !text.empty()) c.SetText(text);
     return Status::Ok();
 }
 

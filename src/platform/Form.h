@@ -1,10 +1,11 @@
 #pragma once
 // A small window framework. A window (Form) is a table of controls, each with a name, a kind, an
 // index in a control array, a container (the window, a tab page, a frame or a picture box), a place
-// and size in twips and its initial properties (ControlTable.h). The form creates the table in one
-// loop in focus order; one window procedure forwards every message to the Form and Control objects
-// (Control.h), which raise the events (onClick, onMouseDown, ...) that the windows bind to their
-// handlers.
+// and size in twips and its initial properties (ControlTable.h). The form makes a Control object
+// for every row at once, and the native windows of the rows on the current tab pages; a page's
+// windows follow when the page is first made current, as a property sheet makes its pages. One
+// window procedure forwards every message to the Form and Control objects (Control.h), which raise
+// the events (onClick, onMouseDown, ...) that the windows bind to their handlers.
 //
 // This header is free of windows.h, so the windows' own code stays plain C++. The Win32 side lives
 // in the framework's own files, listed in ARCHITECTURE.md.
@@ -36,6 +37,8 @@ public:
 
     // Creates the window (hidden, centred on the screen) and its controls, in focus order, then
     // runs Load(). `owner` makes it an owned window (shown above the owner, not in the task bar).
+    // The controls of tab pages that are not current get their native windows when their page is
+    // first made current (Control::SetCurrentTab); until then they keep every property set on them.
     // When the system refuses the window or one of its controls, nothing is left created, Load does
     // not run, and the failure says what and why.
     Status Create(const FormSpec& spec, std::span<const ControlSpec> controls, Form* owner = nullptr);
@@ -90,6 +93,15 @@ public:
 
     // Raised by the user's close command; when not set, the window just closes.
     std::function<void()> onUnload;
+    // Raised when the system refuses a control of a tab page that is being made current: the page
+    // before stays current, nothing of the refused page is left created, and a later change to it
+    // tries again. The status says why, in the system's words.
+    std::function<void(const Status& why)> onPageNotCreated;
+
+    // Creates the native windows of the controls on the current tab pages that have none yet (the
+    // framework calls it when a page is made current). On a refusal the windows made by this call
+    // are destroyed again and the failure says why.
+    Status CreateControlsOfCurrentPages();
 
     // Shows and hides the controls after a change of tab, visibility or container.
     void UpdateVisibility();
@@ -100,6 +112,7 @@ protected:
 private:
     Status CreateControls(std::span<const ControlSpec> table);
     Status CreateControl(Control& control);
+    void DestroyControlWindow(Control& control);
     void ComputeStackingOrder();
     void ApplyStackingOrder();
     void ReleaseControls();

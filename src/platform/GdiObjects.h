@@ -31,13 +31,13 @@ struct IconTraits {
 };
 using UniqueIcon = UniqueHandle<IconTraits>;
 
-struct EnhMetafileTraits {
-    using Handle = HENHMETAFILE;
+struct MetafileTraits {
+    using Handle = HMETAFILE;
     static Handle Invalid() { return nullptr; }
     static bool IsValid(Handle h) { return h != nullptr; }
-    static bool Close(Handle h) { return DeleteEnhMetaFile(h) != 0; }
+    static bool Close(Handle h) { return DeleteMetaFile(h) != 0; }
 };
-using UniqueEnhMetafile = UniqueHandle<EnhMetafileTraits>;
+using UniqueMetafile = UniqueHandle<MetafileTraits>;
 
 // A window that is destroyed with its owner object (the form's tooltip).
 struct WindowTraits {
@@ -112,24 +112,32 @@ private:
 };
 
 // A surface to paint a control off screen, without flicker: a memory DC with a bitmap of the
-// given size; when it goes out of scope the drawing is copied to `target` in one step.
+// given size; when it goes out of scope the drawing is copied to `target` in one step. Given an
+// area of the target, the bitmap covers that area alone and is drawn on in the target's own
+// coordinates.
 class OffscreenPaint {
 public:
-    OffscreenPaint(HDC target, int width, int height)
+    OffscreenPaint(HDC target, int width, int height) : OffscreenPaint(target, RECT{0, 0, width, height}) {}
+    OffscreenPaint(HDC target, const RECT& area)
         : target_(target),
-          width_(width),
-          height_(height),
+          area_(area),
           dc_(target),
-          bitmap_(CreateCompatibleBitmap(target, std::max(width, 1), std::max(height, 1))),
-          select_(dc_, bitmap_.Get()) {}
-    ~OffscreenPaint() { BitBlt(target_, 0, 0, width_, height_, dc_, 0, 0, SRCCOPY); }
+          bitmap_(CreateCompatibleBitmap(target, std::max<LONG>(area.right - area.left, 1),
+                                         std::max<LONG>(area.bottom - area.top, 1))),
+          select_(dc_, bitmap_.Get()) {
+        SetViewportOrgEx(dc_, -area.left, -area.top, nullptr);
+    }
+    ~OffscreenPaint() {
+        BitBlt(target_, area_.left, area_.top, area_.right - area_.left, area_.bottom - area_.top, dc_, area_.left,
+               area_.top, SRCCOPY);
+    }
     OffscreenPaint(const OffscreenPaint&) = delete;
     OffscreenPaint& operator=(const OffscreenPaint&) = delete;
     HDC Get() const { return dc_; }
 
 private:
     HDC target_;
-    int width_, height_;
+    RECT area_;
     MemoryDC dc_;
     UniqueBitmap bitmap_;
     ScopedSelect select_;

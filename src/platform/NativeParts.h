@@ -31,6 +31,7 @@ struct NativeControl {
     int buttonsDown = 0;             // MouseButtons pressed on it and not released yet
     bool releasingMouse = false;     // inside the native control's handling of a button release
     bool toolRegistered = false;     // handed to the window's tooltip
+    bool stripStale = false;         // tab controls: the native items wait to be filled again
 };
 
 // A font of the window, made once for each face, size, weight and underline asked for.

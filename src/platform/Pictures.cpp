@@ -59,20 +59,19 @@ void MeasureBitmapResource(int id, PictureArea& area) {
 
 enum class MetafileRead { SizeOnly, Whole };
 
-// Its header gives the size in its own units per inch; read whole, the records become the picture.
-win32::UniqueEnhMetafile ReadMetafileResource(int id, PictureArea& area, MetafileRead read) {
+// Its header gives the size in its own units per inch; read whole, the records become the picture
+// (played as they stand, into the box the header gives).
+void ReadMetafileResource(int id, PictureArea& area, MetafileRead read, LoadedPicture* picture) {
     const std::span<const std::uint8_t> file = ResourceBytes(id, MAKEINTRESOURCEW(kRawDataType));
     const auto header = ReadPlaceableMetafileHeader(file);
-    if (!header) return {};
+    if (!header) return;
     const int inch = header->unitsPerInch;
     area.width = MulDiv(header->Width(), area.dpiX, inch) + area.border;
     area.height = MulDiv(header->Height(), area.dpiY, inch) + area.border;
-    if (read == MetafileRead::SizeOnly) return {};
-    const METAFILEPICT picture{MM_ANISOTROPIC, MulDiv(header->Width(), 2540, inch),
-                               MulDiv(header->Height(), 2540, inch), nullptr};
+    if (read == MetafileRead::SizeOnly || !picture) return;
     const std::span<const std::uint8_t> records = PlaceableMetafileRecords(file);
-    return win32::UniqueEnhMetafile(
-        SetWinMetaFileBits(static_cast<UINT>(records.size()), records.data(), nullptr, &picture));
+    picture->metafile.Reset(SetMetaFileBitsEx(static_cast<UINT>(records.size()), records.data()));
+    picture->metafileBox = *header;
 }
 
 }  // namespace
@@ -86,7 +85,7 @@ LoadedPicture LoadPicture(PictureRef ref, PictureArea& area) {
             picture.icon.Reset(static_cast<HICON>(LoadImageW(Module(), MAKEINTRESOURCEW(ref.resourceId), IMAGE_ICON,
                                                              area.width - area.border, area.height - area.border, 0)));
             break;
-        case PictureKind::Metafile: picture.metafile = ReadMetafileResource(ref.resourceId, area, MetafileRead::Whole); break;
+        case PictureKind::Metafile: ReadMetafileResource(ref.resourceId, area, MetafileRead::Whole, &picture); break;
         case PictureKind::None: break;
     }
     return picture;
@@ -95,7 +94,7 @@ LoadedPicture LoadPicture(PictureRef ref, PictureArea& area) {
 void MeasurePicture(PictureRef ref, PictureArea& area) {
     switch (ref.kind) {
         case PictureKind::Bitmap: MeasureBitmapResource(ref.resourceId, area); break;
-        case PictureKind::Metafile: ReadMetafileResource(ref.resourceId, area, MetafileRead::SizeOnly); break;
+        case PictureKind::Metafile: ReadMetafileResource(ref.resourceId, area, MetafileRead::SizeOnly, nullptr); break;
         case PictureKind::Icon:
         case PictureKind::None: break;
     }
@@ -124,9 +123,20 @@ void DrawPicture(HDC dc, const LoadedPicture& picture, const RECT& inside) {
         case PictureKind::Icon:
             if (picture.icon) DrawIconEx(dc, inside.left, inside.top, picture.icon.Get(), width, height, 0, nullptr, DI_NORMAL);
             break;
-        case PictureKind::Metafile:
-            if (picture.metafile) PlayEnhMetaFile(dc, picture.metafile.Get(), &inside);
+        case PictureKind::Metafile: {
+            if (!picture.metafile) return;
+            // The box maps onto `inside`; the records' own window origin and extent take over
+            // where they set them.
+            const PlaceableMetafileHeader& box = picture.metafileBox;
+            win32::ScopedSaveDC saved(dc);
+            SetMapMode(dc, MM_ANISOTROPIC);
+            SetWindowOrgEx(dc, box.left, box.top, nullptr);
+            SetWindowExtEx(dc, box.Width(), box.Height(), nullptr);
+            SetViewportOrgEx(dc, inside.left, inside.top, nullptr);
+            SetViewportExtEx(dc, width, height, nullptr);
+            PlayMetaFile(dc, picture.metafile.Get());
             break;
+        }
         case PictureKind::None: break;
     }
 }

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "core/PlaceableMetafile.h"
 #include "platform/ControlTable.h"
 #include "platform/GdiObjects.h"
 
@@ -15,7 +16,8 @@ struct LoadedPicture {
     PictureKind kind = PictureKind::None;
     win32::UniqueBitmap bitmap;
     win32::UniqueIcon icon;
-    win32::UniqueEnhMetafile metafile;
+    win32::UniqueMetafile metafile;
+    PlaceableMetafileHeader metafileBox;  // the metafile's box, in its own units
     bool Loaded() const { return bitmap.Valid() || icon.Valid() || metafile.Valid(); }
 };
 

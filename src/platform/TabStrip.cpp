@@ -89,6 +89,14 @@ void PrepareTabStrip(Control& tabs) {
 void RebuildTabStrip(Control& tabs) {
     const HWND window = WindowOf(tabs);
     if (!window || tabs.Kind() != ControlKind::TabControl) return;
+    tabs.Native().stripStale = true;
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+void BringTabStripUpToDate(Control& tabs) {
+    const HWND window = WindowOf(tabs);
+    if (!window || !tabs.Native().stripStale) return;
+    tabs.Native().stripStale = false;  // first: filling it sends messages that come back here
     SendMessageW(window, WM_SETREDRAW, FALSE, 0);
     SendMessageW(window, TCM_DELETEALLITEMS, 0, 0);
     int position = 0;
@@ -104,17 +112,21 @@ void RebuildTabStrip(Control& tabs) {
     const int selected = PositionOfPage(visible, tabs.CurrentTab()).value_or(-1);
     SendMessageW(window, TCM_SETCURSEL, static_cast<WPARAM>(selected), 0);
     SendMessageW(window, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(window, nullptr, TRUE);
 }
 
-void PaintTabStrip(HDC dc, const Control& tabs) {
+namespace {
+
+void PaintPage(HDC dc, RECT page) {
+    RECT inside = page;
+    InflateRect(&inside, -2, -2);
+    FillSolid(dc, inside, GetSysColor(COLOR_BTNFACE));
+    DrawEdge(dc, &page, EDGE_RAISED, BF_RECT);
+}
+
+void PaintStrip(HDC dc, const Control& tabs, const TabStripLayout& layout, RECT page) {
     const HWND window = WindowOf(tabs);
-    RECT client;
-    GetClientRect(window, &client);
-    FillSolid(dc, client, Resolve(tabs.Owner().BackColor(), COLOR_BTNFACE));
-    const TabStripLayout layout = StripLayout(tabs);
-    RECT page = ToRect(TabPageRect(layout));
-    FillSolid(dc, page, GetSysColor(COLOR_BTNFACE));
+    const RECT strip{page.right, 0, layout.width, layout.height};
+    FillSolid(dc, strip, Resolve(tabs.Owner().BackColor(), COLOR_BTNFACE));
     DrawEdge(dc, &page, EDGE_RAISED, BF_RECT);
     const COLORREF unselected = UnselectedTabColor(GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNSHADOW));
 
@@ -126,6 +138,26 @@ void PaintTabStrip(HDC dc, const Control& tabs) {
     for (int position = 0; position < ShownTabCount(window); ++position) {
         PaintTab(dc, window, layout, position, position == selected, unselected);
     }
+}
+
+}  // namespace
+
+void PaintTabStrip(const Control& tabs) {
+    const HWND window = WindowOf(tabs);
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(window, &paint);
+    const TabStripLayout layout = StripLayout(tabs);
+    // The page, one fill inside its raised edge, goes straight to the screen: nothing is drawn
+    // over anything there. Only the strip, where tabs lie over their background, is drawn off
+    // screen, with the 2 pixels of the page's edge that the selected tab covers.
+    const RECT page = ToRect(TabPageRect(layout));
+    PaintPage(dc, page);
+    const RECT strip{page.right - 2, 0, layout.width, layout.height};
+    {
+        win32::OffscreenPaint offscreen(dc, strip);
+        PaintStrip(offscreen.Get(), tabs, layout, page);
+    }
+    EndPaint(window, &paint);
 }
 
 void ClickTabStrip(Control& tabs, POINT at) {

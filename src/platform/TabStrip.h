@@ -13,11 +13,16 @@ class Control;
 // Makes a new native tab control ours to draw (no visual theme) and fills it.
 void PrepareTabStrip(Control& tabs);
 
-// Puts the shown tabs into the native control and selects the current page's tab.
+// The captions, the shown tabs or the current page changed: the native control is filled again
+// the next time anything asks it or it paints (BringTabStripUpToDate), once for a run of changes.
 void RebuildTabStrip(Control& tabs);
 
-// Paints the whole strip and page into `dc`.
-void PaintTabStrip(HDC dc, const Control& tabs);
+// Puts the shown tabs into the native control and selects the current page's tab, when a change
+// is waiting; the subclassed control calls it before it handles a message that reads its items.
+void BringTabStripUpToDate(Control& tabs);
+
+// Paints the strip and the page (WM_PAINT).
+void PaintTabStrip(const Control& tabs);
 
 // A press of the left button at `at`: the tab control takes the focus, and a tab under the
 // pointer that is not selected yet becomes selected as a click on the native control would.

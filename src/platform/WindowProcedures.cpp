@@ -52,17 +52,26 @@ LRESULT CALLBACK PaintedProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// The messages for which the native tab control reads or changes its items: a paint (before it
+// begins, so the filling does not ask for another), its own messages (our clicks use them, as do
+// accessibility clients), and the keyboard and the mouse, which it handles itself.
+bool ReadsTabItems(UINT message) {
+    return message == WM_PAINT || (message >= TCM_FIRST && message < TCM_FIRST + 0x100) ||
+           (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
+}
+
 LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Control* c = BoundTo<Control>(window);
     if (!c) return DefWindowProcW(window, message, wParam, lParam);
     const WNDPROC original = c->Native().originalProc;
+    if (c->Kind() == ControlKind::TabControl && ReadsTabItems(message)) BringTabStripUpToDate(*c);
     LRESULT result = 0;
     if (HandleControlInput(*c, window, message, wParam, lParam, result)) return result;
     if (c->Kind() == ControlKind::TabControl) {
         if (AnswerTabStripQuery(*c, message, wParam, lParam, result)) return result;
         if (message == WM_ERASEBKGND) return 1;
         if (message == WM_PAINT) {
-            PaintOffscreen(window, [c](HDC dc) { PaintTabStrip(dc, *c); });
+            PaintTabStrip(*c);
             return 0;
         }
     }

@@ -9,6 +9,7 @@
 #include "core/SharedState.h"
 #include "core/Startup.h"
 #include "core/TextKeys.h"
+#include "windows/Application.h"
 #include "windows/ResourceIds.h"
 
 namespace pellarine {
@@ -238,6 +239,7 @@ void formOrvaneMain::Load() {
 
 void formOrvaneMain::BindHandlers() {
     onUnload = [this] { Form_Unload(); };
+    onPageNotCreated = [](const Status& why) { ShowWindowNotOpened(why); };
     SSTab1_->onTabClick = [this](int previous) { SSTab1_Click(previous); };
     SSTab1_->onMouseMove = [this](const ui::MouseEvent& e) { SSTab1_MouseMove(e); };
     lblWebsiteLink_->onClick = [this] { lblWebsiteLink_Click(); };

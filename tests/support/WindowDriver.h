@@ -100,6 +100,14 @@ inline void PickTab(const ui::Control& tabs, int position) {
     SendMessageW(GetParent(handle), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
 }
 
+// Makes every page of the tab control current once, then the page that was current again, so that
+// the controls of every page have their windows (a page's windows are made when it is first shown).
+inline void OpenEveryPage(ui::Control& tabs) {
+    const int current = tabs.CurrentTab();
+    for (int page = 0; page < static_cast<int>(tabs.TabCaptions().size()); ++page) tabs.SetCurrentTab(page);
+    tabs.SetCurrentTab(current);
+}
+
 inline int ShownTabCount(const ui::Control& tabs) {
     return static_cast<int>(SendMessageW(Handle(tabs), TCM_GETITEMCOUNT, 0, 0));
 }

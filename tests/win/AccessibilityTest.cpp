@@ -101,6 +101,7 @@ TEST_F(AccessibilityTest, EveryCaptionOfBothWindowsIsItsWindowTextInEveryShipped
         InstallBothGames();
         ASSERT_EQ(PrepareStartup(L"", program_.path(), false), StartupResult::Continue);
         formOrvaneMain& main = OpenWindow(L"");
+        testing::OpenEveryPage(main.SSTab1());  // as a screen reader meets them, page by page
         // Nothing to show yet: the rule without a caption and the progress text of an extraction.
         ExpectEveryCaptionReadable(main, {L"Frame2", L"lblProgress"});
         EXPECT_EQ(WindowText(testing::Handle(main)), L"Pellarine");
@@ -120,6 +121,7 @@ TEST_F(AccessibilityTest, WindowTextsFollowEveryChangeOfCaption) {
     UseShippedLanguage("en");
     ASSERT_EQ(PrepareStartup(L"", program_.path(), false), StartupResult::Continue);
     formOrvaneMain& main = OpenWindow(L"");
+    testing::OpenEveryPage(main.SSTab1());
     ui::Control& link = main.Get(L"lblWebsiteLink");  // sizes itself to its text
     ui::Control& progress = main.Get(L"lblProgress");
     for (const wchar_t* text : {L"Page 3 of 12", L"", L"Tom & Jerry's <b>journal</b>"}) {
@@ -139,6 +141,7 @@ TEST_F(AccessibilityTest, LabelsAnswerAsStaticTextAndFramesAsGroupBoxesWithTheir
     UseShippedLanguage("de");
     ASSERT_EQ(PrepareStartup(L"", program_.path(), false), StartupResult::Continue);
     formOrvaneMain& main = OpenWindow(L"");
+    testing::OpenEveryPage(main.SSTab1());
     const HWND form = testing::Handle(main);
     const long staticRole = RoleOfNativeControl(form, L"Static", SS_LEFT | SS_NOPREFIX);
     const long groupRole = RoleOfNativeControl(form, L"Button", BS_GROUPBOX);

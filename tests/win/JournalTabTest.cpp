@@ -189,6 +189,7 @@ TEST_F(JournalTabTest, StartButtonsAndTheInstallerDoNothingWhileAnExtractionRuns
     State().UruFolder = program_ / L"uru";
     window_->Get(L"optLanguage", 0).SetEnabled(true);
     window_->Get(L"optLanguage", 0).SetValue(true);
+    testing::OpenEveryPage(window_->SSTab1());  // the buttons of the other pages get their windows
     RecordingLauncher launcher;
     RecordingRegistry registry;
     ClickingPump pump(*CurrentServices().events);

@@ -230,6 +230,7 @@ TEST_F(MainWindowTest, EveryCaptionComesFromTheLanguageFile) {
         }
     }
     // The native controls show the same texts.
+    testing::OpenEveryPage(tabs);
     wchar_t text[128];
     GetWindowTextW(testing::Handle(window.Get(L"cmdRunMyst")), text, 128);
     EXPECT_EQ(std::wstring(text), TextOf("main_button_runmyst4"));
@@ -260,6 +261,7 @@ TEST_F(MainWindowTest, MissingKeysShowTheMissingTextAndTheWindowStillOpens) {
 
 TEST_F(MainWindowTest, LayoutFollowsTheTableInTwips) {
     formOrvaneMain& window = Start();
+    testing::OpenEveryPage(window.SSTab1());
     RECT client;
     GetClientRect(testing::Handle(window), &client);
     EXPECT_EQ(client.right, window.TwipsToPixelsX(6900));
@@ -615,8 +617,9 @@ TEST_F(MainWindowTest, PicturesAreLoadedFromTheResources) {
     EXPECT_NE(inside, GetSysColor(COLOR_BTNFACE));
 }
 
-// Pictures on pages not shown at the start take their size from the resource's header and are
-// loaded when first painted: each page's header has its bitmap's size and shows its pixels.
+// Pictures take their size from the resource's header and are loaded when first painted; those of
+// pages not shown at the start have no window until their page is first shown. Each page's header
+// has its bitmap's size and shows its pixels.
 TEST_F(MainWindowTest, PicturesOfPagesNotShownYetHaveTheirSizeAndAppearOnTheirPage) {
     InstallUru();
     InstallMyst();
@@ -640,13 +643,16 @@ TEST_F(MainWindowTest, PicturesOfPagesNotShownYetHaveTheirSizeAndAppearOnTheirPa
         ASSERT_NE(bitmap, nullptr);
         BITMAP info{};
         GetObjectW(bitmap, sizeof(info), &info);
+        if (c.page > 0) {
+            EXPECT_EQ(window.Get(c.name).NativeHandle(), nullptr) << "made before its page was shown";
+            testing::PickTab(window.SSTab1(), c.page);
+        }
         const HWND picture = testing::Handle(window.Get(c.name));
         RECT r;
         GetClientRect(picture, &r);
         EXPECT_EQ(r.right, MulDiv(info.bmWidth, dpiX, 96) + c.border);
         EXPECT_EQ(r.bottom, MulDiv(info.bmHeight, dpiY, 96) + c.border);
         if (c.page >= 0 && dpiX == 96 && dpiY == 96) {
-            testing::PickTab(window.SSTab1(), c.page);
             UpdateWindow(testing::Handle(window));
             HDC source = CreateCompatibleDC(nullptr);
             HGDIOBJ old = SelectObject(source, bitmap);

@@ -1,12 +1,15 @@
 // Windows the system refuses to create: the form says so and leaves nothing half made, the main
 // window and the installer window tell the player in a keyed box, and nothing waits on a window
-// that is not there. The refusal is the system's own: a CBT hook that cancels the creation.
+// that is not there. A tab page's controls are made when the page is first shown; a refused one
+// keeps the page before. The refusal is the system's own: a CBT hook that cancels the creation.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "core/Services.h"
 #include "core/SharedState.h"
@@ -100,6 +103,73 @@ TEST(WindowCreation, ARefusedWindowOrControlLeavesNothingCreatedAndNoLoadRun) {
     }
 }
 
+constexpr auto kPagedTable = std::to_array<ui::ControlSpec>({
+    {.name = L"tabs", .kind = ui::ControlKind::TabControl, .place = {60, 60, 4000, 3000}, .focusOrder = 0, .tabCount = 2},
+    {.name = L"lblFirst", .kind = ui::ControlKind::Label, .container = L"tabs", .page = 0, .place = {120, 120, 1200, 240}},
+    {.name = L"fraSecond", .kind = ui::ControlKind::Frame, .container = L"tabs", .page = 1, .place = {120, 120, 3000, 2000}},
+    {.name = L"txtSecond", .kind = ui::ControlKind::TextBox, .container = L"fraSecond", .place = {120, 400, 1200, 300},
+     .focusOrder = 1},
+    {.name = L"chkSecond", .kind = ui::ControlKind::CheckBox, .container = L"fraSecond", .place = {120, 900, 1200, 300},
+     .focusOrder = 2},
+});
+
+// Its own visible flag: the form itself is never shown here.
+bool Flagged(const ui::Control& control) {
+    return (GetWindowLongPtrW(testing::Handle(control), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+TEST(WindowCreation, APageIsMadeWhenFirstShownAndARefusedOneKeepsThePageBefore) {
+    CountingForm form;
+    std::vector<Status> refusals;
+    form.onPageNotCreated = [&](const Status& why) { refusals.push_back(why); };
+    ASSERT_TRUE(form.Create({.caption = L"Pages", .clientWidth = 4200, .clientHeight = 3200}, kPagedTable).ok());
+    ui::Control& tabs = form.Get(L"tabs");
+    ui::Control& box = form.Get(L"txtSecond");
+    ui::Control& check = form.Get(L"chkSecond");
+    EXPECT_NE(form.Get(L"lblFirst").NativeHandle(), nullptr);
+    for (const auto& c : form.Controls()) {
+        if (c->Name() != L"tabs" && c->Name() != L"lblFirst") {
+            EXPECT_EQ(c->NativeHandle(), nullptr) << std::wstring(c->Name());
+        }
+    }
+    // What is set before the page is shown is kept for its windows.
+    box.SetText(L"kept");
+    check.SetValue(true);
+    check.SetEnabled(false);
+    const int stripPosition = static_cast<int>(SendMessageW(testing::Handle(tabs), TCM_GETCURSEL, 0, 0));
+
+    {
+        RefusedWindows refused(L"EDIT");
+        tabs.SetCurrentTab(1);
+        EXPECT_EQ(RefusedWindows::refused, 1);
+    }
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_FALSE(refusals[0].ok());
+    EXPECT_FALSE(refusals[0].detail().empty());
+    EXPECT_EQ(tabs.CurrentTab(), 0);
+    EXPECT_EQ(SendMessageW(testing::Handle(tabs), TCM_GETCURSEL, 0, 0), stripPosition) << "the strip shows the page kept";
+    EXPECT_TRUE(Flagged(form.Get(L"lblFirst")));
+    for (const wchar_t* name : {L"fraSecond", L"txtSecond", L"chkSecond"}) {
+        EXPECT_EQ(form.Get(name).NativeHandle(), nullptr) << std::wstring(name);
+    }
+
+    // A later change tries again, and the page comes whole.
+    tabs.SetCurrentTab(1);
+    EXPECT_EQ(refusals.size(), 1u);
+    EXPECT_EQ(tabs.CurrentTab(), 1);
+    EXPECT_FALSE(Flagged(form.Get(L"lblFirst")));
+    EXPECT_TRUE(Flagged(box));
+    for (const wchar_t* name : {L"fraSecond", L"txtSecond", L"chkSecond"}) {
+        EXPECT_NE(form.Get(name).NativeHandle(), nullptr) << std::wstring(name);
+    }
+    wchar_t text[16] = {};
+    GetWindowTextW(testing::Handle(box), text, 16);
+    EXPECT_EQ(std::wstring(text), L"kept");
+    EXPECT_EQ(SendMessageW(testing::Handle(check), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_FALSE(IsWindowEnabled(testing::Handle(check)));
+    EXPECT_EQ(form.loads, 1);
+}
+
 class WindowCreationOfTheProgram : public testing::MainWindowFixture {
 protected:
     void SetUp() override {
@@ -124,6 +194,24 @@ TEST_F(WindowCreationOfTheProgram, AMainWindowThatCannotBeOpenedIsReportedInAKey
     EXPECT_EQ(messages_.shown[0].text.find(L"<text>\r\n\r\n"), 0u);
     EXPECT_GT(messages_.shown[0].text.size(), std::wstring(L"<text>\r\n\r\n").size()) << "the system's reason follows";
     EXPECT_EQ(messages_.shown[0].icon, MessageIcon::Error);
+}
+
+TEST_F(WindowCreationOfTheProgram, APageThatCannotBeShownIsReportedInAKeyedBoxAndThePageBeforeStays) {
+    formOrvaneMain& main = OpenWindow(L"");
+    ASSERT_EQ(main.SSTab1().CurrentTab(), kWelcomeTab);
+    {
+        RefusedWindows refused(L"BUTTON");
+        main.SSTab1().SetCurrentTab(kMystJournalTab);
+    }
+    EXPECT_EQ(main.SSTab1().CurrentTab(), kWelcomeTab);
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].title, L"<title>");
+    EXPECT_EQ(messages_.shown[0].text.find(L"<text>\r\n\r\n"), 0u);
+    EXPECT_TRUE(main.IsShown());
+    testing::PickTab(main.SSTab1(), testing::ShownTabCount(main.SSTab1()) - 1);  // the journal's tab, last
+    EXPECT_EQ(main.SSTab1().CurrentTab(), kMystJournalTab);
+    EXPECT_NE(main.Get(L"cmdExtractJournal").NativeHandle(), nullptr);
+    EXPECT_EQ(messages_.shown.size(), 1u);
 }
 
 TEST_F(WindowCreationOfTheProgram, AnInstallerWindowThatCannotBeOpenedIsReportedAndTheMainWindowStays) {

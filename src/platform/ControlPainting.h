@@ -30,17 +30,21 @@ void PaintControl(HDC dc, const Control& control);
 // the background is the result.
 HBRUSH ControlColors(const Form& form, HDC dc, HWND child);
 
-// Answers WM_PAINT: `paint` draws the whole inside off screen, which then shows at once.
+// `paint` draws the whole inside of `window` off screen, which then shows on `dc` at once.
+template <class Paint>
+void PaintWhole(HWND window, HDC dc, Paint paint) {
+    RECT rect;
+    GetClientRect(window, &rect);
+    win32::OffscreenPaint offscreen(dc, rect.right, rect.bottom);
+    paint(offscreen.Get());
+}
+
+// Answers WM_PAINT with PaintWhole.
 template <class Paint>
 void PaintOffscreen(HWND window, Paint paint) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
-    RECT rect;
-    GetClientRect(window, &rect);
-    {
-        win32::OffscreenPaint offscreen(dc, rect.right, rect.bottom);
-        paint(offscreen.Get());
-    }
+    PaintWhole(window, dc, paint);
     EndPaint(window, &ps);
 }
 

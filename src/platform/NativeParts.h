@@ -32,6 +32,7 @@ struct NativeControl {
     bool releasingMouse = false;     // inside the native control's handling of a button release
     bool toolRegistered = false;     // handed to the window's tooltip
     bool stripStale = false;         // tab controls: the native items wait to be filled again
+    bool painting = false;           // painted kinds and tab controls: inside their own WM_PAINT
 };
 
 // A font of the window, made once for each face, size, weight and underline asked for.

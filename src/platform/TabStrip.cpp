@@ -142,10 +142,7 @@ void PaintStrip(HDC dc, const Control& tabs, const TabStripLayout& layout, RECT 
 
 }  // namespace
 
-void PaintTabStrip(const Control& tabs) {
-    const HWND window = WindowOf(tabs);
-    PAINTSTRUCT paint;
-    const HDC dc = BeginPaint(window, &paint);
+void PaintTabStrip(HDC dc, const Control& tabs) {
     const TabStripLayout layout = StripLayout(tabs);
     // The page, one fill inside its raised edge, goes straight to the screen: nothing is drawn
     // over anything there. Only the strip, where tabs lie over their background, is drawn off
@@ -157,7 +154,6 @@ void PaintTabStrip(const Control& tabs) {
         win32::OffscreenPaint offscreen(dc, strip);
         PaintStrip(offscreen.Get(), tabs, layout, page);
     }
-    EndPaint(window, &paint);
 }
 
 void ClickTabStrip(Control& tabs, POINT at) {

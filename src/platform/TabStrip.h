@@ -21,8 +21,8 @@ void RebuildTabStrip(Control& tabs);
 // is waiting; the subclassed control calls it before it handles a message that reads its items.
 void BringTabStripUpToDate(Control& tabs);
 
-// Paints the strip and the page (WM_PAINT).
-void PaintTabStrip(const Control& tabs);
+// Paints the strip and the page on the control's `dc`.
+void PaintTabStrip(HDC dc, const Control& tabs);
 
 // A press of the left button at `at`: the tab control takes the focus, and a tab under the
 // pointer that is not selected yet becomes selected as a click on the native control would.

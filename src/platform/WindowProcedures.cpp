@@ -36,8 +36,21 @@ LRESULT CALLBACK PaintedProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     if (HandleControlInput(*c, window, message, wParam, lParam, result)) return result;
     switch (message) {
         case WM_NCHITTEST: return c->Kind() == ControlKind::Shape ? HTTRANSPARENT : HTCLIENT;
-        case WM_ERASEBKGND: return 1;
-        case WM_PAINT: PaintOffscreen(window, [c](HDC dc) { PaintControl(dc, *c); }); return 0;
+        case WM_ERASEBKGND:
+            // Asked for the background of an update outside our own painting (a window shown or
+            // uncovered): the whole control is painted here and the update is done, so no
+            // WM_PAINT follows, which would get a DC of its own once more.
+            if (!c->Native().painting) {
+                PaintWhole(window, reinterpret_cast<HDC>(wParam), [c](HDC dc) { PaintControl(dc, *c); });
+                ValidateRect(window, nullptr);
+            }
+            return 1;
+        case WM_PAINT: {
+            c->Native().painting = true;
+            PaintOffscreen(window, [c](HDC dc) { PaintControl(dc, *c); });
+            c->Native().painting = false;
+            return 0;
+        }
         case WM_GETOBJECT:
             // Labels answer accessibility clients as static text, frames as group boxes.
             if (static_cast<LONG>(lParam) == OBJID_CLIENT && AccessibleClass(c->Kind())) {
@@ -69,9 +82,21 @@ LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     if (HandleControlInput(*c, window, message, wParam, lParam, result)) return result;
     if (c->Kind() == ControlKind::TabControl) {
         if (AnswerTabStripQuery(*c, message, wParam, lParam, result)) return result;
-        if (message == WM_ERASEBKGND) return 1;
+        // Painted in the background's place as the painted kinds are (PaintedProc).
+        if (message == WM_ERASEBKGND) {
+            if (!c->Native().painting) {
+                BringTabStripUpToDate(*c);
+                PaintTabStrip(reinterpret_cast<HDC>(wParam), *c);
+                ValidateRect(window, nullptr);
+            }
+            return 1;
+        }
         if (message == WM_PAINT) {
-            PaintTabStrip(*c);
+            c->Native().painting = true;
+            PAINTSTRUCT paint;
+            PaintTabStrip(BeginPaint(window, &paint), *c);
+            EndPaint(window, &paint);
+            c->Native().painting = false;
             return 0;
         }
     }

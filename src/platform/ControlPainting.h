@@ -9,6 +9,7 @@
 
 #include "platform/ControlTable.h"
 #include "platform/GdiObjects.h"
+#include "platform/NativeParts.h"
 
 namespace pellarine::ui {
 
@@ -32,20 +33,31 @@ HBRUSH ControlColors(const Form& form, HDC dc, HWND child);
 
 // `paint` draws the whole inside of `window` off screen, which then shows on `dc` at once.
 template <class Paint>
-void PaintWhole(HWND window, HDC dc, Paint paint) {
+void PaintOffscreen(HWND window, HDC dc, Paint paint) {
     RECT rect;
     GetClientRect(window, &rect);
     win32::OffscreenPaint offscreen(dc, rect.right, rect.bottom);
     paint(offscreen.Get());
 }
 
-// Answers WM_PAINT with PaintWhole.
+// For a control that paints all of itself, `paint` draws it whole on the DC it is given.
+// WM_ERASEBKGND: outside the control's own WM_PAINT (a window shown or uncovered) it is painted
+// on the background's DC and its update is done, so no WM_PAINT follows to get a DC once more.
 template <class Paint>
-void PaintOffscreen(HWND window, Paint paint) {
+void PaintForBackground(HWND window, NativeControl& native, HDC dc, Paint paint) {
+    if (native.painting) return;
+    paint(dc);
+    ValidateRect(window, nullptr);
+}
+
+// WM_PAINT.
+template <class Paint>
+void PaintForUpdate(HWND window, NativeControl& native, Paint paint) {
+    native.painting = true;
     PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window, &ps);
-    PaintWhole(window, dc, paint);
+    paint(BeginPaint(window, &ps));
     EndPaint(window, &ps);
+    native.painting = false;
 }
 
 }  // namespace pellarine::ui

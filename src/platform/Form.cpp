@@ -153,6 +153,11 @@ void Form::DestroyControlWindow(Control& control) {
 
 namespace {
 
+// The native button's own mark of the default button (its heavier frame).
+void ShowAsDefault(HWND button, bool isDefault) {
+    SendMessageW(button, BM_SETSTYLE, (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | BS_MULTILINE, TRUE);
+}
+
 struct NativeClass {
     const wchar_t* name;
     DWORD style;
@@ -225,7 +230,7 @@ Status Form::CreateControl(Control& c) {
             CreateCompatibleBitmap(win32::ScopedGetDC(nullptr), native.surfaceWidth, native.surfaceHeight));
         c.Clear();
     }
-    if (defaultButton_ == &c) SendMessageW(native.window, BM_SETSTYLE, BS_DEFPUSHBUTTON | BS_MULTILINE, FALSE);
+    if (defaultButton_ == &c) ShowAsDefault(native.window, true);
     if (c.value_) c.SetValue(true);  // the value kept so far: Value() would ask the new window
     if (!c.Enabled()) EnableWindow(native.window, FALSE);
     if (c.SizesToText() && !text.empty()) c.SetText(text);
@@ -379,10 +384,10 @@ std::wstring Form::Caption() const {
 void Form::SetDefaultButton(Control* button) {
     if (button == defaultButton_) return;
     if (defaultButton_ && WindowOf(*defaultButton_)) {
-        SendMessageW(WindowOf(*defaultButton_), BM_SETSTYLE, BS_PUSHBUTTON | BS_MULTILINE, TRUE);
+        ShowAsDefault(WindowOf(*defaultButton_), false);
     }
     defaultButton_ = button;
-    if (button && WindowOf(*button)) SendMessageW(WindowOf(*button), BM_SETSTYLE, BS_DEFPUSHBUTTON | BS_MULTILINE, TRUE);
+    if (button && WindowOf(*button)) ShowAsDefault(WindowOf(*button), true);
 }
 
 void Form::PressEnter() {

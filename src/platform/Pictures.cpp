@@ -57,21 +57,20 @@ void MeasureBitmapResource(int id, PictureArea& area) {
     SetBitmapArea(width, height, area);
 }
 
-enum class MetafileRead { SizeOnly, Whole };
-
-// Its header gives the size in its own units per inch; read whole, the records become the picture
-// (played as they stand, into the box the header gives).
-void ReadMetafileResource(int id, PictureArea& area, MetafileRead read, LoadedPicture* picture) {
+// Its header gives the size in its own units per inch. Read `into` a picture, the records become
+// the picture, played as they stand into the box the header gives; without one, only the size is
+// read.
+void ReadMetafileResource(int id, PictureArea& area, LoadedPicture* into) {
     const std::span<const std::uint8_t> file = ResourceBytes(id, MAKEINTRESOURCEW(kRawDataType));
     const auto header = ReadPlaceableMetafileHeader(file);
     if (!header) return;
     const int inch = header->unitsPerInch;
     area.width = MulDiv(header->Width(), area.dpiX, inch) + area.border;
     area.height = MulDiv(header->Height(), area.dpiY, inch) + area.border;
-    if (read == MetafileRead::SizeOnly || !picture) return;
+    if (!into) return;
     const std::span<const std::uint8_t> records = PlaceableMetafileRecords(file);
-    picture->metafile.Reset(SetMetaFileBitsEx(static_cast<UINT>(records.size()), records.data()));
-    picture->metafileBox = *header;
+    into->metafile.Reset(SetMetaFileBitsEx(static_cast<UINT>(records.size()), records.data()));
+    into->metafileBox = *header;
 }
 
 }  // namespace
@@ -85,7 +84,7 @@ LoadedPicture LoadPicture(PictureRef ref, PictureArea& area) {
             picture.icon.Reset(static_cast<HICON>(LoadImageW(Module(), MAKEINTRESOURCEW(ref.resourceId), IMAGE_ICON,
                                                              area.width - area.border, area.height - area.border, 0)));
             break;
-        case PictureKind::Metafile: ReadMetafileResource(ref.resourceId, area, MetafileRead::Whole, &picture); break;
+        case PictureKind::Metafile: ReadMetafileResource(ref.resourceId, area, &picture); break;
         case PictureKind::None: break;
     }
     return picture;
@@ -94,7 +93,7 @@ LoadedPicture LoadPicture(PictureRef ref, PictureArea& area) {
 void MeasurePicture(PictureRef ref, PictureArea& area) {
     switch (ref.kind) {
         case PictureKind::Bitmap: MeasureBitmapResource(ref.resourceId, area); break;
-        case PictureKind::Metafile: ReadMetafileResource(ref.resourceId, area, MetafileRead::SizeOnly, nullptr); break;
+        case PictureKind::Metafile: ReadMetafileResource(ref.resourceId, area, nullptr); break;
         case PictureKind::Icon:
         case PictureKind::None: break;
     }

@@ -34,23 +34,15 @@ LRESULT CALLBACK PaintedProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     if (!c) return DefWindowProcW(window, message, wParam, lParam);
     LRESULT result = 0;
     if (HandleControlInput(*c, window, message, wParam, lParam, result)) return result;
+    const auto paint = [window, c](HDC dc) {
+        PaintOffscreen(window, dc, [c](HDC offscreen) { PaintControl(offscreen, *c); });
+    };
     switch (message) {
         case WM_NCHITTEST: return c->Kind() == ControlKind::Shape ? HTTRANSPARENT : HTCLIENT;
         case WM_ERASEBKGND:
-            // Asked for the background of an update outside our own painting (a window shown or
-            // uncovered): the whole control is painted here and the update is done, so no
-            // WM_PAINT follows, which would get a DC of its own once more.
-            if (!c->Native().painting) {
-                PaintWhole(window, reinterpret_cast<HDC>(wParam), [c](HDC dc) { PaintControl(dc, *c); });
-                ValidateRect(window, nullptr);
-            }
+            PaintForBackground(window, c->Native(), reinterpret_cast<HDC>(wParam), paint);
             return 1;
-        case WM_PAINT: {
-            c->Native().painting = true;
-            PaintOffscreen(window, [c](HDC dc) { PaintControl(dc, *c); });
-            c->Native().painting = false;
-            return 0;
-        }
+        case WM_PAINT: PaintForUpdate(window, c->Native(), paint); return 0;
         case WM_GETOBJECT:
             // Labels answer accessibility clients as static text, frames as group boxes.
             if (static_cast<LONG>(lParam) == OBJID_CLIENT && AccessibleClass(c->Kind())) {
@@ -65,12 +57,14 @@ LRESULT CALLBACK PaintedProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-// The messages for which the native tab control reads or changes its items: a paint (before it
-// begins, so the filling does not ask for another), its own messages (our clicks use them, as do
-// accessibility clients), and the keyboard and the mouse, which it handles itself.
+// The messages for which the native tab control reads or changes its items: a paint or its
+// background (before either begins, so the filling does not ask for another), its own messages
+// (our clicks use them, as do accessibility clients), and the keyboard and the mouse, which it
+// handles itself.
 bool ReadsTabItems(UINT message) {
-    return message == WM_PAINT || (message >= TCM_FIRST && message < TCM_FIRST + 0x100) ||
-           (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
+    return message == WM_PAINT || message == WM_ERASEBKGND || (message >= TCM_FIRST && message < TCM_FIRST + 0x100) ||
+           (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+           (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
 }
 
 LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -82,21 +76,13 @@ LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     if (HandleControlInput(*c, window, message, wParam, lParam, result)) return result;
     if (c->Kind() == ControlKind::TabControl) {
         if (AnswerTabStripQuery(*c, message, wParam, lParam, result)) return result;
-        // Painted in the background's place as the painted kinds are (PaintedProc).
+        const auto paint = [c](HDC dc) { PaintTabStrip(dc, *c); };
         if (message == WM_ERASEBKGND) {
-            if (!c->Native().painting) {
-                BringTabStripUpToDate(*c);
-                PaintTabStrip(reinterpret_cast<HDC>(wParam), *c);
-                ValidateRect(window, nullptr);
-            }
+            PaintForBackground(window, c->Native(), reinterpret_cast<HDC>(wParam), paint);
             return 1;
         }
         if (message == WM_PAINT) {
-            c->Native().painting = true;
-            PAINTSTRUCT paint;
-            PaintTabStrip(BeginPaint(window, &paint), *c);
-            EndPaint(window, &paint);
-            c->Native().painting = false;
+            PaintForUpdate(window, c->Native(), paint);
             return 0;
         }
     }

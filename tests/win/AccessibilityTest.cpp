@@ -91,7 +91,15 @@ long RoleOfNativeControl(HWND parent, const wchar_t* className, DWORD style) {
     return role;
 }
 
-class AccessibilityTest : public testing::MainWindowFixture {};
+class AccessibilityTest : public testing::MainWindowFixture {
+protected:
+    // Starts as the program does and opens the main window with every page made, as a screen
+    // reader meets them page by page; the window is window_.
+    void OpenWithEveryPage() {
+        ASSERT_EQ(PrepareStartup(L"", program_.path(), false), StartupResult::Continue);
+        testing::OpenEveryPage(OpenWindow(L"").SSTab1());
+    }
+};
 
 TEST_F(AccessibilityTest, EveryCaptionOfBothWindowsIsItsWindowTextInEveryShippedLanguage) {
     for (const char* language : {"en", "de", "fr"}) {
@@ -99,9 +107,8 @@ TEST_F(AccessibilityTest, EveryCaptionOfBothWindowsIsItsWindowTextInEveryShipped
         State() = SharedState{};
         UseShippedLanguage(language);
         InstallBothGames();
-        ASSERT_EQ(PrepareStartup(L"", program_.path(), false), StartupResult::Continue);
-        formOrvaneMain& main = OpenWindow(L"");
-        testing::OpenEveryPage(main.SSTab1());  // as a screen reader meets them, page by page
+        ASSERT_NO_FATAL_FAILURE(OpenWithEveryPage());
+        formOrvaneMain& main = *window_;
         // Nothing to show yet: the rule without a caption and the progress text of an extraction.
         ExpectEveryCaptionReadable(main, {L"Frame2", L"lblProgress"});
         EXPECT_EQ(WindowText(testing::Handle(main)), L"Pellarine");
@@ -119,9 +126,8 @@ TEST_F(AccessibilityTest, EveryCaptionOfBothWindowsIsItsWindowTextInEveryShipped
 
 TEST_F(AccessibilityTest, WindowTextsFollowEveryChangeOfCaption) {
     UseShippedLanguage("en");
-    ASSERT_EQ(PrepareStartup(L"", program_.path(), false), StartupResult::Continue);
-    formOrvaneMain& main = OpenWindow(L"");
-    testing::OpenEveryPage(main.SSTab1());
+    ASSERT_NO_FATAL_FAILURE(OpenWithEveryPage());
+    formOrvaneMain& main = *window_;
     ui::Control& link = main.Get(L"lblWebsiteLink");  // sizes itself to its text
     ui::Control& progress = main.Get(L"lblProgress");
     for (const wchar_t* text : {L"Page 3 of 12", L"", L"Tom & Jerry's <b>journal</b>"}) {
@@ -139,9 +145,8 @@ TEST_F(AccessibilityTest, WindowTextsFollowEveryChangeOfCaption) {
 
 TEST_F(AccessibilityTest, LabelsAnswerAsStaticTextAndFramesAsGroupBoxesWithTheirCaptionsAsNames) {
     UseShippedLanguage("de");
-    ASSERT_EQ(PrepareStartup(L"", program_.path(), false), StartupResult::Continue);
-    formOrvaneMain& main = OpenWindow(L"");
-    testing::OpenEveryPage(main.SSTab1());
+    ASSERT_NO_FATAL_FAILURE(OpenWithEveryPage());
+    formOrvaneMain& main = *window_;
     const HWND form = testing::Handle(main);
     const long staticRole = RoleOfNativeControl(form, L"Static", SS_LEFT | SS_NOPREFIX);
     const long groupRole = RoleOfNativeControl(form, L"Button", BS_GROUPBOX);

@@ -50,6 +50,11 @@ wine_pick_loader() {
 
 wine_session_start() {
   wine_pick_loader
+  # Wine's 64-bit system tools. With wine32 installed, "wine taskkill" is the 32-bit taskkill, which
+  # does not see 64-bit processes in a WoW64 prefix; the 64-bit one sees and ends both widths.
+  PELLARINE_WINE64=wine
+  [ -x /usr/lib/wine/wine64 ] && PELLARINE_WINE64=/usr/lib/wine/wine64
+  export PELLARINE_WINE64
   export WINEPREFIX="$1"
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko install prompts

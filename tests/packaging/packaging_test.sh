@@ -35,15 +35,16 @@ reg_value() {  # view name
 has_entry() { wine reg query "$uninstall_key" "/reg:$1" >/dev/null 2>&1; }
 
 stop_programs() {
-  wine taskkill /f /im pellarine.exe >/dev/null 2>&1
-  wine taskkill /f /im setup_driver.exe >/dev/null 2>&1
+  "${PELLARINE_WINE64:-wine}" taskkill /f /im pellarine.exe >/dev/null 2>&1
+  "${PELLARINE_WINE64:-wine}" taskkill /f /im setup_driver.exe >/dev/null 2>&1
   return 0
 }
 
 # A prefix with no Pellarine installed, in either width.
 clean() {
   stop_programs
-  for view in 32 64; do wine reg delete "$uninstall_key" /f "/reg:$view" >/dev/null 2>&1; done
+  local each_view
+  for each_view in 32 64; do wine reg delete "$uninstall_key" /f "/reg:$each_view" >/dev/null 2>&1; done
   rm -rf "$(folder_of 32)" "$(folder_of 64)" "$start_menu" "$drive_c/uninstall-copy.exe"
 }
 
@@ -91,7 +92,8 @@ snapshot() {
     (cd "$folder" && find . \( -type d -printf '%p/\n' \) -o -printf '%p %s %T@\n' | LC_ALL=C sort \
        && find . -type f -exec sha256sum {} + | LC_ALL=C sort)
   done
-  for view in 32 64; do echo "== view $view"; wine reg query "$uninstall_key" "/reg:$view" 2>/dev/null | tr -d '\r'; done
+  local each_view
+  for each_view in 32 64; do echo "== view $each_view"; wine reg query "$uninstall_key" "/reg:$each_view" 2>/dev/null | tr -d '\r'; done
 }
 
 # VIEW's installation is there, complete and alone: its files and nothing else, Language.ini of
@@ -133,9 +135,10 @@ hold_file() {  # windows-path
 }
 
 expect_nothing_left() {
-  for view in 32 64; do
-    ! has_entry "$view" || fail "an uninstall entry is left in the $view-bit view"
-    [ ! -e "$(folder_of "$view")" ] || fail "$(folder_of "$view") is left: $(ls -A "$(folder_of "$view")" | tr '\n' ' ')"
+  local each_view
+  for each_view in 32 64; do
+    ! has_entry "$each_view" || fail "an uninstall entry is left in the $each_view-bit view"
+    [ ! -e "$(folder_of "$each_view")" ] || fail "$(folder_of "$each_view") is left: $(ls -A "$(folder_of "$each_view")" | tr '\n' ' ')"
   done
   [ ! -e "$start_menu" ] || fail "the Start-menu folder is left: $(ls -A "$start_menu" | tr '\n' ' ')"
 }

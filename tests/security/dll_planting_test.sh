@@ -29,7 +29,7 @@ myst_key='HKLM\Software\Ubisoft\Myst IV - Revelation\1'
 wine reg add "$myst_key" /v Product_Path /d 'C:\PlantedMyst' /f /reg:32 >/dev/null 2>&1 </dev/null
 wine reg add "$myst_key" /v Product_Language /d english /f /reg:32 >/dev/null 2>&1 </dev/null
 cleanup() {
-  wine taskkill /f /im pellarine.exe >/dev/null 2>&1 </dev/null  # left running by a failure
+  "${PELLARINE_WINE64:-wine}" taskkill /f /im pellarine.exe >/dev/null 2>&1 </dev/null  # left running by a failure
   wine reg delete "$myst_key" /f /reg:32 >/dev/null 2>&1 </dev/null
   rm -rf "$folder" "$myst"
 }

@@ -965,6 +965,7 @@ inline FlowFigures InstallerTable(FaultWorld& world, const InstallerFlow& flow,
                     EXPECT_LE(errors, 1u) << FaultWorld::Narrow(world.AllMessageTexts());
                 }
                 // What a run past its point of no return could not clean up is named in its box.
+                SCOPED_TRACE("the boxes: " + FaultWorld::Narrow(world.AllMessageTexts()));
                 ReportViolations(inv::FailedLeavesNothing(facts, after, world.AllMessageTexts(), myst));
             }
             heal();

@@ -1,8 +1,9 @@
 #pragma once
 // Fault tables: each flow that changes the games' folders (or writes journal pages) is run once to
-// count its changing operations, N, and then once for every k from 1 to N in each fault mode of
+// count its changing operations, N, and its reads, and then once for every k in each fault mode of
 // FaultInjection.h. After each run the invariants are checked on what is left, and a next run
-// without faults, started from there, must succeed and heal the state.
+// without faults, started from there, must succeed and heal the state. The installer's table goes
+// further (see InstallerTable): its recovery is faulted too, and its invariants compare folders.
 //
 // Invariants:
 //   - every Myst IV language is whole (both files, byte for byte the DVD's) where it is detected;

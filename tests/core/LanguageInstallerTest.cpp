@@ -626,6 +626,32 @@ TEST_F(InstallerTest, TheNextRunPutsACutOffRunInOrderFromItsRecord) {
     EXPECT_FALSE(root.Exists(L"myst\\data\\xgerman"));
 }
 
+// A record that is not whole was cut off in its first writing, before any change: it goes, and
+// the files it began to name stay as they are.
+TEST_F(InstallerTest, ARecordCutOffInItsFirstWritingIsDeletedAndNotActedOn) {
+    MakeLanguage(L"xgerman");
+    root.MakeFile(L"myst\\data\\xgerman\\data.m4b.removing", "someone's");
+    const std::string torn = "Pellarine language run 1\nremoving\nfinish\nfolder\txgerman\nremove\txgerman\\data.m4b\t"
+                             "xgerman\\data.m4b.removing\n";
+    root.MakeFile(std::wstring(L"myst\\data\\") + kRunRecordName, torn);
+    DetectInstalledLanguages();
+    view.ticked = {1, 0, 0, 0, 0, 0};
+    EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(root.Exists(std::wstring(L"myst\\data\\") + kRunRecordName));
+    EXPECT_EQ(Entries(L"xgerman"), (std::vector<std::wstring>{L"data.m4b", L"data.m4b.removing", L"sound.m4b"}));
+    EXPECT_EQ(root.ReadFile(L"myst\\data\\xgerman\\data.m4b.removing"), "someone's");
+
+    // The same record whole is the program's: the removal it names is finished.
+    root.MakeFile(std::wstring(L"myst\\data\\") + kRunRecordName, torn + "end\n");
+    std::filesystem::remove(host::ToHostPath(myst + L"\\data\\xgerman\\data.m4b"));
+    std::filesystem::remove(host::ToHostPath(myst + L"\\data\\xgerman\\sound.m4b"));
+    view.ticked = {};
+    EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(root.Exists(L"myst\\data\\xgerman"));
+}
+
 // A listing that fails is "could not look", never "not there": German whole beside a stale
 // data.m4b.removing, German still ticked, each look of the run failing in turn: nothing is lost.
 TEST_F(InstallerTest, AFailedListingNeverPassesForAMissingFile) {

@@ -41,6 +41,12 @@ echo "== native build and tests"
 build native
 ctest --test-dir build/native -j"$jobs" --output-on-failure 2>&1 | tee "$logs/native.log" | tail -n 25
 count "$logs/native.log"
+# Each native test program once more as one process, in shuffled order: no test may rely on what
+# another one left behind.
+for program in build/native/tests/*_tests; do
+  log="$logs/shuffled-$(basename "$program").log"
+  if "$program" --gtest_shuffle >"$log" 2>&1; then passed=$((passed + 1)); else failed=$((failed + 1)); tail -n 25 "$log"; fi
+done
 
 echo "== fuzzing (each target for a bounded time; a longer run: bash tools/fuzz.sh 3600)"
 bash tools/fuzz.sh "${PELLARINE_FUZZ_SECONDS:-30}" 2>&1 | tee "$logs/fuzz.log"

@@ -18,6 +18,10 @@ enum class ListingScope {
     FilesAndFolders,  // folders too (whatever their attributes), and still those files
 };
 
+// What a look at one path found. Unknown: the listing failed for another reason than a missing
+// entry or folder (no rights, a drive without a medium, a damaged folder), so nothing is known.
+enum class Presence { Absent, Present, Unknown };
+
 class ReadableFile {
 public:
     virtual ~ReadableFile() = default;
@@ -49,8 +53,16 @@ public:
     // "*" and "?" match any name. Any failure of the listing yields false.
     virtual bool PathExists(const std::wstring& path, ListingScope scope) = 0;
 
-    // When PathExists(path, scope) holds, removes the (empty) folder (FilesAndFolders) or deletes
-    // the file (FilesOnly); otherwise does nothing and succeeds.
+    // Like PathExists for a path without wildcards, but tells "not there" from "could not look":
+    // a decision to delete, rename or start acts on Present and Absent only. The default is for
+    // doubles that cannot fail; the real file systems override it.
+    virtual Presence LookUp(const std::wstring& path, ListingScope scope) {
+        return PathExists(path, scope) ? Presence::Present : Presence::Absent;
+    }
+
+    // When LookUp(path, scope) finds the entry, removes the (empty) folder (FilesAndFolders) or
+    // deletes the file (FilesOnly); when it finds nothing, does nothing and succeeds; when the look
+    // fails, fails.
     virtual Status DeletePath(const std::wstring& path, ListingScope scope) = 0;
 
     // Gives a file or folder another name; an entry of the new name is never replaced.

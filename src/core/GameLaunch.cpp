@@ -100,26 +100,35 @@ std::uint8_t FirstSelectedLanguage(std::span<const bool> selected) {
 // before renaming any gives the same renames as testing each just before its own. The chosen
 // language is enabled after all others are disabled, so that a run cut off half way never leaves
 // more languages enabled than there were.
-std::vector<FolderRename> PlanMystFolderSwitch(std::uint8_t chosenIndex) {
+std::vector<FolderRename> PlanMystFolderSwitch(std::uint8_t chosenIndex, std::wstring* notLookedAt) {
     FileSystem& files = *CurrentServices().files;
     const std::wstring data = State().MystFolder + L"\\data\\";
     std::vector<FolderRename> plan;
+    // A folder that could not be looked at may be enabled: no rename is planned on a guess.
+    const auto has = [&](const std::wstring& path) {
+        const Presence presence = files.LookUp(path, ListingScope::FilesAndFolders);
+        if (presence == Presence::Unknown && notLookedAt != nullptr && notLookedAt->empty()) *notLookedAt = path;
+        return presence == Presence::Present;
+    };
     for (std::uint8_t i = 0; i < kLanguageCount; ++i) {
         const std::wstring enabled = data + LongName(i);
-        if (i != chosenIndex && files.PathExists(enabled, ListingScope::FilesAndFolders)) {
-            plan.push_back({enabled, data + L"x" + LongName(i)});
-        }
+        if (i != chosenIndex && has(enabled)) plan.push_back({enabled, data + L"x" + LongName(i)});
     }
     const std::wstring chosenDisabled = data + L"x" + LongName(chosenIndex);
-    if (files.PathExists(chosenDisabled, ListingScope::FilesAndFolders)) {
-        plan.push_back({chosenDisabled, data + LongName(chosenIndex)});
-    }
+    if (has(chosenDisabled)) plan.push_back({chosenDisabled, data + LongName(chosenIndex)});
+    if (notLookedAt != nullptr && !notLookedAt->empty()) plan.clear();
     return plan;
 }
 
 LaunchOutcome RunMystWithLanguage(std::uint8_t languageIndex, LaunchWindow& window) {
+    std::wstring notLookedAt;
+    const std::vector<FolderRename> plan = PlanMystFolderSwitch(languageIndex, &notLookedAt);
+    if (!notLookedAt.empty()) {
+        ShowLaunchError(text::kErrorLookUp, notLookedAt, L"");
+        return LaunchOutcome::RenameFailed;
+    }
     std::vector<FolderRename> done;
-    for (const FolderRename& rename : PlanMystFolderSwitch(languageIndex)) {
+    for (const FolderRename& rename : plan) {
         const Status renamed = CurrentServices().files->RenamePath(rename.from, rename.to);
         if (!renamed) {
             const std::wstring notRestored = UndoRenames(done);

@@ -31,14 +31,15 @@ struct FolderRename {
 
 // The renames that leave only the chosen language enabled: each language that is not chosen and has
 // its enabled folder (or a file of that name) gets its "x" name, in index order; then the chosen
-// one, when it has its "x" folder, gets its plain name. Needs MystFolder and LanguageCodes.
-std::vector<FolderRename> PlanMystFolderSwitch(std::uint8_t chosenIndex);
+// one, when it has its "x" folder, gets its plain name. Needs MystFolder and LanguageCodes. When a
+// folder cannot be looked at, the plan is empty and `notLookedAt` (when given) names it.
+std::vector<FolderRename> PlanMystFolderSwitch(std::uint8_t chosenIndex, std::wstring* notLookedAt = nullptr);
 
 enum class LaunchOutcome {
     Started,         // the game was started and EndProgram called
     // For the two below, the renames already made are undone; any that cannot be are named in a
     // second box.
-    RenameFailed,    // a folder could not be renamed
+    RenameFailed,    // a folder could not be renamed, or not looked at (then nothing is renamed)
     RegistryFailed,  // the language value could not be written
     FolderFailed,    // the game's drive or folder could not be made current; the language stays set
     StartFailed,     // the executable could not be started; the language stays set

@@ -1,6 +1,7 @@
 #include "core/LanguageInstaller.h"
 
 #include <algorithm>
+#include <optional>
 #include <limits>
 #include <memory>
 
@@ -55,8 +56,6 @@ std::wstring JoinLines(const std::vector<std::wstring>& lines) {
     return joined;
 }
 
-std::wstring DisabledFolder(std::size_t index) { return State().MystFolder + L"\\data\\x" + LongName(index); }
-std::wstring EnabledFolder(std::size_t index) { return State().MystFolder + L"\\data\\" + LongName(index); }
 
 }  // namespace
 
@@ -69,151 +68,403 @@ std::wstring CopyStatusText(const std::wstring& source) {
     return GetText(text::kConfigStatusCopyFile) + L" " + source + L" ...";
 }
 
-void LanguageInstaller::ClearLeftovers() {
+std::wstring LanguageInstaller::InData(const std::wstring& name) const {
+    return State().MystFolder + L"\\data\\" + name;
+}
+
+Presence LanguageInstaller::LookUpOrReport(const std::wstring& path, ListingScope scope) {
+    const Presence presence = Files().LookUp(path, scope);
+    if (presence == Presence::Unknown) ReportFailure(text::kErrorLookUp, path, {});
+    return presence;
+}
+
+std::wstring LanguageInstaller::FreeName(const std::wstring& name, const wchar_t* ending) {
+    for (wchar_t number = L'1'; number <= L'9'; ++number) {
+        const std::wstring candidate = name + ending + (number == L'1' ? std::wstring() : std::wstring(1, number));
+        const Presence presence = LookUpOrReport(InData(candidate), ListingScope::FilesAndFolders);
+        if (presence == Presence::Unknown) return {};
+        if (presence == Presence::Absent) return candidate;
+    }
+    ReportFailure(text::kErrorLookUp, InData(name + ending), {});
+    return {};
+}
+
+bool LanguageInstaller::WriteFirstRecord() {
     FileSystem& files = Files();
-    for (std::size_t index = 0; index < kLanguageCount; ++index) {
-        for (const std::wstring& folder : {DisabledFolder(index), EnabledFolder(index)}) {
-            if (!files.PathExists(folder, ListingScope::FilesAndFolders)) continue;
-            for (const wchar_t* name : kLanguageFiles) {
-                const std::wstring copy = folder + L"\\" + name + kCopyingSuffix;
-                if (Status deleted = files.DeletePath(copy, ListingScope::FilesOnly); !deleted)
-                    ReportFailure(text::kErrorDeleteFailed, copy, deleted.detail());
+    const std::wstring path = InData(kRunRecordName);
+    const std::string bytes = FormatRunRecord(record_);
+    Status why = Status::Ok();
+    if (std::unique_ptr<WritableFile> out = files.CreateForWriting(path, why)) {
+        why = out->Write(bytes.data(), bytes.size());
+        // Close flushes: the record is on the disk before the step's first change.
+        if (Status closed = out->Close(); why.ok()) why = closed;
+    }
+    if (why.ok()) return true;
+    // Nothing has been changed yet; a record cut off in its first writing is known as such anyway.
+    files.DeletePath(path, ListingScope::FilesOnly);
+    ReportFailure(text::kErrorRunRecord, path, why.detail());
+    return false;
+}
+
+Status LanguageInstaller::WriteRecordStage(RunStage stage) {
+    FileSystem& files = Files();
+    RunRecord next = record_;
+    next.stage = stage;
+    const std::wstring update = InData(kRunRecordUpdateName);
+    const std::string bytes = FormatRunRecord(next);
+    Status why = Status::Ok();
+    if (std::unique_ptr<WritableFile> out = files.CreateForWriting(update, why)) {
+        why = out->Write(bytes.data(), bytes.size());
+        if (Status closed = out->Close(); why.ok()) why = closed;
+    }
+    // The record names one stage or the other at every moment.
+    if (why.ok()) why = files.RenameReplacing(update, InData(kRunRecordName));
+    if (!why.ok()) {
+        files.DeletePath(update, ListingScope::FilesOnly);
+        return why;
+    }
+    record_ = next;
+    return Status::Ok();
+}
+
+std::vector<std::wstring> LanguageInstaller::Undo() {
+    FileSystem& files = Files();
+    std::vector<std::wstring> left;
+    const auto look = [&](const std::wstring& path) { return files.LookUp(path, ListingScope::FilesOnly); };
+    for (auto it = record_.adds.rbegin(); it != record_.adds.rend(); ++it) {
+        const std::wstring file = InData(it->file), copy = InData(it->copy);
+        const std::wstring kept = it->kept.empty() ? std::wstring() : InData(it->kept);
+        Presence hasCopy = look(copy), hasFile = look(file);
+        const Presence hasKept = kept.empty() ? Presence::Absent : look(kept);
+        if (hasCopy == Presence::Unknown || hasFile == Presence::Unknown || hasKept == Presence::Unknown) {
+            // Not known where things stand: the names that may be the step's are named.
+            left.push_back(copy);
+            if (!kept.empty()) left.push_back(kept);
+            continue;
+        }
+        // The copy has the final name: where a file had it, that file is aside; where none had it,
+        // whatever has it now is the copy.
+        if (hasCopy == Presence::Absent && hasFile == Presence::Present && (kept.empty() || hasKept == Presence::Present)) {
+            if (!files.RenamePath(file, copy)) {
+                left.push_back(file);
+                if (hasKept == Presence::Present) left.push_back(kept);  // where the file that had the name is
+                continue;
             }
-            const auto has = [&](const std::wstring& name) {
-                return files.PathExists(folder + L"\\" + name, ListingScope::FilesOnly);
-            };
-            const bool removalCutOff = has(std::wstring(L"sound.m4b") + kRemovingSuffix) ||
-                                       has(std::wstring(L"data.m4b") + kRemovingSuffix);
-            if (!removalCutOff) continue;
-            if (has(L"sound.m4b") && has(L"data.m4b")) {
-                // Whole again (put back by hand, say): only the stale leftovers go.
-                for (const wchar_t* name : kLanguageFiles) {
-                    const std::wstring aside = folder + L"\\" + name + kRemovingSuffix;
-                    if (Status deleted = files.DeletePath(aside, ListingScope::FilesOnly); !deleted)
-                        ReportFailure(text::kErrorDeleteFailed, aside, deleted.detail());
+            hasCopy = Presence::Present;
+            hasFile = Presence::Absent;
+        }
+        if (hasKept == Presence::Present && hasFile == Presence::Absent && !files.RenamePath(kept, file))
+            left.push_back(kept);
+        if (hasCopy == Presence::Present && !files.DeletePath(copy, ListingScope::FilesOnly)) left.push_back(copy);
+    }
+    for (auto it = record_.removals.rbegin(); it != record_.removals.rend(); ++it) {
+        const std::wstring file = InData(it->file), aside = InData(it->aside);
+        const Presence hasAside = look(aside), hasFile = look(file);
+        if (hasAside == Presence::Unknown || hasFile == Presence::Unknown) {
+            left.push_back(aside);
+        } else if (hasAside == Presence::Present) {
+            if (hasFile == Presence::Present || !files.RenamePath(aside, file)) left.push_back(aside);
+        }
+    }
+    if (record_.kind == RunKind::Adding) {
+        // The folders this step made go, last first; one that still holds something is named.
+        for (auto it = record_.folders.rbegin(); it != record_.folders.rend(); ++it) {
+            const std::wstring folder = InData(*it);
+            const bool holdsLeftOver = std::any_of(left.begin(), left.end(), [&](const std::wstring& path) {
+                return path.rfind(folder + L"\\", 0) == 0;
+            });
+            if (!holdsLeftOver && !files.DeletePath(folder, ListingScope::FilesAndFolders)) left.push_back(folder);
+        }
+    }
+    if (left.empty() && !files.DeletePath(InData(kRunRecordName), ListingScope::FilesOnly))
+        left.push_back(InData(kRunRecordName));
+    recordLeft_ = !left.empty();
+    // A data folder made for this step (a damaged install had none) goes with it.
+    if (left.empty() && madeDataFolder_ &&
+        !files.DeletePath(State().MystFolder + L"\\data", ListingScope::FilesAndFolders))
+        left.push_back(State().MystFolder + L"\\data");
+    return left;
+}
+
+std::vector<std::wstring> LanguageInstaller::Finish() {
+    FileSystem& files = Files();
+    std::vector<std::wstring> left;
+    const auto remove = [&](const std::wstring& name) {
+        if (Status deleted = files.DeletePath(InData(name), ListingScope::FilesOnly); !deleted) {
+            if (left.empty()) finishFailure_ = deleted.detail();
+            left.push_back(InData(name));
+        }
+    };
+    for (const RecordedAdd& add : record_.adds)
+        if (!add.kept.empty()) remove(add.kept);
+    for (const RecordedRemoval& removal : record_.removals) remove(removal.aside);
+    recordLeft_ = !left.empty();
+    if (recordLeft_) return left;
+    if (record_.kind == RunKind::Removing) {
+        for (const std::wstring& name : record_.folders) {
+            const std::wstring folder = InData(name);
+            if (Status removed = files.DeletePath(folder, ListingScope::FilesAndFolders); !removed) {
+                // Only files of the player's keep a folder for good; an empty one is tried again.
+                if (files.LookUp(folder + L"\\*", ListingScope::FilesOnly) != Presence::Present) {
+                    if (left.empty()) finishFailure_ = removed.detail();
+                    left.push_back(folder);
+                    continue;
                 }
-            } else {
-                RemoveLanguageFiles(folder);
+                // s2: the language's files went, other files keep the folder; s3: there were none.
+                const bool hadFiles = std::any_of(record_.removals.begin(), record_.removals.end(), [&](const auto& r) {
+                    return r.file.rfind(name + L"\\", 0) == 0;
+                });
+                ReportFailure(text::kErrorFolderNotRemoved, folder, removed.detail(),
+                              hadFiles ? text::kErrorFolderNotRemoved.text2 : text::kErrorFolderNotRemoved.text3);
             }
         }
     }
+    if (left.empty()) remove(kRunRecordName);
+    recordLeft_ = !left.empty();
+    return left;
+}
+
+bool LanguageInstaller::FinishCutOffRun() {
+    FileSystem& files = Files();
+    const std::wstring path = InData(kRunRecordName);
+    const std::wstring update = InData(kRunRecordUpdateName);
+    // A new version cut off before it replaced the record: the record still holds.
+    const Presence hasUpdate = LookUpOrReport(update, ListingScope::FilesOnly);
+    if (hasUpdate == Presence::Unknown) return false;
+    if (hasUpdate == Presence::Present) {
+        if (Status deleted = files.DeletePath(update, ListingScope::FilesOnly); !deleted) {
+            ReportFailure(text::kErrorDeleteFailed, update, deleted.detail());
+            return false;
+        }
+    }
+    const Presence hasRecord = LookUpOrReport(path, ListingScope::FilesOnly);
+    if (hasRecord != Presence::Present) return hasRecord == Presence::Absent;
+
+    Status why = Status::Ok();
+    std::string bytes;
+    if (std::unique_ptr<ReadableFile> in = files.OpenForReading(path, why)) {
+        const std::int64_t size = in->Size();
+        // A record names a few dozen files; anything far longer is not one.
+        bytes.resize(static_cast<std::size_t>(std::clamp<std::int64_t>(size, 0, 65536)));
+        if (size < 0 || size > 65536 || in->Read(bytes.data(), bytes.size()) != bytes.size() || in->failed())
+            why = Status::Failed(GetText(text::kErrorCopyRead));
+    }
+    if (!why.ok()) {
+        ReportFailure(text::kErrorRunRecord, path, why.detail());
+        return false;
+    }
+    std::optional<RunRecord> record = ParseRunRecord(bytes);
+    if (!record) {
+        // Cut off while it was first written, before any change: there is nothing to put in order.
+        if (Status deleted = files.DeletePath(path, ListingScope::FilesOnly); !deleted) {
+            ReportFailure(text::kErrorDeleteFailed, path, deleted.detail());
+            return false;
+        }
+        return true;
+    }
+    record_ = std::move(*record);
+    const std::vector<std::wstring> left = record_.stage == RunStage::Undo ? Undo() : Finish();
+    record_ = RunRecord{};
+    if (left.empty()) return true;
+    ShowMessage(GetText(text::kErrorCutOffRun.text) + L"\r\n\r\n" + JoinLines(left), GetText(text::kErrorCutOffRun.title),
+                MessageIcon::Error, MessageButtons::Ok);
+    return false;
 }
 
 void LanguageInstaller::RemoveLanguages(std::wstring_view removeList) {
     if (removeList.empty()) return;
     view_.SetStatus(GetText(text::kConfigStatusUninstall));
     ProcessPendingEvents();
+    record_ = RunRecord{RunKind::Removing, RunStage::Undo, {}, {}, {}};
     for (std::size_t index : IndicesOf(removeList)) {
-        const std::wstring disabled = DisabledFolder(index);
-        RemoveLanguageFiles(Files().PathExists(disabled, ListingScope::FilesAndFolders) ? disabled
-                                                                                       : EnabledFolder(index));
+        std::wstring folder;
+        for (const std::wstring& name : {L"x" + LongName(index), LongName(index)}) {
+            const Presence presence = LookUpOrReport(InData(name), ListingScope::FilesAndFolders);
+            if (presence == Presence::Unknown) return;
+            if (presence == Presence::Present) {
+                folder = name;
+                break;
+            }
+        }
+        if (folder.empty() || std::find(record_.folders.begin(), record_.folders.end(), folder) != record_.folders.end())
+            continue;
+        for (const wchar_t* name : kLanguageFiles) {
+            const std::wstring file = folder + L"\\" + name;
+            const Presence presence = LookUpOrReport(InData(file), ListingScope::FilesOnly);
+            if (presence == Presence::Unknown) return;
+            if (presence == Presence::Absent) continue;
+            const std::wstring aside = FreeName(file, kRemovingSuffix);
+            if (aside.empty()) return;
+            record_.removals.push_back({file, aside});
+        }
+        record_.folders.push_back(folder);
     }
+    if (record_.folders.empty() || !WriteFirstRecord()) return;
+
+    // Both files of a language are moved aside before either is deleted: a file in use refuses the
+    // move, the language's file moved before it gets its name back, and the language keeps its
+    // place on no list of this step. The other languages go on.
+    FileSystem& files = Files();
+    std::vector<std::wstring> kept;  // folders of languages that stay whole
+    for (const std::wstring& folder : record_.folders) {
+        std::vector<const RecordedRemoval*> moved;
+        for (const RecordedRemoval& removal : record_.removals) {
+            if (removal.file.rfind(folder + L"\\", 0) != 0) continue;
+            if (Status refused = files.RenamePath(InData(removal.file), InData(removal.aside)); !refused) {
+                ReportFailure(text::kErrorDeleteFailed, InData(removal.file), refused.detail());
+                for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+                    if (Status back = files.RenamePath(InData((*it)->aside), InData((*it)->file)); !back) {
+                        // The step is taken back as a whole; what stays aside is named.
+                        ReportFailure(text::kErrorRestoreFile, JoinLines(Undo()), back.detail());
+                        return;
+                    }
+                }
+                kept.push_back(folder);
+                break;
+            }
+            moved.push_back(&removal);
+        }
+    }
+    // The languages that stay are no longer the step's: its next stage does not name them.
+    std::erase_if(record_.removals, [&](const RecordedRemoval& removal) {
+        return std::any_of(kept.begin(), kept.end(), [&](const std::wstring& f) { return removal.file.rfind(f + L"\\", 0) == 0; });
+    });
+    std::erase_if(record_.folders, [&](const std::wstring& folder) {
+        return std::find(kept.begin(), kept.end(), folder) != kept.end();
+    });
+    if (record_.folders.empty()) {
+        if (const std::vector<std::wstring> left = Undo(); !left.empty())
+            ReportFailure(text::kErrorRestoreFile, JoinLines(left), {});
+        return;
+    }
+    if (Status staged = WriteRecordStage(RunStage::Finish); !staged) {
+        ReportRemoveFailure(text::kErrorRunRecord, InData(kRunRecordName), staged.detail());
+        return;
+    }
+    if (const std::vector<std::wstring> left = Finish(); !left.empty())
+        ReportFailure(text::kErrorDeleteFailed, JoinLines(left), finishFailure_);
 }
 
-bool LanguageInstaller::RemoveLanguageFiles(const std::wstring& folder) {
-    FileSystem& files = Files();
-    // Both files are moved aside before either is deleted: a file in use refuses the move, the
-    // other one is put back, and the language stays whole instead of losing half of itself.
-    std::vector<std::pair<std::wstring, std::wstring>> movedAside;
-    const auto putBack = [&] {
-        for (auto it = movedAside.rbegin(); it != movedAside.rend(); ++it)
-            if (Status restored = files.RenamePath(it->second, it->first); !restored)
-                ReportFailure(text::kErrorRestoreFile, it->second, restored.detail());
-    };
-    bool leftoversDeleted = false;
-    for (const wchar_t* name : kLanguageFiles) {
-        const std::wstring file = folder + L"\\" + name;
-        const std::wstring aside = file + kRemovingSuffix;
-        // Left over from an interrupted removal, whether or not the file itself is still there.
-        if (files.PathExists(aside, ListingScope::FilesOnly)) {
-            if (Status deleted = files.DeletePath(aside, ListingScope::FilesOnly); !deleted) {
-                ReportFailure(text::kErrorDeleteFailed, aside, deleted.detail());
-                putBack();
-                return false;
-            }
-            leftoversDeleted = true;
-        }
-        if (!files.PathExists(file, ListingScope::FilesOnly)) continue;
-        if (Status moved = files.RenamePath(file, aside); !moved) {
-            ReportFailure(text::kErrorDeleteFailed, file, moved.detail());
-            putBack();
-            return false;
-        }
-        movedAside.emplace_back(file, aside);
-    }
-    bool allDeleted = true;
-    for (const auto& [file, aside] : movedAside)
-        if (Status deleted = files.DeletePath(aside, ListingScope::FilesOnly); !deleted) {
-            ReportFailure(text::kErrorDeleteFailed, aside, deleted.detail());
-            allDeleted = false;
-        }
-    // The folder cannot go while a file is left in it, and its message would claim the files gone.
-    if (!allDeleted) return false;
-    if (Status removed = files.DeletePath(folder, ListingScope::FilesAndFolders); !removed) {
-        // s2: the language's files went, other files keep the folder; s3: there were none of them.
-        ReportFailure(text::kErrorFolderNotRemoved, folder, removed.detail(),
-                      movedAside.empty() && !leftoversDeleted ? text::kErrorFolderNotRemoved.text3
-                                                              : text::kErrorFolderNotRemoved.text2);
-    }
-    return true;
+void LanguageInstaller::ReportRemoveFailure(const text::Message& message, const std::wstring& path,
+                                            const std::wstring& detail) {
+    ReportFailure(message, path, detail);
+    if (const std::vector<std::wstring> left = Undo(); !left.empty())
+        ReportFailure(text::kErrorRestoreFile, JoinLines(left), {});
 }
 
 void LanguageInstaller::InstallLanguages(std::wstring_view installList) {
-    if (installList.empty()) return;
+    // A step whose record is left (its box said so) is the next run's to put in order first.
+    if (installList.empty() || recordLeft_) return;
     std::vector<std::size_t> languages;  // each once, in the list's order
     for (std::size_t index : IndicesOf(installList))
         if (std::find(languages.begin(), languages.end(), index) == languages.end()) languages.push_back(index);
-    const struct Phase {
-        Disc disc;
-        int number;
-        const wchar_t* file;
-    } phases[] = {{Disc::One, 1, L"sound.m4b"}, {Disc::Two, 2, L"data.m4b"}};
 
-    for (const Phase& phase : phases) {
-        view_.SetStatus(DvdSearchStatusText(phase.number));
-        ProcessPendingEvents();
-        const wchar_t drive = SearchDvd(phase.disc);
-        if (drive == 0) {
-            // Nothing yet at DVD 1; the unfinished sound copies at DVD 2.
-            if (const std::vector<std::wstring> left = TakeBackThisRun(); !left.empty()) {
-                ShowMessage(GetText(text::kErrorTakeBack.text) + L"\r\n\r\n" + JoinLines(left),
-                            GetText(text::kErrorTakeBack.title), MessageIcon::Error, MessageButtons::Ok);
-            }
+    view_.SetStatus(DvdSearchStatusText(1));
+    ProcessPendingEvents();
+    const wchar_t disc1 = SearchDvd(Disc::One);
+    if (disc1 == 0) return;  // nothing copied yet
+
+    // The plan, all of it known before the first change.
+    FileSystem& files = Files();
+    const std::wstring data = State().MystFolder + L"\\data";
+    const Presence hasData = LookUpOrReport(data, ListingScope::FilesAndFolders);
+    if (hasData == Presence::Unknown) return;
+    if (hasData == Presence::Absent) {
+        // The game's own folder (a damaged install); the record needs it, and it stays.
+        if (Status made = files.CreateFolder(data); !made) {
+            ReportFailure(text::kErrorCopyFailed, data, made.detail());
             return;
         }
-        for (std::size_t index : languages) {
-            const std::wstring source =
-                std::wstring(1, drive) + L":\\common\\data\\" + LongName(index) + L"\\" + phase.file;
-            if (Status copied = CopyToTemporary(source, DisabledFolder(index), phase.file); !copied) {
-                ReportCopyFailure(source, copied.detail());
-                return;
-            }
-        }
+        madeDataFolder_ = true;
     }
-
-    // Both discs are done: the final names. A file the language had already is replaced first, so
-    // that the language counts as installed only when its last file gets its name.
-    FileSystem& files = Files();
+    record_ = RunRecord{RunKind::Adding, RunStage::Undo, {}, {}, {}};
+    std::vector<std::wstring> folders;  // per language, in `languages` order
     for (std::size_t index : languages) {
-        const std::wstring folder = DisabledFolder(index);
-        std::vector<std::pair<std::wstring, bool>> targets;  // final name, whether a file has it
-        for (const wchar_t* name : kLanguageFiles) {
-            const std::wstring target = folder + L"\\" + name;
-            targets.emplace_back(target, files.PathExists(target, ListingScope::FilesOnly));
+        const std::wstring disabled = L"x" + LongName(index), enabled = LongName(index);
+        const Presence hasDisabled = LookUpOrReport(InData(disabled), ListingScope::FilesAndFolders);
+        if (hasDisabled == Presence::Unknown) return;
+        const Presence hasEnabled = LookUpOrReport(InData(enabled), ListingScope::FilesAndFolders);
+        if (hasEnabled == Presence::Unknown) return;
+        if (hasDisabled == Presence::Present && hasEnabled == Presence::Present) {
+            // Added beside the other, the language could never be started.
+            ReportFailure(text::kErrorTwoFolders, InData(enabled) + L"\"\r\n\"" + InData(disabled), {});
+            return;
         }
-        std::stable_partition(targets.begin(), targets.end(), [](const auto& target) { return target.second; });
-        for (const auto& [target, existed] : targets) {
-            if (Status named = files.RenameReplacing(target + kCopyingSuffix, target); !named) {
-                ReportCopyFailure(target, GetText(text::kErrorCopyName) + L"\r\n" + named.detail());
+        const std::wstring folder = hasEnabled == Presence::Present ? enabled : disabled;
+        const bool folderThere = hasEnabled == Presence::Present || hasDisabled == Presence::Present;
+        if (!folderThere) record_.folders.push_back(folder);
+        folders.push_back(folder);
+        // A file that has a final name waits aside, and gets its name first (below).
+        std::vector<RecordedAdd> adds;
+        for (const wchar_t* name : {L"sound.m4b", L"data.m4b"}) {
+            const std::wstring file = folder + L"\\" + name;
+            Presence has = Presence::Absent;
+            if (folderThere && (has = LookUpOrReport(InData(file), ListingScope::FilesOnly)) == Presence::Unknown)
                 return;
-            }
-            std::erase(copies_, target + kCopyingSuffix);
-            if (!existed) createdFiles_.push_back(target);
+            RecordedAdd add{file, FreeName(file, kCopyingSuffix), {}};
+            if (add.copy.empty()) return;
+            if (has == Presence::Present && (add.kept = FreeName(file, kKeptSuffix)).empty()) return;
+            adds.push_back(std::move(add));
+        }
+        std::stable_partition(adds.begin(), adds.end(), [](const RecordedAdd& add) { return !add.kept.empty(); });
+        record_.adds.insert(record_.adds.end(), adds.begin(), adds.end());
+    }
+    if (!WriteFirstRecord()) return;
+
+    for (const std::wstring& folder : record_.folders) {
+        if (Status made = files.CreateFolder(InData(folder)); !made) {
+            ReportAddFailure(text::kErrorCopyFailed, InData(folder), made.detail());
+            return;
         }
     }
-    copies_.clear();
-    createdFiles_.clear();
-    createdFolders_.clear();
+    const auto copyAll = [&](wchar_t drive, const wchar_t* name) {
+        for (std::size_t i = 0; i < languages.size(); ++i) {
+            const std::wstring source =
+                std::wstring(1, drive) + L":\\common\\data\\" + LongName(languages[i]) + L"\\" + name;
+            const std::wstring file = folders[i] + L"\\" + name;
+            const auto add = std::find_if(record_.adds.begin(), record_.adds.end(),
+                                          [&](const RecordedAdd& a) { return a.file == file; });
+            if (Status copied = CopyToFile(source, InData(add->copy)); !copied) {
+                ReportAddFailure(text::kErrorCopyFailed, source, copied.detail());
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!copyAll(disc1, L"sound.m4b")) return;
+
+    view_.SetStatus(DvdSearchStatusText(2));
+    ProcessPendingEvents();
+    const wchar_t disc2 = SearchDvd(Disc::Two);
+    if (disc2 == 0) {
+        view_.SetStatus(GetText(text::kConfigStatusUninstall));
+        ProcessPendingEvents();
+        if (const std::vector<std::wstring> left = Undo(); !left.empty()) {
+            ShowMessage(GetText(text::kErrorTakeBack.text) + L"\r\n\r\n" + JoinLines(left),
+                        GetText(text::kErrorTakeBack.title), MessageIcon::Error, MessageButtons::Ok);
+        }
+        return;
+    }
+    if (!copyAll(disc2, L"data.m4b")) return;
+
+    // Both discs are done: the final names, a file that had one moved aside first.
+    view_.SetStatus(GetText(text::kConfigStatusFinish));
+    ProcessPendingEvents();
+    for (const RecordedAdd& add : record_.adds) {
+        Status named = add.kept.empty() ? Status::Ok() : files.RenamePath(InData(add.file), InData(add.kept));
+        if (named) named = files.RenamePath(InData(add.copy), InData(add.file));
+        if (!named) {
+            ReportAddFailure(text::kErrorCopyFailed, InData(add.file), GetText(text::kErrorCopyName) + L"\r\n" + named.detail());
+            return;
+        }
+    }
+    // The point of no return: from here a cut-off run is finished, not taken back.
+    if (Status staged = WriteRecordStage(RunStage::Finish); !staged) {
+        ReportAddFailure(text::kErrorRunRecord, InData(kRunRecordName), staged.detail());
+        return;
+    }
+    if (const std::vector<std::wstring> left = Finish(); !left.empty())
+        ReportFailure(text::kErrorDeleteFailed, JoinLines(left), finishFailure_);
 }
 
 wchar_t LanguageInstaller::SearchDvd(Disc disc) {
@@ -230,78 +481,37 @@ wchar_t LanguageInstaller::SearchDvd(Disc disc) {
     }
 }
 
-std::vector<std::wstring> LanguageInstaller::TakeBackThisRun() {
-    FileSystem& files = Files();
-    if (!copies_.empty() || !createdFiles_.empty()) {
-        view_.SetStatus(GetText(text::kConfigStatusUninstall));
-        ProcessPendingEvents();
-    }
-    std::vector<std::wstring> left;
-    for (auto it = createdFiles_.rbegin(); it != createdFiles_.rend(); ++it)
-        if (!files.DeletePath(*it, ListingScope::FilesOnly)) left.push_back(*it);
-    for (auto it = copies_.rbegin(); it != copies_.rend(); ++it)
-        if (!files.DeletePath(*it, ListingScope::FilesOnly)) left.push_back(*it);
-    // Folders this run made (a language folder, a missing data folder above it) go too, last first;
-    // one that still holds a file left over needs no line of its own.
-    for (auto it = createdFolders_.rbegin(); it != createdFolders_.rend(); ++it) {
-        const bool holdsLeftOver = std::any_of(left.begin(), left.end(), [&](const std::wstring& path) {
-            return path.rfind(*it + L"\\", 0) == 0;
-        });
-        if (!holdsLeftOver && !files.DeletePath(*it, ListingScope::FilesAndFolders)) left.push_back(*it);
-    }
-    copies_.clear();
-    createdFiles_.clear();
-    createdFolders_.clear();
-    return left;
-}
-
-void LanguageInstaller::ReportCopyFailure(const std::wstring& path, const std::wstring& detail) {
-    const std::vector<std::wstring> left = TakeBackThisRun();
+void LanguageInstaller::ReportAddFailure(const text::Message& message, const std::wstring& path,
+                                         const std::wstring& detail) {
+    const std::vector<std::wstring> left = Undo();
     // s2 says that nothing of this run is left; s3 lists what is.
-    std::wstring text = GetText(text::kErrorCopyFailed.text) + L" \"" + path + L"\"";
+    std::wstring text = GetText(message.text) + L" \"" + path + L"\"";
     if (!detail.empty()) text += L"\r\n" + detail;
-    text += L"\r\n\r\n" + (left.empty() ? GetText(text::kErrorCopyFailed.text2)
-                                          : GetText(text::kErrorCopyFailed.text3) + L"\r\n" + JoinLines(left));
-    ShowMessage(text, GetText(text::kErrorCopyFailed.title), MessageIcon::Error, MessageButtons::Ok);
-}
-
-Status LanguageInstaller::EnsureFolder(const std::wstring& folder) {
-    FileSystem& files = Files();
-    if (files.PathExists(folder, ListingScope::FilesAndFolders)) return Status::Ok();
-    // The game's own data folder may be missing too (a damaged or partly removed install).
-    const std::size_t cut = folder.rfind(L'\\');
-    if (cut != std::wstring::npos && cut > 2) {
-        const std::wstring parent = folder.substr(0, cut);
-        if (!files.PathExists(parent, ListingScope::FilesAndFolders)) {
-            if (Status made = files.CreateFolder(parent); !made) return made;
-            createdFolders_.push_back(parent);
-        }
-    }
-    if (Status made = files.CreateFolder(folder); !made) return made;
-    createdFolders_.push_back(folder);
-    return Status::Ok();
+    text += L"\r\n\r\n" + (left.empty() ? GetText(message.text2) : GetText(message.text3) + L"\r\n" + JoinLines(left));
+    ShowMessage(text, GetText(message.title), MessageIcon::Error, MessageButtons::Ok);
 }
 
 Status LanguageInstaller::CopyFileWithProgress(const std::wstring& source, const std::wstring& targetFolder,
                                                const std::wstring& fileName) {
+    FileSystem& files = Files();
     const std::wstring target = targetFolder + L"\\" + fileName;
-    Status copied = CopyToTemporary(source, targetFolder, fileName);
-    if (copied) copied = Files().RenameReplacing(target + kCopyingSuffix, target);
-    if (!copied) Files().DeletePath(target + kCopyingSuffix, ListingScope::FilesOnly);
-    copies_.clear();
-    createdFolders_.clear();
+    const std::wstring copy = target + kCopyingSuffix;
+    // A missing folder is made, and a missing parent of it as well.
+    const std::size_t cut = targetFolder.rfind(L'\\');
+    for (const std::wstring& folder :
+         {cut != std::wstring::npos && cut > 2 ? targetFolder.substr(0, cut) : std::wstring(), targetFolder}) {
+        if (folder.empty() || files.PathExists(folder, ListingScope::FilesAndFolders)) continue;
+        if (Status made = files.CreateFolder(folder); !made) return made;
+    }
+    if (Status deleted = files.DeletePath(copy, ListingScope::FilesOnly); !deleted) return deleted;
+    Status copied = CopyToFile(source, copy);
+    if (copied) copied = files.RenameReplacing(copy, target);
+    if (!copied) files.DeletePath(copy, ListingScope::FilesOnly);
     return copied;
 }
 
-Status LanguageInstaller::CopyToTemporary(const std::wstring& source, const std::wstring& targetFolder,
-                                          const std::wstring& fileName) {
+Status LanguageInstaller::CopyToFile(const std::wstring& source, const std::wstring& target) {
     FileSystem& files = Files();
-    const std::wstring target = targetFolder + L"\\" + fileName + kCopyingSuffix;
-    if (Status made = EnsureFolder(targetFolder); !made) return made;
-    // One left by a run that was cut off, or this one's if it is taken back.
-    copies_.push_back(target);
-    if (Status deleted = files.DeletePath(target, ListingScope::FilesOnly); !deleted) return deleted;
-
     Status why = Status::Ok();
     std::unique_ptr<ReadableFile> in = files.OpenForReading(source, why);
     if (!in) return why;
@@ -383,6 +593,28 @@ std::int32_t GetFreeMegabytes(const std::wstring& driveLetter) {
                                                                  : static_cast<std::int32_t>(megabytes);
 }
 
+// DetectInstalledLanguages, but false after a box when a file could not be looked at.
+bool LookUpInstalledLanguages() {
+    LanguageFlags installed{};
+    for (std::size_t index = 0; index < kLanguageCount; ++index) {
+        for (const wchar_t* prefix : {L"", L"x"}) {
+            bool whole = true;
+            for (const wchar_t* name : kLanguageFiles) {
+                const std::wstring path = State().MystFolder + L"\\data\\" + prefix + LongName(index) + L"\\" + name;
+                const Presence presence = Files().LookUp(path, ListingScope::FilesOnly);
+                if (presence == Presence::Unknown) {
+                    ReportFailure(text::kErrorLookUp, path, {});
+                    return false;
+                }
+                whole = whole && presence == Presence::Present;
+            }
+            installed[index] = installed[index] || whole;
+        }
+    }
+    State().InstalledLanguages = installed;
+    return true;
+}
+
 PlanningOutcome ApplyLanguageSelection(InstallerWindowView& view) {
     view.SetStatus(GetText(text::kConfigStatusCalcTasks));
     ProcessPendingEvents();
@@ -390,6 +622,14 @@ PlanningOutcome ApplyLanguageSelection(InstallerWindowView& view) {
         ShowMessage(GetText(text::kErrorMystRunning.text), GetText(text::kErrorMystRunning.title), MessageIcon::Error,
                     MessageButtons::Ok);
         return PlanningOutcome::RefusedGameRunning;
+    }
+
+    // A run cut off earlier is put in order first; what is installed is then seen afresh, and a
+    // file that cannot be looked at stops the run rather than pass for one that is not there.
+    LanguageInstaller installer(view);
+    if (!installer.FinishCutOffRun() || !LookUpInstalledLanguages()) {
+        DetectInstalledLanguages();
+        return PlanningOutcome::Finished;
     }
 
     LanguageFlags ticked{};
@@ -405,8 +645,6 @@ PlanningOutcome ApplyLanguageSelection(InstallerWindowView& view) {
         return PlanningOutcome::LowDiskSpace;
     }
 
-    LanguageInstaller installer(view);
-    installer.ClearLeftovers();
     installer.RemoveLanguages(plan.removeList);
     installer.InstallLanguages(plan.installList);
     DetectInstalledLanguages();

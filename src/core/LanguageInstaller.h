@@ -12,18 +12,24 @@
 #include <string_view>
 #include <vector>
 
+#include "core/FileSystem.h"
+#include "core/RunRecord.h"
 #include "core/SharedState.h"
 #include "core/Status.h"
+#include "core/TextKeys.h"
 
 namespace pellarine {
 
 inline constexpr std::size_t kCopyChunkBytes = 1048576;
 inline constexpr int kMegabytesPerLanguage = 520;
 
-// A copy is written under its final name plus this ending and renamed once it is whole, so that a
-// run cut off half way never leaves a short file under a name the game and the detection take.
+// A copy is written under its final name plus this ending and renamed once both discs are done,
+// so that a run cut off half way never leaves a short file under a name the game and the
+// detection take. A file that had the name waits under ".kept" until the run has succeeded; a
+// file being removed is first renamed with ".removing". Where such a name is taken by a file the
+// run does not know, the run picks the first free one of the same name followed by 2 to 9.
 inline constexpr wchar_t kCopyingSuffix[] = L".copying";
-// A file being removed is first renamed with this ending.
+inline constexpr wchar_t kKeptSuffix[] = L".kept";
 inline constexpr wchar_t kRemovingSuffix[] = L".removing";
 
 // The status line while a disc (1 or 2) is searched, and while `source` is copied.
@@ -39,28 +45,33 @@ public:
 };
 
 // Copies and removes language files, reporting each failure in a message box. One object per run
-// of the start button: it remembers what this run wrote, so that it can take back exactly that.
+// of the start button. Each of its two steps (removing, then adding) writes a run record
+// (core/RunRecord.h) before its first change and deletes it after its last, so that what a step
+// cut off half way leaves is known exactly, and the next run puts it in order first.
 class LanguageInstaller {
 public:
     explicit LanguageInstaller(InstallerWindowView& view) : view_(view) {}
 
-    // What a run killed half way left in the language folders: unfinished copies ("*.copying")
-    // are deleted; a removal that was cut off ("*.removing") is finished, unless the folder holds
-    // both files of its language again, in which case only the stale leftovers go. Nothing here
-    // changes which languages count as installed.
-    void ClearLeftovers();
+    // Puts in order what a run cut off half way left, as its run record says: a removal or an
+    // addition that had not reached its point of no return is taken back (files moved aside get
+    // their names again, the run's copies and folders go, a file it replaced comes back), one that
+    // had is finished. A file the record does not name is never touched. False, after a box that
+    // names what is left, when that could not be done (or not even looked at): then nothing else
+    // may change in this run.
+    bool FinishCutOffRun();
 
-    // Deletes data.m4b, sound.m4b and the folder of each listed language: its disabled folder when
-    // there is one, else its enabled folder. A file in use leaves that language whole; a folder
-    // with other files keeps those files.
+    // Removes data.m4b, sound.m4b and the folder of each listed language: its disabled folder when
+    // there is one, else its enabled folder. Both files are moved aside before either is deleted,
+    // so a file in use leaves its language whole; a folder with other files keeps those files.
     void RemoveLanguages(std::wstring_view removeList);
 
     // Copies the sound files of the listed languages from DVD 1, then their data files from DVD 2,
-    // asking for each disc while no drive from d to z holds it. The copies keep their ".copying"
-    // names until both discs are done; then each language gets its files' final names, the file
-    // it already had first, so that it counts as installed only once both files are the discs'.
-    // A Cancel at DVD 2, or a copy that fails, takes back what this run wrote (a file the run
-    // replaced whole stays replaced), so that no language is left half added.
+    // asking for each disc while no drive from d to z holds it, into the language's folder: its
+    // enabled one when it has only that (so that it never ends up under both names), else its
+    // disabled one. The copies keep their ".copying" names until both discs are done; then each
+    // language gets its files' final names, a file that had the name waiting aside until every
+    // language of the run has its names. A Cancel at DVD 2, or any failure, takes the run back
+    // whole: its copies and folders go, the files it set aside come back.
     void InstallLanguages(std::wstring_view installList);
 
     // Copies `source` to targetFolder\fileName in chunks, drawing the progress bar after each one:
@@ -74,20 +85,35 @@ private:
     enum class Disc { One, Two };
     // The drive letter that holds the disc, or 0 when the user cancelled.
     wchar_t SearchDvd(Disc disc);
-    // False when a file of the language is left (in use, or under its ".removing" name).
-    bool RemoveLanguageFiles(const std::wstring& folder);
-    // Copies `source` to targetFolder\fileName + ".copying" and checks its length.
-    Status CopyToTemporary(const std::wstring& source, const std::wstring& targetFolder, const std::wstring& fileName);
-    // Deletes what this run wrote, last first; returns what could not be deleted.
-    std::vector<std::wstring> TakeBackThisRun();
-    // Takes the run back and shows the copy failure, with what is left when not all of it went.
-    void ReportCopyFailure(const std::wstring& path, const std::wstring& detail);
-    Status EnsureFolder(const std::wstring& folder);
+    // Copies `source` to `target` and checks its length; a partial copy is deleted again.
+    Status CopyToFile(const std::wstring& source, const std::wstring& target);
+
+    // The full path of a name of the record.
+    std::wstring InData(const std::wstring& name) const;
+    // The first of name + ending, name + ending + "2" ... "9" that nothing has; empty after a box
+    // when none is free or a look failed.
+    std::wstring FreeName(const std::wstring& name, const wchar_t* ending);
+    // Whether `path` is there; Unknown shows the box that says it could not be looked at.
+    Presence LookUpOrReport(const std::wstring& path, ListingScope scope);
+    // Writes the record before the step's first change; false after a box.
+    bool WriteFirstRecord();
+    // Replaces the record with one of the next stage in one step.
+    Status WriteRecordStage(RunStage stage);
+    // Takes the step back as its record says; what is left (full paths), the record last.
+    std::vector<std::wstring> Undo();
+    // Finishes a step past its point of no return: deletes what was moved aside, removes the
+    // language folders of a removal; what is left (full paths), the record last.
+    std::vector<std::wstring> Finish();
+    // Takes the step back and shows the box of `message` (s2: all of it went; s3: what is left).
+    void ReportAddFailure(const text::Message& message, const std::wstring& path, const std::wstring& detail);
+    // Shows the box of `message`, takes the step back and names in a second box what is left.
+    void ReportRemoveFailure(const text::Message& message, const std::wstring& path, const std::wstring& detail);
 
     InstallerWindowView& view_;
-    std::vector<std::wstring> copies_;          // ".copying" files this run began, in order
-    std::vector<std::wstring> createdFiles_;    // final names this run gave where no file was
-    std::vector<std::wstring> createdFolders_;  // folders this run created, in order
+    RunRecord record_;              // the step under way, or the cut-off one being put in order
+    bool madeDataFolder_ = false;   // the step made MystFolder\\data
+    bool recordLeft_ = false;       // a step's record is left: no other step may begin
+    std::wstring finishFailure_;    // the reason the first file Finish left could not be deleted
 };
 
 // Install list (ticked, not installed) and remove list (unticked, installed), in index order.

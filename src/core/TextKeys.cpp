@@ -11,6 +11,7 @@ std::vector<std::wstring_view> AllTextKeys() {
         kFolderDialogInfo, kFileDialogTitle, kFileDialogFileFormat, kExtractStatusCheck, kExtractStatusSearch,
         kExtractStatusExtract, kConfigTitle, kConfigLabelInfo, kConfigButtonStart, kConfigButtonCancel,
         kConfigStatusCalcTasks, kConfigStatusSearchFor, kConfigStatusCopyFile, kConfigStatusUninstall,
+        kConfigStatusFinish,
         kErrorCopyRead, kErrorCopyLength, kErrorCopyName,
     };
     keys.insert(keys.end(), kLanguageNames.begin(), kLanguageNames.end());
@@ -19,6 +20,7 @@ std::vector<std::wstring_view> AllTextKeys() {
           &kErrorUndefinedValue, &kErrorInvalidChar, &kErrorPatternTooLong, &kErrorReadSavegame,
           &kErrorDamagedSavegame, &kErrorWritePageFile, &kErrorSavegameOverwrite, &kErrorMystRunning, &kInfoLowDiskSpace, &kInfoChangeDvd,
           &kErrorCopyFailed, &kErrorDeleteFailed, &kErrorFolderNotRemoved, &kErrorRestoreFile, &kErrorTakeBack,
+          &kErrorLookUp, &kErrorRunRecord, &kErrorCutOffRun, &kErrorTwoFolders,
           &kErrorRenameFolder,
           &kErrorRestoreFolder, &kErrorSaveLanguage, &kErrorGameFolder, &kErrorGameStart}) {
         for (std::wstring_view piece : {message->title, message->text, message->text2, message->text3}) {

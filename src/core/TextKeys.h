@@ -83,6 +83,7 @@ inline constexpr std::wstring_view kConfigStatusCalcTasks = L"config_status_calc
 inline constexpr std::wstring_view kConfigStatusSearchFor = L"config_status_searchfor";
 inline constexpr std::wstring_view kConfigStatusCopyFile = L"config_status_copyfile";
 inline constexpr std::wstring_view kConfigStatusUninstall = L"config_status_uninstall";
+inline constexpr std::wstring_view kConfigStatusFinish = L"config_status_finish";
 // The reasons a copy failed, shown inside msg_error_copyfailed.
 inline constexpr std::wstring_view kErrorCopyRead = L"msg_error_copyread/s";
 inline constexpr std::wstring_view kErrorCopyLength = L"msg_error_copylength/s";
@@ -101,6 +102,12 @@ inline constexpr Message kErrorFolderNotRemoved{L"msg_error_foldernotremoved/t",
 inline constexpr Message kErrorRestoreFile{L"msg_error_restorefile/t", L"msg_error_restorefile/s1",
                                            L"msg_error_restorefile/s2"};
 inline constexpr Message kErrorTakeBack{L"msg_error_takeback/t", L"msg_error_takeback/s"};
+inline constexpr Message kErrorLookUp{L"msg_error_lookup/t", L"msg_error_lookup/s1", L"msg_error_lookup/s2"};
+inline constexpr Message kErrorRunRecord{L"msg_error_runrecord/t", L"msg_error_runrecord/s1", L"msg_error_runrecord/s2",
+                                         L"msg_error_runrecord/s3"};
+inline constexpr Message kErrorCutOffRun{L"msg_error_cutoffrun/t", L"msg_error_cutoffrun/s"};
+inline constexpr Message kErrorTwoFolders{L"msg_error_twofolders/t", L"msg_error_twofolders/s1",
+                                          L"msg_error_twofolders/s2"};
 
 // ---- Starting the games -------------------------------------------------------------------------
 inline constexpr Message kErrorRenameFolder{L"msg_error_renamefolder/t", L"msg_error_renamefolder/s1",

@@ -208,8 +208,29 @@ bool HostFileSystem::PathExists(const std::wstring& path, ListingScope scope) {
     }
 }
 
+Presence HostFileSystem::LookUp(const std::wstring& path, ListingScope scope) {
+    if (path.empty() || path.find(L'\0') != std::wstring::npos) return Presence::Unknown;
+    if (HasWildcard(path)) {
+        try {
+            return Listing(path, scope) ? Presence::Present : Presence::Absent;
+        } catch (...) {
+            return Presence::Unknown;
+        }
+    }
+    std::error_code error;
+    const fs::file_type type = fs::status(ToPath(path), error).type();
+    // A missing entry, or a missing folder on the way to it, is "not there"; any other failure
+    // of the look (no rights to the folder, say) leaves it unknown.
+    if (type == fs::file_type::not_found) return Presence::Absent;
+    if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)
+        return Presence::Unknown;
+    return Counts(type, scope) ? Presence::Present : Presence::Absent;
+}
+
 Status HostFileSystem::DeletePath(const std::wstring& path, ListingScope scope) {
-    if (!PathExists(path, scope)) return Status::Ok();
+    const Presence presence = LookUp(path, scope);
+    if (presence == Presence::Unknown) return ErrorStatus(std::errc::io_error);
+    if (presence == Presence::Absent) return Status::Ok();
     std::error_code error;
     const fs::path target = ToPath(path);
     if (scope == ListingScope::FilesAndFolders && !fs::is_directory(target, error)) {

@@ -93,31 +93,55 @@ private:
 }  // namespace
 
 bool Win32FileSystem::PathExists(const std::wstring& path, ListingScope scope) {
-    // An embedded NUL would silently shorten the pattern; such a path names nothing.
-    if (path.empty() || path.find(L'\0') != std::wstring::npos) return false;
-    // No "insert a disk" box for a drive without a medium: that is a failed listing, so false.
+    return LookUp(path, scope) == Presence::Present;  // a failed listing counts as "not there"
+}
+
+Presence Win32FileSystem::LookUp(const std::wstring& path, ListingScope scope) {
+    // An embedded NUL would silently shorten the pattern; such a path cannot be looked at.
+    if (path.empty() || path.find(L'\0') != std::wstring::npos) return Presence::Unknown;
+    // No "insert a disk" box for a drive without a medium: that is a failed listing.
     DWORD previousMode = 0;
     SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previousMode);
     WIN32_FIND_DATAW entry{};
     FindHandle listing(FindFirstFileW(path.c_str(), &entry));
-    bool found = false;
+    Presence presence = Presence::Absent;
     if (listing.Valid()) {
         do {
-            found = Counts(entry, scope);
-        } while (!found && FindNextFileW(listing.Get(), &entry));
+            if (Counts(entry, scope)) presence = Presence::Present;
+        } while (presence == Presence::Absent && FindNextFileW(listing.Get(), &entry));
+        if (presence == Presence::Absent && GetLastError() != ERROR_NO_MORE_FILES) presence = Presence::Unknown;
+    } else {
+        // Only a missing entry or a missing folder on the way says "not there".
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_NO_MORE_FILES)
+            presence = Presence::Unknown;
     }
     SetThreadErrorMode(previousMode, nullptr);
-    return found;
+    return presence;
 }
 
 Status Win32FileSystem::DeletePath(const std::wstring& path, ListingScope scope) {
-    if (!PathExists(path, scope)) return Status::Ok();
+    const Presence presence = LookUp(path, scope);
+    if (presence == Presence::Unknown) return FailureStatus(ERROR_ACCESS_DENIED);
+    if (presence == Presence::Absent) return Status::Ok();
     if (scope == ListingScope::FilesAndFolders) {
         if (!RemoveDirectoryW(path.c_str())) return FailureStatus();
-    } else {
-        if (!DeleteFileW(path.c_str())) return FailureStatus();
+        return Status::Ok();
     }
-    return Status::Ok();
+    if (DeleteFileW(path.c_str())) return Status::Ok();
+    // A read-only file is one the caller chose to delete all the same (a language being removed):
+    // the flag is cleared, and set again when the deletion still fails.
+    const DWORD error = GetLastError();
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (error != ERROR_ACCESS_DENIED || attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & FILE_ATTRIBUTE_READONLY) == 0)
+        return FailureStatus(error);
+    if (!SetFileAttributesW(path.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY)))
+        return FailureStatus(error);
+    if (DeleteFileW(path.c_str())) return Status::Ok();
+    const DWORD again = GetLastError();
+    SetFileAttributesW(path.c_str(), attributes);
+    return FailureStatus(again);
 }
 
 Status Win32FileSystem::RenamePath(const std::wstring& from, const std::wstring& to) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/LanguageFile.h"
 #include "core/ExtractCommand.h"
 #include "host/HostFileSystem.h"
 #include "host/HostServices.h"
@@ -22,6 +23,7 @@ protected:
         in_.MakeFile(L"game.m4s", SavegameBuilder().Page(u"one", "jpg").Page(u"two", std::nullopt).End().bytes());
         in_.MakeFile(L"other.bin", "ubi/b0-L");
     }
+    void TearDown() override { UseLanguageTable({}); }
     ExtractRequest Valid() const {
         return {in_ / L"game.m4s", out_.path(), L"image<3>", L"page<3>"};
     }

@@ -59,6 +59,82 @@ TEST_P(InstallerFaultTable, Flow) {
 INSTANTIATE_TEST_SUITE_P(EveryFlow, InstallerFaultTable, ::testing::ValuesIn(testing::InstallerFlows()),
                          [](const auto& info) { return CaseName(info.param.name); });
 
+// Each invariant of the installer's table is shown failing once on a tree that breaks it, and
+// holding on one that does not, so that none of them passes whatever happens.
+TEST(InstallerInvariantsCanFail, EachOneOnATreeThatBreaksIt) {
+    namespace inv = testing::installer_invariants;
+    using testing::DiscContent;
+    testing::InstallerFacts facts;
+    facts.installList = L"25";  // French and Dutch
+    facts.removeList = L"0";    // German
+    facts.start.folders = {L"data", L"data/english", L"data/xgerman", L"data/xfrench"};
+    facts.start.files = {{L"data/english/sound.m4b", DiscContent(1, 1)},
+                         {L"data/english/data.m4b", DiscContent(1, 2)},
+                         {L"data/english/my settings.txt", "the player's"},
+                         {L"data/xgerman/sound.m4b", DiscContent(0, 1)},
+                         {L"data/xgerman/data.m4b", DiscContent(0, 2)},
+                         {L"data/xfrench/data.m4b", "the player's own"}};
+    facts.clean = facts.start;
+    facts.clean.folders.erase(L"data/xgerman");
+    facts.clean.folders.insert(L"data/xdutch");
+    facts.clean.files.erase(L"data/xgerman/sound.m4b");
+    facts.clean.files.erase(L"data/xgerman/data.m4b");
+    for (std::size_t language : {std::size_t{2}, std::size_t{5}}) {
+        const std::wstring folder = language == 2 ? L"data/xfrench/" : L"data/xdutch/";
+        facts.clean.files[folder + L"sound.m4b"] = DiscContent(language, 1);
+        facts.clean.files[folder + L"data.m4b"] = DiscContent(language, 2);
+    }
+    facts.cleanInstalled = {0, 1, 1, 0, 0, 1};
+    const std::wstring myst = L"c:\\games\\myst";
+
+    // Whole only with the discs' bytes.
+    EXPECT_TRUE(inv::WholeOnlyWithDiscBytes(facts.clean).empty());
+    testing::TreeState broken = facts.clean;
+    broken.files[L"data/xfrench/data.m4b"] = "the player's own";
+    EXPECT_FALSE(inv::WholeOnlyWithDiscBytes(broken).empty());
+
+    // Start files kept: the player's own file lost, or one not on a list replaced.
+    EXPECT_TRUE(inv::StartFilesKept(facts, facts.clean).empty());
+    broken = facts.clean;
+    broken.files.erase(L"data/english/my settings.txt");
+    EXPECT_FALSE(inv::StartFilesKept(facts, broken).empty());
+    broken = facts.clean;
+    broken.files[L"data/english/data.m4b"] = DiscContent(2, 2);
+    EXPECT_FALSE(inv::StartFilesKept(facts, broken).empty());
+
+    // A success is the clean tree, folders included, and whatever it added starts.
+    EXPECT_TRUE(inv::SucceededWhole(facts, facts.clean, facts.cleanInstalled).empty());
+    broken = facts.clean;
+    broken.folders.insert(L"data/xspanish");  // an empty folder of the run
+    EXPECT_FALSE(inv::SucceededWhole(facts, broken, facts.cleanInstalled).empty());
+    broken = facts.clean;
+    broken.folders.insert(L"data/dutch");
+    EXPECT_FALSE(inv::SucceededWhole(facts, broken, facts.cleanInstalled).empty());
+    EXPECT_FALSE(inv::SucceededWhole(facts, facts.clean, facts.startInstalled).empty());
+
+    // A failure leaves each language as it was or as a clean run leaves it, the additions all one way,
+    // nothing else unless a box names it.
+    EXPECT_TRUE(inv::FailedLeavesNothing(facts, facts.start, L"", myst).empty());
+    broken = facts.start;
+    broken.files[L"data/pellarine-languages.run"] = "a record";
+    EXPECT_FALSE(inv::FailedLeavesNothing(facts, broken, L"", myst).empty());
+    broken = facts.start;
+    broken.files[L"data/xfrench/sound.m4b.copying"] = "half";
+    EXPECT_FALSE(inv::FailedLeavesNothing(facts, broken, L"", myst).empty());
+    EXPECT_TRUE(inv::FailedLeavesNothing(facts, broken, myst + L"\\data\\xfrench\\sound.m4b.copying", myst).empty());
+    broken = facts.start;  // French added, Dutch not
+    broken.files[L"data/xfrench/sound.m4b"] = DiscContent(2, 1);
+    broken.files[L"data/xfrench/data.m4b"] = DiscContent(2, 2);
+    EXPECT_FALSE(inv::FailedLeavesNothing(facts, broken, L"", myst).empty());
+
+    // The folders with plain names stay as they were.
+    testing::TestFolder root;
+    root.MakeFolder(L"data\\english");
+    EXPECT_TRUE(inv::SameFoldersEnabled(facts, root / L"data").empty());
+    root.MakeFolder(L"data\\german");
+    EXPECT_FALSE(inv::SameFoldersEnabled(facts, root / L"data").empty());
+}
+
 TEST_F(FaultTables, UruSwitch) {
     FaultWorld world(realFiles_, realRegistry_);
     testing::UruSwitchTable(world);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/LanguageFile.h"
 #include "core/FileNamePattern.h"
 #include "host/HostServices.h"
 #include "support/KeyEchoLanguage.h"
@@ -124,6 +125,7 @@ TEST(FileNamePattern, ShowsOneKeyedWarningChosenByPatternNumber) {
     messages.shown.clear();
     EXPECT_EQ(ParseFileNamePattern(L"page<3>.txt", PatternNumber::Text).NumberFormat, L"#000");
     EXPECT_TRUE(messages.shown.empty());
+    UseLanguageTable({});  // the next test starts without a language file, as the program does
 }
 
 }  // namespace

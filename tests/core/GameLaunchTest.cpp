@@ -98,7 +98,12 @@ public:
         renamed.push_back(to.substr(to.rfind(L'\\') + 1));
         return ForwardingFileSystem::RenamePath(from, to);
     }
+    Presence LookUp(const std::wstring& path, ListingScope scope) override {
+        if (unreadable.count(path)) return Presence::Unknown;
+        return ForwardingFileSystem::LookUp(path, scope);
+    }
     std::set<std::wstring> refuseFrom;
+    std::set<std::wstring> unreadable;  // paths whose listing fails
     std::vector<std::wstring> renamed;  // the new name of each rename made, in order
 };
 
@@ -296,6 +301,20 @@ TEST_F(GameLaunchTest, FailedRenameUndoesTheRenamesAlreadyMadeAndStartsNothing) 
         EXPECT_NE(messages_->shown[0].text.find(DataPath(c.named)), std::wstring::npos) << "names the folder";
         EXPECT_EQ(messages_->shown[0].icon, MessageIcon::Error);
     }
+}
+
+// A folder that cannot be looked at may be enabled: the switch renames nothing and starts nothing,
+// rather than start with two languages enabled.
+TEST_F(GameLaunchTest, AFolderThatCannotBeLookedAtStopsTheSwitchBeforeAnyRename) {
+    ArrangeAfresh({{0, Folders::Disabled}, {1, Folders::Enabled}, {2, Folders::Disabled}});
+    const std::set<std::wstring> before = Entries();
+    files_->unreadable.insert(DataPath(L"english"));
+    EXPECT_EQ(RunMystWithLanguage(0, window_), LaunchOutcome::RenameFailed);
+    EXPECT_EQ(Entries(), before);
+    EXPECT_TRUE(files_->renamed.empty());
+    EXPECT_TRUE(log_.empty()) << "no write, no hide, no start";
+    ASSERT_EQ(Titles(), std::vector<std::wstring>{L"msg_error_lookup/t"});
+    EXPECT_NE(messages_->shown[0].text.find(DataPath(L"english")), std::wstring::npos) << "names the folder";
 }
 
 TEST_F(GameLaunchTest, FolderThatCannotBePutBackIsNamedInASecondMessage) {

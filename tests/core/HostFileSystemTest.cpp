@@ -22,6 +22,21 @@ TEST(HostFileSystem, OpeningAFolderForReadingFails) {
     EXPECT_FALSE(why.ok());
 }
 
+// A look that cannot be made is no "not there": DeletePath fails rather than report success.
+TEST(HostFileSystem, APathThatCannotBeLookedAtIsNeitherThereNorAbsent) {
+    HostFileSystem files;
+    testing::TestFolder root;
+    root.MakeFile(L"xgerman\\data.m4b", "data");
+    EXPECT_EQ(files.LookUp(root / L"xgerman\\data.m4b", ListingScope::FilesOnly), Presence::Present);
+    EXPECT_EQ(files.LookUp(root / L"xgerman\\sound.m4b", ListingScope::FilesOnly), Presence::Absent);
+    EXPECT_EQ(files.LookUp(root / L"xdutch\\sound.m4b", ListingScope::FilesOnly), Presence::Absent);
+    EXPECT_EQ(files.LookUp(root / L"xgerman", ListingScope::FilesOnly), Presence::Absent) << "a folder is no file";
+    const std::wstring unreadable = root / std::wstring(L"xgerman\0x", 9);
+    EXPECT_EQ(files.LookUp(unreadable, ListingScope::FilesOnly), Presence::Unknown);
+    EXPECT_FALSE(files.DeletePath(unreadable, ListingScope::FilesOnly).ok());
+    EXPECT_TRUE(files.DeletePath(root / L"xgerman\\sound.m4b", ListingScope::FilesOnly).ok());
+}
+
 TEST(ListingPattern, MatchesStarsAndQuestionMarks) {
     struct Case { const wchar_t* name; const wchar_t* pattern; bool expected; };
     const Case cases[] = {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/LanguageFile.h"
 #include "core/CodePage.h"
 #include "core/JournalReader.h"
 #include "host/HostFileSystem.h"
@@ -481,6 +482,7 @@ protected:
         messages_ = &host::InstallHostServices().messages;
         testing::UseKeyEchoLanguage(testing::kBareKeys);
     }
+    void TearDown() override { UseLanguageTable({}); }
     JournalOutcome Extract(const std::string& savegame) {
         in_.MakeFile(L"game.m4s", savegame);
         return ExtractJournal((in_ / L"game.m4s"), out_.path(), DefaultPatterns(),

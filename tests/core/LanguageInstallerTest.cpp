@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -13,6 +15,7 @@
 #include "host/HostFileSystem.h"
 #include "host/HostServices.h"
 #include "support/DamagedFile.h"
+#include "support/FaultInjection.h"
 #include "support/FakeDiskSpace.h"
 #include "support/ForwardingFileSystem.h"
 #include "support/KeyEchoLanguage.h"
@@ -143,6 +146,7 @@ protected:
         ProgressRelease(bar);
         CurrentServices() = services_;
         State() = SharedState{};
+        UseLanguageTable({});
     }
 
     // A disc in drive `letter`: DVD 1 holds every sound.m4b, DVD 2 every data.m4b.
@@ -162,6 +166,15 @@ protected:
         const std::wstring folder = std::wstring(L"myst\\data\\x") + name;
         return root.ReadFile(folder + L"\\sound.m4b") == Content(name, 1) &&
                root.ReadFile(folder + L"\\data.m4b") == Content(name, 2);
+    }
+    // The names in a folder of the data folder, sorted; none when it is not there.
+    std::vector<std::wstring> Entries(const std::wstring& folder) const {
+        std::vector<std::wstring> names;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(host::ToHostPath(myst + L"\\data\\" + folder), error))
+            names.push_back(entry.path().filename().wstring());
+        std::sort(names.begin(), names.end());
+        return names;
     }
     TestFolder root;
     const std::wstring myst = root / L"myst";
@@ -276,6 +289,7 @@ TEST_F(InstallerTest, InstallsFromTheDiscsWhereverTheyAre) {
             L"[config_status_copyfile] " + d2 + L"german\\data.m4b ...",
             L"[config_status_copyfile] " + d2 + L"spanish\\data.m4b ...",
             L"[config_status_copyfile] " + d2 + L"dutch\\data.m4b ...",
+            L"[config_status_finish]",  // not the last copy while the copies get their names
         };
         EXPECT_EQ(view.statuses, expected) << c.what;
     }
@@ -401,13 +415,23 @@ TEST_F(InstallerTest, AFileInUseLeavesItsLanguageWhole) {
                                           L"\\data\\xdutch\\sound.m4b\"\r\nin use\r\n\r\n[msg_error_deletefailed/s2]");
 }
 
-TEST_F(InstallerTest, ALeftOverAsideFileGoesEvenWithoutItsFile) {
-    // An earlier removal stopped after moving data.m4b aside; the file itself is gone.
+// Only a run record names a file as the installer's: files that merely end like the run's own
+// (left by an older version, or made by the player) are never touched, whatever the run does.
+TEST_F(InstallerTest, FilesNoRunRecordNamesAreNeverTouched) {
+    const std::vector<std::wstring> strangers = {L"xfrench\\data.m4b.removing", L"xfrench\\sound.m4b.copying",
+                                                 L"xgerman\\sound.m4b.copying", L"xgerman\\data.m4b.kept"};
     root.MakeFile(L"myst\\data\\xfrench\\sound.m4b", "old sound");
-    root.MakeFile(L"myst\\data\\xfrench\\data.m4b.removing", "old data");
-    installer.RemoveLanguages(L"2");
-    EXPECT_FALSE(root.Exists(L"myst\\data\\xfrench"));
+    MakeLanguage(L"xgerman");
+    for (const std::wstring& name : strangers) root.MakeFile(L"myst\\data\\" + name, "not the run's");
+    DetectInstalledLanguages();
+    view.ticked = {1, 0, 0, 0, 0, 0};
+    EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished) << "a run that changes nothing";
     EXPECT_TRUE(messages.shown.empty());
+    installer.RemoveLanguages(L"02");
+    for (const std::wstring& name : strangers)
+        EXPECT_EQ(root.ReadFile(L"myst\\data\\" + name), "not the run's") << ::testing::PrintToString(name);
+    EXPECT_FALSE(root.Exists(L"myst\\data\\xfrench\\sound.m4b") || root.Exists(L"myst\\data\\xgerman\\sound.m4b"));
+    EXPECT_EQ(messages.Titles(), (std::vector<std::wstring>{L"[msg_error_foldernotremoved/t]", L"[msg_error_foldernotremoved/t]"}));
 }
 
 TEST_F(InstallerTest, FailuresWhileRemovingAreReportedWithoutClaimingTheFilesGone) {
@@ -485,83 +509,206 @@ TEST_F(InstallerTest, TakingARunBackDeletesOnlyWhatTheRunWrote) {
     }
 }
 
-// Copies keep their ".copying" names until both discs are done, so a run killed at any point
-// never leaves a short file under a language file's name; the next run clears what it left.
-TEST_F(InstallerTest, UnfinishedCopiesNeverCountAndTheNextRunClearsThem) {
-    InsertDisc(L'e', 1);
-    // Killed while waiting for DVD 2: French's sound file whole, Spanish's cut off.
-    root.MakeFile(L"myst\\data\\xfrench\\data.m4b", Content(L"french", 2));
-    root.MakeFile(L"myst\\data\\xfrench\\sound.m4b.copying", Content(L"french", 1));
-    root.MakeFile(L"myst\\data\\xspanish\\sound.m4b.copying", "sound of spa");
-    root.MakeFile(L"myst\\data\\xspanish\\data.m4b.copying", "");
-    root.MakeFile(L"myst\\data\\german\\sound.m4b", Content(L"german", 1));  // cut off in a renamed folder
-    root.MakeFile(L"myst\\data\\german\\data.m4b.copying", "data of");
-    DetectInstalledLanguages();
-    EXPECT_EQ(State().InstalledLanguages, (LanguageFlags{0, 0, 0, 0, 0, 0}));
+// A run killed at a chosen operation: the fault-injecting file system over the fixture's, so that
+// each case names the operation in words ("rename ...\xdutch\data.m4b.copying -> ...").
+class KilledRuns {
+public:
+    explicit KilledRuns(FileSystem& files) : faulty_(files, plan_) {}
 
-    // The next run, with nothing to add or remove, clears them and nothing else.
-    view.ticked = {0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
-    EXPECT_TRUE(messages.shown.empty());
-    for (const wchar_t* left : {L"xfrench\\sound.m4b.copying", L"xspanish\\sound.m4b.copying",
-                                L"xspanish\\data.m4b.copying", L"german\\data.m4b.copying"})
-        EXPECT_FALSE(root.Exists(std::wstring(L"myst\\data\\") + left)) << ::testing::PrintToString(std::wstring(left));
-    EXPECT_EQ(root.ReadFile(L"myst\\data\\xfrench\\data.m4b"), Content(L"french", 2));
-    EXPECT_EQ(root.ReadFile(L"myst\\data\\german\\sound.m4b"), Content(L"german", 1));
-}
+    // Runs the planning step with `ticked` under `mode` at the first changing operation that holds
+    // `operation`, found by a run without faults after `arrange`; true when that operation was found.
+    bool Run(const std::function<void()>& arrange, RecordingView& view, const LanguageFlags& ticked,
+             const std::wstring& operation, testing::FaultMode mode = testing::FaultMode::Crash) {
+        FileSystem* saved = CurrentServices().files;
+        CurrentServices().files = &faulty_;
+        arrange();
+        view.ticked = ticked;
+        plan_.Start(testing::FaultMode::None, 0);
+        ApplyLanguageSelection(view);
+        plan_.Stop();
+        const auto& operations = plan_.operations();
+        const auto found = std::find_if(operations.begin(), operations.end(),
+                                        [&](const std::wstring& done) { return done.find(operation) != std::wstring::npos; });
+        const bool there = found != operations.end();
+        arrange();
+        plan_.Start(mode, there ? static_cast<int>(found - operations.begin()) + 1 : 0);
+        try {
+            ApplyLanguageSelection(view);
+        } catch (const testing::ProcessKilled&) {
+        }
+        plan_.Stop();
+        CurrentServices().files = saved;
+        return there;
+    }
 
-// A removal killed half way ("*.removing" left): the next run finishes it, unless the folder is
-// whole again, when only the leftovers go.
-TEST_F(InstallerTest, TheNextRunFinishesARemovalThatWasCutOff) {
-    root.MakeFile(L"myst\\data\\xitalian\\data.m4b.removing", "old data");
-    root.MakeFile(L"myst\\data\\xitalian\\sound.m4b", "old sound");
-    MakeLanguage(L"dutch");
-    root.MakeFile(L"myst\\data\\dutch\\sound.m4b.removing", "old sound");
-    DetectInstalledLanguages();
-    view.ticked = {0, 0, 0, 0, 0, 1};
-    EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
-    EXPECT_TRUE(messages.shown.empty());
-    EXPECT_FALSE(root.Exists(L"myst\\data\\xitalian"));
-    EXPECT_FALSE(root.Exists(L"myst\\data\\dutch\\sound.m4b.removing"));
-    EXPECT_EQ(root.ReadFile(L"myst\\data\\dutch\\sound.m4b"), "old sound of dutch");
-    EXPECT_EQ(State().InstalledLanguages, (LanguageFlags{0, 0, 0, 0, 0, 1}));
-}
+private:
+    testing::FaultPlan plan_;
+    testing::FaultyFileSystem faulty_;
+};
 
-// Both discs done, one language gets its final names: the file it had first, so that it counts as
-// installed only once both files are the discs'. A name that cannot be given takes the run back.
-TEST_F(InstallerTest, FinalNamesComeLastAndTheFileThereFirst) {
+// The player's own xfrench\data.m4b (French not installed) is replaced only once the whole run has
+// succeeded: a refused final name, or a kill right after the replacing, gives it back.
+TEST_F(InstallerTest, AFileTheRunWouldReplaceComesBackWhenTheRunDoesNotSucceed) {
     InsertDisc(L'e', 1);
     InsertDisc(L'f', 2);
-    root.MakeFile(L"myst\\data\\xfrench\\data.m4b", "the player's own French data");
-    class NamingLog final : public testing::ForwardingFileSystem {
-    public:
-        using ForwardingFileSystem::ForwardingFileSystem;
-        Status RenameReplacing(const std::wstring& f, const std::wstring& t) override {
-            named.push_back(t.substr(t.rfind(L"\\data\\") + 6));
-            if (refuse == t) return Status::Failed(L"denied");
-            return ForwardingFileSystem::RenameReplacing(f, t);
+    const auto arrange = [&] {
+        std::filesystem::remove_all(host::ToHostPath(myst + L"\\data"));
+        root.MakeFile(L"myst\\data\\xfrench\\data.m4b", "the player's own French data");
+        DetectInstalledLanguages();
+        messages.shown.clear();
+    };
+    const LanguageFlags frenchAndDutch = {0, 0, 1, 0, 0, 1};
+    KilledRuns runs(files);
+    struct Case { const char* what; const wchar_t* operation; testing::FaultMode mode; };
+    for (const Case& c : {Case{"the last final name refused", L"xfrench\\sound.m4b.copying -> ", testing::FaultMode::FailOne},
+                          Case{"killed right after the replacing", L"xfrench\\data.m4b.copying -> ", testing::FaultMode::Crash}}) {
+        ASSERT_TRUE(runs.Run(arrange, view, frenchAndDutch, c.operation, c.mode)) << c.what;
+        if (c.mode == testing::FaultMode::Crash) {  // the next run, with French and Dutch unticked
+            messages.shown.clear();
+            view.ticked = {};
+            DetectInstalledLanguages();
+            EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+            EXPECT_TRUE(messages.shown.empty()) << c.what;
+        } else {
+            EXPECT_EQ(messages.Titles(), std::vector<std::wstring>{L"[msg_error_copyfailed/t]"}) << c.what;
+            EXPECT_TRUE(messages.shown[0].text.ends_with(L"[msg_error_copyfailed/s2]")) << c.what;
         }
-        std::vector<std::wstring> named;
-        std::wstring refuse;
-    } log(files);
-    CurrentServices().files = &log;
-    installer.InstallLanguages(L"23");
-    EXPECT_EQ(log.named, (std::vector<std::wstring>{L"xfrench\\data.m4b", L"xfrench\\sound.m4b",
-                                                     L"xspanish\\data.m4b", L"xspanish\\sound.m4b"}));
-    EXPECT_TRUE(Added(L"french") && Added(L"spanish"));
+        EXPECT_EQ(root.ReadFile(L"myst\\data\\xfrench\\data.m4b"), "the player's own French data") << c.what;
+        EXPECT_EQ(Entries(L"xfrench"), std::vector<std::wstring>{L"data.m4b"}) << c.what;
+        EXPECT_FALSE(root.Exists(L"myst\\data\\xdutch")) << c.what;
+        EXPECT_FALSE(root.Exists(std::wstring(L"myst\\data\\") + kRunRecordName)) << c.what;
+    }
+}
 
-    // Spanish's last name refused: Spanish and French go again, French's replaced file stays.
-    std::filesystem::remove_all(host::ToHostPath(myst + L"\\data"));
-    root.MakeFile(L"myst\\data\\xfrench\\data.m4b", "the player's own French data");
-    log.named.clear();
-    log.refuse = myst + L"\\data\\xspanish\\sound.m4b";
-    installer.InstallLanguages(L"23");
-    EXPECT_EQ(root.ReadFile(L"myst\\data\\xfrench\\data.m4b"), Content(L"french", 2)) << "replaced whole";
-    EXPECT_FALSE(root.Exists(L"myst\\data\\xfrench\\sound.m4b"));
+// A run killed half way is put in order by the next one from its record, whatever that one is
+// asked to do: a half-added language goes, a half-removed one comes back whole.
+TEST_F(InstallerTest, TheNextRunPutsACutOffRunInOrderFromItsRecord) {
+    InsertDisc(L'e', 1);
+    InsertDisc(L'f', 2);
+    const auto arrange = [&] {
+        std::filesystem::remove_all(host::ToHostPath(myst + L"\\data"));
+        MakeLanguage(L"english");
+        root.MakeFile(L"myst\\data\\xgerman\\sound.m4b", Content(L"german", 1));
+        root.MakeFile(L"myst\\data\\xgerman\\data.m4b", Content(L"german", 2));
+        DetectInstalledLanguages();
+        messages.shown.clear();
+    };
+    KilledRuns runs(files);
+    // Adding French and Dutch, killed right after xdutch\data.m4b got its final name; the player
+    // then unticks both.
+    ASSERT_TRUE(runs.Run(arrange, view, {1, 1, 1, 0, 0, 1}, L"xdutch\\data.m4b.copying -> "));
+    EXPECT_TRUE(root.Exists(L"myst\\data\\xdutch\\data.m4b")) << "the kill came after the name";
+    view.ticked = {1, 1, 0, 0, 0, 0};
+    DetectInstalledLanguages();
+    EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(root.Exists(L"myst\\data\\xdutch")) << "no lone data.m4b stays";
+    EXPECT_FALSE(root.Exists(L"myst\\data\\xfrench"));
+
+    // Removing German, killed after data.m4b became data.m4b.removing; the next run's move of
+    // sound.m4b is refused: German is whole again, and says so.
+    ASSERT_TRUE(runs.Run(arrange, view, {0, 1, 0, 0, 0, 0}, L"xgerman\\data.m4b -> "));
+    EXPECT_TRUE(root.Exists(L"myst\\data\\xgerman\\data.m4b.removing"));
+    files.inUse.insert(myst + L"\\data\\xgerman\\sound.m4b");
+    DetectInstalledLanguages();
+    messages.shown.clear();
+    EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+    EXPECT_EQ(messages.Titles(), std::vector<std::wstring>{L"[msg_error_deletefailed/t]"});
+    EXPECT_EQ(root.ReadFile(L"myst\\data\\xgerman\\data.m4b"), Content(L"german", 2));
+    EXPECT_EQ(root.ReadFile(L"myst\\data\\xgerman\\sound.m4b"), Content(L"german", 1));
+    EXPECT_EQ(Entries(L"xgerman"), (std::vector<std::wstring>{L"data.m4b", L"sound.m4b"}));
+    EXPECT_EQ(State().InstalledLanguages, (LanguageFlags{1, 1, 0, 0, 0, 0}));
+    // Once the file is free, the removal goes through.
+    files.inUse.clear();
+    messages.shown.clear();
+    EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(root.Exists(L"myst\\data\\xgerman"));
+}
+
+// A record that is not whole was cut off in its first writing, before any change: it goes, and
+// the files it began to name stay as they are.
+TEST_F(InstallerTest, ARecordCutOffInItsFirstWritingIsDeletedAndNotActedOn) {
+    MakeLanguage(L"xgerman");
+    root.MakeFile(L"myst\\data\\xgerman\\data.m4b.removing", "someone's");
+    const std::string torn = "Pellarine language run 1\nremoving\nfinish\nfolder\txgerman\nremove\txgerman\\data.m4b\t"
+                             "xgerman\\data.m4b.removing\n";
+    root.MakeFile(std::wstring(L"myst\\data\\") + kRunRecordName, torn);
+    DetectInstalledLanguages();
+    view.ticked = {1, 0, 0, 0, 0, 0};
+    EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(root.Exists(std::wstring(L"myst\\data\\") + kRunRecordName));
+    EXPECT_EQ(Entries(L"xgerman"), (std::vector<std::wstring>{L"data.m4b", L"data.m4b.removing", L"sound.m4b"}));
+    EXPECT_EQ(root.ReadFile(L"myst\\data\\xgerman\\data.m4b.removing"), "someone's");
+
+    // The same record whole is the program's: the removal it names is finished.
+    root.MakeFile(std::wstring(L"myst\\data\\") + kRunRecordName, torn + "end\n");
+    std::filesystem::remove(host::ToHostPath(myst + L"\\data\\xgerman\\data.m4b"));
+    std::filesystem::remove(host::ToHostPath(myst + L"\\data\\xgerman\\sound.m4b"));
+    view.ticked = {};
+    EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(root.Exists(L"myst\\data\\xgerman"));
+}
+
+// A listing that fails is "could not look", never "not there": German whole beside a stale
+// data.m4b.removing, German still ticked, each look of the run failing in turn: nothing is lost.
+TEST_F(InstallerTest, AFailedListingNeverPassesForAMissingFile) {
+    const auto arrange = [&] {
+        std::filesystem::remove_all(host::ToHostPath(myst + L"\\data"));
+        MakeLanguage(L"xgerman");
+        root.MakeFile(L"myst\\data\\xgerman\\data.m4b.removing", "stale");
+        DetectInstalledLanguages();
+        messages.shown.clear();
+    };
+    testing::FaultPlan plan;
+    testing::FaultyFileSystem faulty(files, plan);
+    CurrentServices().files = &faulty;
+    view.ticked = {1, 0, 0, 0, 0, 0};
+    arrange();
+    plan.Start(testing::FaultMode::None, 0);
+    ApplyLanguageSelection(view);
+    plan.Stop();
+    const int reads = plan.reads();
+    ASSERT_GT(reads, 12);
+    for (int k = 1; k <= reads; ++k) {
+        arrange();
+        plan.Start(testing::FaultMode::ReadFails, k);
+        EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+        plan.Stop();
+        EXPECT_EQ(Entries(L"xgerman"),
+                  (std::vector<std::wstring>{L"data.m4b", L"data.m4b.removing", L"sound.m4b"}))
+            << "read " << k;
+        EXPECT_EQ(root.ReadFile(L"myst\\data\\xgerman\\data.m4b"), "old data of german") << "read " << k;
+        EXPECT_LE(messages.shown.size(), 1u) << "read " << k;
+    }
+}
+
+// Spanish half there in its enabled folder: the addition completes that folder, so that Spanish
+// is not there under both names and starts.
+TEST_F(InstallerTest, ALanguageIsAddedWhereItsFolderIsSoThatItStarts) {
+    InsertDisc(L'e', 1);
+    InsertDisc(L'f', 2);
+    MakeLanguage(L"english");
+    root.MakeFile(L"myst\\data\\spanish\\sound.m4b", "old sound");
+    DetectInstalledLanguages();
+    view.ticked = {0, 1, 0, 1, 0, 0};
+    EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+    EXPECT_TRUE(messages.shown.empty());
     EXPECT_FALSE(root.Exists(L"myst\\data\\xspanish"));
-    ASSERT_EQ(messages.Titles(), std::vector<std::wstring>{L"[msg_error_copyfailed/t]"});
-    EXPECT_EQ(messages.shown[0].text, L"[msg_error_copyfailed/s1] \"" + log.refuse +
-                                          L"\"\r\n[msg_error_copyname/s]\r\ndenied\r\n\r\n[msg_error_copyfailed/s2]");
+    EXPECT_EQ(root.ReadFile(L"myst\\data\\spanish\\sound.m4b"), Content(L"spanish", 1));
+    EXPECT_EQ(root.ReadFile(L"myst\\data\\spanish\\data.m4b"), Content(L"spanish", 2));
+    EXPECT_EQ(State().InstalledLanguages, (LanguageFlags{0, 1, 0, 1, 0, 0}));
+
+    // Under both names it cannot be added at all: one box, nothing changed.
+    root.MakeFile(L"myst\\data\\xitalian\\sound.m4b", "old sound");
+    root.MakeFile(L"myst\\data\\italian\\data.m4b", "old data");
+    view.ticked = {0, 1, 0, 1, 1, 0};
+    EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+    EXPECT_EQ(messages.Titles(), std::vector<std::wstring>{L"[msg_error_twofolders/t]"});
+    EXPECT_EQ(Entries(L"xitalian"), std::vector<std::wstring>{L"sound.m4b"});
+    EXPECT_EQ(Entries(L"italian"), std::vector<std::wstring>{L"data.m4b"});
 }
 
 TEST(LanguagePlan, ListsInIndexOrderAndTheSpaceTheyNeed) {
@@ -689,14 +836,20 @@ TEST_F(InstallerTest, PlanningRemovesThenAddsAndDetectsAgain) {
     EXPECT_EQ(view.statuses[1], L"[config_status_uninstall]");
     EXPECT_EQ(view.statuses[2], L"[config_status_searchfor] Myst 4 (DVD 1) ...");
 
-    // Ticks unchanged: nothing to do, no message, detected again all the same (a file lost
-    // behind the program's back shows).
+    // Ticks unchanged: nothing to do, no message.
     view.statuses.clear();
-    std::filesystem::remove(host::ToHostPath(myst + L"\\data\\xdutch\\data.m4b"));
     EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
     EXPECT_EQ(view.statuses, std::vector<std::wstring>{L"[config_status_calctasks]"});
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_EQ(State().InstalledLanguages, (LanguageFlags{0, 1, 1, 0, 0, 0}));
+
+    // The plan rests on a fresh look, not on what the window saw when it opened: a file lost
+    // behind the program's back makes its ticked language one to add again.
+    view.statuses.clear();
+    std::filesystem::remove(host::ToHostPath(myst + L"\\data\\xdutch\\data.m4b"));
+    EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+    EXPECT_EQ(view.statuses[1], L"[config_status_searchfor] Myst 4 (DVD 1) ...");
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(State().InstalledLanguages, (LanguageFlags{0, 1, 1, 0, 0, 1}));
 }
 
 }  // namespace

@@ -16,7 +16,11 @@ using testing::TestFolder;
 // Host services with an in-memory registry and recorded message boxes; fresh shared state.
 class StartupTest : public ::testing::Test {
 protected:
-    void SetUp() override { State() = SharedState(); }
+    // Start-up finds no language file loaded, whatever ran before in this process.
+    void SetUp() override {
+        State() = SharedState();
+        UseLanguageTable({});
+    }
     void TearDown() override {
         State() = SharedState();
         UseLanguageTable({});

@@ -10,6 +10,8 @@
 //                  so whatever the program does to take the run back fails as well;
 //   Crash          the k-th changing operation is done, and the process dies right after it:
 //                  every later operation throws ProcessKilled, which unwinds the run.
+//   ReadFails      the k-th read fails instead (a listing, an open, a size or a read), later ones
+//                  succeed: "could not look" must never pass for "not there".
 // Outside Start() and Stop() nothing is counted or failed, so a test can lay out and look at the
 // folders through the same objects.
 
@@ -28,7 +30,7 @@ namespace pellarine::testing {
 // Thrown by every operation after the one a crash follows.
 struct ProcessKilled {};
 
-enum class FaultMode { None, FailOne, FailFromThere, Crash };
+enum class FaultMode { None, FailOne, FailFromThere, Crash, ReadFails };
 
 inline const char* FaultModeName(FaultMode mode) {
     switch (mode) {
@@ -36,6 +38,7 @@ inline const char* FaultModeName(FaultMode mode) {
         case FaultMode::FailOne: return "k-th fails";
         case FaultMode::FailFromThere: return "k-th and later fail";
         case FaultMode::Crash: return "killed after k-th";
+        case FaultMode::ReadFails: return "k-th read fails";
     }
     return "?";
 }
@@ -59,7 +62,8 @@ public:
         ++changes_;
         operations_.push_back(std::move(what));
         switch (mode_) {
-            case FaultMode::None: break;
+            case FaultMode::None:
+            case FaultMode::ReadFails: break;
             case FaultMode::FailOne:
                 if (changes_ == k_) return Refusal();
                 break;
@@ -72,12 +76,15 @@ public:
         }
         return std::nullopt;
     }
-    // Called before each read.
-    void Read() {
-        if (!active_) return;
+    // Called before each read; true when it is to fail.
+    bool Read() {
+        if (!active_) return false;
         if (killed_) throw ProcessKilled{};
         ++reads_;
+        return mode_ == FaultMode::ReadFails && reads_ == k_;
     }
+    // The number that RunTable's k runs over in this mode.
+    int Count(FaultMode mode) const { return mode == FaultMode::ReadFails ? reads_ : changes_; }
 
     int changes() const { return changes_; }
     int reads() const { return reads_; }
@@ -110,13 +117,19 @@ public:
     FaultyFileSystem(FileSystem& inner, FaultPlan& plan) : inner_(inner), plan_(plan) {}
 
     bool PathExists(const std::wstring& path, ListingScope scope) override {
-        plan_.Read();
+        if (plan_.Read()) return false;
         return inner_.PathExists(path, scope);
     }
+    Presence LookUp(const std::wstring& path, ListingScope scope) override {
+        if (plan_.Read()) return Presence::Unknown;
+        return inner_.LookUp(path, scope);
+    }
     Status DeletePath(const std::wstring& path, ListingScope scope) override {
-        plan_.Read();
+        if (plan_.Read()) return FaultPlan::Refusal();
         // Only a deletion that finds something changes anything.
-        if (!inner_.PathExists(path, scope)) return Status::Ok();
+        const Presence presence = inner_.LookUp(path, scope);
+        if (presence == Presence::Unknown) return FaultPlan::Refusal();
+        if (presence == Presence::Absent) return Status::Ok();
         const wchar_t* what = scope == ListingScope::FilesOnly ? L"delete " : L"remove folder ";
         if (auto failure = plan_.Change(what + path)) return *failure;
         return inner_.DeletePath(path, scope);
@@ -134,7 +147,10 @@ public:
         return inner_.CreateFolder(path);
     }
     std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override {
-        plan_.Read();
+        if (plan_.Read()) {
+            why = FaultPlan::Refusal();
+            return nullptr;
+        }
         std::unique_ptr<ReadableFile> file = inner_.OpenForReading(path, why);
         return file ? std::make_unique<Readable>(std::move(file), plan_) : nullptr;
     }
@@ -152,18 +168,22 @@ private:
     public:
         Readable(std::unique_ptr<ReadableFile> file, FaultPlan& plan) : file_(std::move(file)), plan_(plan) {}
         std::int64_t Size() const override {
-            plan_.Read();
+            if (plan_.Read()) return -1;
             return file_->Size();
         }
         std::size_t Read(void* buffer, std::size_t count) override {
-            plan_.Read();
+            if (plan_.Read()) {
+                failed_ = true;
+                return 0;
+            }
             return file_->Read(buffer, count);
         }
-        bool failed() const override { return file_->failed(); }
+        bool failed() const override { return failed_ || file_->failed(); }
 
     private:
         std::unique_ptr<ReadableFile> file_;
         FaultPlan& plan_;
+        bool failed_ = false;
     };
 
     class Writable final : public WritableFile {
@@ -203,7 +223,7 @@ public:
 
     RegistryValue ReadValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName,
                             const RegistryValue& defaultValue) override {
-        plan_.Read();
+        if (plan_.Read()) return defaultValue;
         return inner_.ReadValue(hive, Key(subKey), valueName, defaultValue);
     }
     bool WriteValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName, const RegistryValue& value,

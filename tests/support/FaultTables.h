@@ -1,8 +1,9 @@
 #pragma once
 // Fault tables: each flow that changes the games' folders (or writes journal pages) is run once to
-// count its changing operations, N, and then once for every k from 1 to N in each fault mode of
+// count its changing operations, N, and its reads, and then once for every k in each fault mode of
 // FaultInjection.h. After each run the invariants are checked on what is left, and a next run
-// without faults, started from there, must succeed and heal the state.
+// without faults, started from there, must succeed and heal the state. The installer's table goes
+// further (see InstallerTable): its recovery is faulted too, and its invariants compare folders.
 //
 // Invariants:
 //   - every Myst IV language is whole (both files, byte for byte the DVD's) where it is detected;
@@ -142,6 +143,9 @@ struct FlowFigures {
 };
 
 inline constexpr FaultMode kAllFaultModes[] = {FaultMode::FailOne, FaultMode::FailFromThere, FaultMode::Crash};
+// The modes of the flows whose decisions rest on listings: a failed read is one more fault.
+inline constexpr FaultMode kAllFaultModesAndReads[] = {FaultMode::FailOne, FaultMode::FailFromThere, FaultMode::Crash,
+                                                       FaultMode::ReadFails};
 
 // The services of the tables, installed while the object lives: the real file system and registry
 // behind the fault-injecting ones, drive letters mapped into the test folder, message boxes
@@ -192,10 +196,12 @@ public:
             SCOPED_TRACE(flow + ", no fault");
             check(FaultMode::None, 0);
         }
-        for (int k = 1; k <= figures.changes; ++k) {
+        for (int k = 1; k <= std::max(figures.changes, figures.reads); ++k) {
             for (FaultMode mode : modes) {
+                if (k > (mode == FaultMode::ReadFails ? figures.reads : figures.changes)) continue;
                 SCOPED_TRACE(flow + ", " + FaultModeName(mode) + ", k = " + std::to_string(k) + " of " +
-                             std::to_string(figures.changes) + ": " + Narrow(operations[k - 1]));
+                             std::to_string(mode == FaultMode::ReadFails ? figures.reads : figures.changes) + ": " +
+                             (mode == FaultMode::ReadFails ? std::string("a read") : Narrow(operations[k - 1])));
                 arrange();
                 plan.Start(mode, k);
                 try {
@@ -204,7 +210,7 @@ public:
                 }
                 plan.Stop();
                 ++figures.runs;
-                EXPECT_GE(plan.changes(), k) << "the fault was never reached";
+                EXPECT_GE(plan.Count(mode), k) << "the fault was never reached";
                 check(mode, k);
                 heal();
                 if (::testing::Test::HasFatalFailure()) return figures;
@@ -343,7 +349,7 @@ inline std::multiset<std::pair<std::wstring, std::string>> FilesByLanguage(const
 }
 
 inline FlowFigures MystSwitchTable(FaultWorld& world, const SwitchStart& start, std::uint8_t chosen,
-                                   std::span<const FaultMode> modes = kAllFaultModes) {
+                                   std::span<const FaultMode> modes = kAllFaultModesAndReads) {
     const std::wstring myst = world.root / L"myst";
     const std::wstring data = myst + L"\\data";
     const std::wstring before = L"english";
@@ -417,7 +423,8 @@ inline FlowFigures MystSwitchTable(FaultWorld& world, const SwitchStart& start, 
         const auto errors = world.Errors();
         ASSERT_FALSE(errors.empty());
         EXPECT_TRUE(errors[0].title == L"[msg_error_renamefolder/t]" ||
-                    errors[0].title == L"[msg_error_savelanguage/t]")
+                    errors[0].title == L"[msg_error_savelanguage/t]" ||
+                    (mode == FaultMode::ReadFails && errors[0].title == L"[msg_error_lookup/t]"))
             << FaultWorld::Narrow(errors[0].title);
         if (entries == startEntries) {
             // Everything was put back: one message, which says so.
@@ -514,39 +521,266 @@ inline const std::string& DiscContent(std::size_t language, int disc) {
     return contents[language][disc - 1];
 }
 
+enum class InstallerStart {
+    // English enabled and German disabled, both whole; French's disabled folder holds a data.m4b
+    // of the player's own and a file of notes; English's folder a file of the player's.
+    Usual,
+    // As crowded as a player's folder gets: a player's file in every language folder, Spanish
+    // half there in its enabled folder, Italian whole under both names, Dutch's disabled folder
+    // with the player's file only.
+    Crowded,
+};
+
 struct InstallerFlow {
     const char* name;
+    InstallerStart start;
     LanguageFlags ticked;
     bool dvd1, dvd2;  // which discs are in a drive; a missing one is answered with Cancel
+    bool chains;      // whether the crash chains (crash, crash again, clean run) run for it
 };
 
 inline void PrintTo(const InstallerFlow& flow, std::ostream* out) { *out << flow.name; }
 
-// Installed before each run: English (enabled) and German (disabled). French is not installed but
-// its disabled folder holds a data.m4b of the player's own and a file of notes; English's folder
-// holds a file of the player's too.
 inline std::vector<InstallerFlow> InstallerFlows() {
+    using S = InstallerStart;
     return {
-        {"add one language", {1, 1, 1, 0, 0, 0}, true, true},
-        {"add two languages", {1, 1, 1, 0, 0, 1}, true, true},
-        {"remove one language", {0, 1, 0, 0, 0, 0}, true, true},
-        {"add and remove in one run", {0, 1, 1, 1, 0, 0}, true, true},
-        {"Cancel at DVD 1", {0, 1, 1, 1, 0, 0}, false, false},
-        {"Cancel at DVD 2", {0, 1, 1, 1, 0, 0}, true, false},
+        {"add one language", S::Usual, {1, 1, 1, 0, 0, 0}, true, true, false},
+        {"add two languages", S::Usual, {1, 1, 1, 0, 0, 1}, true, true, false},
+        {"remove one language", S::Usual, {0, 1, 0, 0, 0, 0}, true, true, false},
+        {"add and remove in one run", S::Usual, {0, 1, 1, 1, 0, 0}, true, true, true},
+        {"Cancel at DVD 1", S::Usual, {0, 1, 1, 1, 0, 0}, false, false, false},
+        {"Cancel at DVD 2", S::Usual, {0, 1, 1, 1, 0, 0}, true, false, false},
+        {"crowded: add two, remove one", S::Crowded, {0, 1, 1, 1, 1, 0}, true, true, false},
+        {"crowded: add one, remove one", S::Crowded, {1, 0, 0, 0, 1, 1}, true, true, false},
     };
 }
 
 inline bool IsGameFile(const std::wstring& name) { return name == L"sound.m4b" || name == L"data.m4b"; }
-inline bool IsLeftover(const std::wstring& name) {
-    const auto endsWith = [&](const wchar_t* end) {
-        const std::wstring tail = end;
-        return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
-    };
-    return endsWith(L".copying") || endsWith(L".removing");
+
+// A folder tree as it stands: its files with their bytes and its folders, by their paths below
+// the root ("data/xgerman/sound.m4b", "data/xgerman").
+struct TreeState {
+    FileTree files;
+    std::set<std::wstring> folders;
+    bool operator==(const TreeState&) const = default;
+};
+
+inline TreeState ReadTreeState(const std::wstring& folder) {
+    namespace fs = std::filesystem;
+    TreeState state{ReadTree(folder), {}};
+    const fs::path base = host::ToHostPath(folder);
+    std::error_code error;
+    if (!fs::exists(base, error)) return state;
+    for (auto it = fs::recursive_directory_iterator(base, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error))
+        if (it->is_directory()) state.folders.insert(it->path().lexically_relative(base).generic_wstring());
+    return state;
 }
 
+// The index of the language whose folder (enabled or disabled) holds `path`, or 6 for anything
+// else (the data folder itself, the run record).
+inline std::size_t LanguageOfPath(const std::wstring& path) {
+    if (path.rfind(L"data/", 0) != 0) return 6;
+    const std::wstring language = LanguageOfEntry(path);
+    const std::wstring folder = path.substr(5, path.find(L'/', 5) == std::wstring::npos ? std::wstring::npos
+                                                                                        : path.find(L'/', 5) - 5);
+    for (std::size_t i = 0; i < 6; ++i)
+        if (language == kMystLanguages[i] && (folder == language || folder == L"x" + language)) return i;
+    return 6;
+}
+
+// The part of a tree that belongs to language `index` (6: the part outside every language folder).
+inline TreeState PartOf(const TreeState& tree, std::size_t index) {
+    TreeState part;
+    for (const auto& [path, bytes] : tree.files)
+        if (LanguageOfPath(path) == index) part.files[path] = bytes;
+    for (const std::wstring& folder : tree.folders)
+        if (LanguageOfPath(folder) == index) part.folders.insert(folder);
+    return part;
+}
+
+// Every path in which two trees differ.
+inline std::vector<std::wstring> StateDifferences(const TreeState& expected, const TreeState& actual) {
+    std::vector<std::wstring> differences = TreeDifferences(expected.files, actual.files);
+    for (const std::wstring& folder : expected.folders)
+        if (!actual.folders.count(folder)) differences.push_back(L"missing folder " + folder);
+    for (const std::wstring& folder : actual.folders)
+        if (!expected.folders.count(folder)) differences.push_back(L"extra folder " + folder);
+    return differences;
+}
+
+inline void WithoutGameFiles(TreeState& part) {
+    std::erase_if(part.files, [](const auto& entry) { return IsGameFile(entry.first.substr(entry.first.rfind(L'/') + 1)); });
+}
+
+// What the invariants of the installer know about one flow: its start, what a run without faults
+// leaves, and its lists.
+struct InstallerFacts {
+    TreeState start, clean;
+    std::wstring installList, removeList;
+    LanguageFlags startInstalled{}, cleanInstalled{};
+    std::set<std::wstring> unstartableAtStart;  // languages there under both names before the run
+    bool OnInstall(std::size_t i) const { return installList.find(static_cast<wchar_t>(L'0' + i)) != std::wstring::npos; }
+    bool OnRemove(std::size_t i) const { return removeList.find(static_cast<wchar_t>(L'0' + i)) != std::wstring::npos; }
+};
+
+// The invariants. Each gives its violations, so that a test can show it able to fail.
+namespace installer_invariants {
+
+// A folder that holds both game files of a language holds the discs' bytes.
+inline std::vector<std::string> WholeOnlyWithDiscBytes(const TreeState& after) {
+    std::vector<std::string> violations;
+    for (std::size_t i = 0; i < 6; ++i) {
+        for (const std::wstring& folder : {std::wstring(L"data/") + kMystLanguages[i], std::wstring(L"data/x") + kMystLanguages[i]}) {
+            const auto sound = after.files.find(folder + L"/sound.m4b");
+            const auto data = after.files.find(folder + L"/data.m4b");
+            if (sound == after.files.end() || data == after.files.end()) continue;
+            if (sound->second != DiscContent(i, 1) || data->second != DiscContent(i, 2))
+                violations.push_back(FaultWorld::Narrow(folder) + " is taken for a language but is not the DVDs'");
+        }
+    }
+    return violations;
+}
+
+// Every file of the start keeps its bytes: under its name; a game file of a language being added
+// perhaps under a name of the run (".kept") or replaced whole by the disc's; a game file of a
+// language being removed perhaps moved aside (".removing") or gone. Files the player made stay.
+inline std::vector<std::string> StartFilesKept(const InstallerFacts& facts, const TreeState& after) {
+    std::vector<std::string> violations;
+    const auto keptUnder = [&](const std::wstring& path, const std::wstring& ending, const std::string& bytes) {
+        for (const wchar_t* number : {L"", L"2", L"3"}) {
+            const auto found = after.files.find(path + ending + number);
+            if (found != after.files.end() && found->second == bytes) return true;
+        }
+        return false;
+    };
+    for (const auto& [path, bytes] : facts.start.files) {
+        const auto found = after.files.find(path);
+        if (found != after.files.end() && found->second == bytes) continue;
+        const std::size_t language = LanguageOfPath(path);
+        const std::wstring name = path.substr(path.rfind(L'/') + 1);
+        if (language < 6 && IsGameFile(name)) {
+            if (facts.OnInstall(language) &&
+                (keptUnder(path, L".kept", bytes) ||
+                 (found != after.files.end() && found->second == DiscContent(language, name == L"sound.m4b" ? 1 : 2))))
+                continue;
+            if (facts.OnRemove(language) && (found == after.files.end() || keptUnder(path, L".removing", bytes))) continue;
+        }
+        violations.push_back(FaultWorld::Narrow(path) + " was lost or changed");
+    }
+    return violations;
+}
+
+// The installer never changes which folders carry the plain name.
+inline std::vector<std::string> SameFoldersEnabled(const InstallerFacts& facts, const std::wstring& data) {
+    std::set<std::wstring> before;
+    for (const std::wstring& folder : facts.start.folders)
+        if (folder.rfind(L"data/", 0) == 0 && folder.find(L'/', 5) == std::wstring::npos && folder[5] != L'x')
+            before.insert(folder.substr(5));
+    if (PlainNamed(data) == before) return {};
+    return {"the folders with plain names changed"};
+}
+
+// A run that ended without a box left nothing of itself and did all it was asked: the tree is
+// the clean run's, and every language it added starts (it is not there under both names).
+inline std::vector<std::string> SucceededWhole(const InstallerFacts& facts, const TreeState& after,
+                                               const LanguageFlags& installed) {
+    std::vector<std::string> violations;
+    for (const std::wstring& difference : StateDifferences(facts.clean, after))
+        violations.push_back("a run without a box leaves " + FaultWorld::Narrow(difference));
+    if (installed != facts.cleanInstalled) violations.push_back("other languages installed than a clean run");
+    for (std::size_t i = 0; i < 6; ++i) {
+        if (!installed[i] || facts.unstartableAtStart.count(kMystLanguages[i])) continue;
+        const std::wstring name = kMystLanguages[i];
+        bool plain = false, disabled = false;
+        for (const std::wstring& folder : after.folders) {
+            plain = plain || folder == L"data/" + name;
+            disabled = disabled || folder == L"data/x" + name;
+        }
+        if (plain && disabled) violations.push_back(FaultWorld::Narrow(name) + " is there under both names: it cannot start");
+    }
+    return violations;
+}
+
+// A run that failed (and was not killed) left each language as it was or as a clean run leaves
+// it, the languages being added all one way, and nothing outside the language folders. Where its
+// take-back or its clean-up failed too it may leave more, each piece named in a box (and then
+// its run record, which the next run reads).
+inline std::vector<std::string> FailedLeavesNothing(const InstallerFacts& facts, const TreeState& after,
+                                                    const std::wstring& messages, const std::wstring& myst) {
+    std::vector<std::string> violations;
+    // A box that names a file or folder of the run explains the run record left with it.
+    const bool boxNamesRunFile = messages.find(myst + L"\\data\\") != std::wstring::npos;
+    const auto named = [&](const std::wstring& difference) {
+        std::wstring path = difference.substr(difference.find(L"data/"));
+        std::replace(path.begin(), path.end(), L'/', L'\\');
+        return messages.find(myst + L"\\" + path) != std::wstring::npos;
+    };
+    int installAsStart = 0, installAsClean = 0;
+    bool someNamed = false;  // whether a box names anything left
+    for (std::size_t i = 0; i <= 6; ++i) {
+        for (const TreeState* reference : {&facts.start, &facts.clean}) {
+            const std::vector<std::wstring> differences = StateDifferences(PartOf(*reference, i), PartOf(after, i));
+            someNamed = someNamed || std::any_of(differences.begin(), differences.end(), named);
+        }
+    }
+    for (std::size_t i = 0; i <= 6; ++i) {
+        const TreeState part = PartOf(after, i);
+        const std::vector<std::wstring> fromStart = StateDifferences(PartOf(facts.start, i), part);
+        const std::vector<std::wstring> fromClean = StateDifferences(PartOf(facts.clean, i), part);
+        if (i < 6 && facts.OnInstall(i) && fromStart.empty() != fromClean.empty()) {
+            installAsStart += fromStart.empty();
+            installAsClean += fromClean.empty();
+        }
+        if (fromStart.empty() || (i < 6 && fromClean.empty())) continue;
+        const std::vector<std::wstring>& nearest = fromStart.size() <= fromClean.size() || i == 6 ? fromStart : fromClean;
+        for (const std::wstring& difference : nearest) {
+            const bool record = difference.find(kRunRecordName) != std::wstring::npos;
+            if (!named(difference) && !(record && (someNamed || boxNamesRunFile)))
+                violations.push_back("a failed run leaves " + FaultWorld::Narrow(difference));
+        }
+    }
+    if (installAsStart > 0 && installAsClean > 0) violations.push_back("some languages of the run were added, others not");
+    return violations;
+}
+
+}  // namespace installer_invariants
+
+inline void ReportViolations(const std::vector<std::string>& violations) {
+    for (const std::string& violation : violations) ADD_FAILURE() << violation;
+}
+
+// Lays out a start of the installer tables in <root>\myst\data.
+inline void LayOutInstallerStart(FaultWorld& world, InstallerStart start) {
+    world.FreshFolder(L"myst\\data");
+    const auto whole = [&](std::size_t i, const wchar_t* prefix) {
+        const std::wstring folder = std::wstring(L"myst\\data\\") + prefix + kMystLanguages[i];
+        world.root.MakeFile(folder + L"\\sound.m4b", DiscContent(i, 1));
+        world.root.MakeFile(folder + L"\\data.m4b", DiscContent(i, 2));
+    };
+    whole(1, L"");
+    whole(0, L"x");
+    world.root.MakeFile(L"myst\\data\\english\\my settings.txt", "the player's");
+    world.root.MakeFile(L"myst\\data\\xfrench\\data.m4b", "the player's own copy of French data");
+    world.root.MakeFile(L"myst\\data\\xfrench\\notes.txt", "the player's notes");
+    if (start == InstallerStart::Usual) return;
+    world.root.MakeFile(L"myst\\data\\xgerman\\notes.txt", "the player's German notes");
+    world.root.MakeFile(L"myst\\data\\spanish\\sound.m4b", "the player's old Spanish sound");
+    world.root.MakeFile(L"myst\\data\\spanish\\notes.txt", "the player's Spanish notes");
+    whole(4, L"");
+    whole(4, L"x");
+    world.root.MakeFile(L"myst\\data\\italian\\notes.txt", "the player's Italian notes");
+    world.root.MakeFile(L"myst\\data\\xitalian\\notes.txt", "the player's other Italian notes");
+    world.root.MakeFile(L"myst\\data\\xdutch\\notes.txt", "the player's Dutch notes");
+}
+
+// The installer's table. Every changing operation of a run fails alone, fails with all after it,
+// or is the last before the process dies, and every read fails alone; the recovery of a cut-off
+// run is part of the run that follows, so it is faulted as well: after each crash the next run is
+// killed at each of its operations in turn, then a clean run must heal all of it. After a crash the
+// player may also change their mind: the next run goes back to the ticks of the start.
 inline FlowFigures InstallerTable(FaultWorld& world, const InstallerFlow& flow,
-                                  std::span<const FaultMode> modes = kAllFaultModes) {
+                                  std::span<const FaultMode> modes = kAllFaultModesAndReads, bool chains = true) {
     const std::wstring myst = world.root / L"myst";
     // The discs, once: e: holds DVD 1, f: DVD 2; a disc that is out waits beside its drive.
     const auto placeDisc = [&](wchar_t letter, int disc, bool in) {
@@ -564,123 +798,184 @@ inline FlowFigures InstallerTable(FaultWorld& world, const InstallerFlow& flow,
     placeDisc(L'f', 2, flow.dvd2);
 
     TableView view;
-    view.ticked = flow.ticked;
-    const auto startRun = [&] {
+    InstallerFacts facts;
+    const auto startRun = [&](const LanguageFlags& ticked) {
         DetectInstalledLanguages();  // as the window does when it opens
         world.messages.shown.clear();
         world.messages.script.clear();
+        view.ticked = ticked;
     };
     const auto arrange = [&] {
-        world.FreshFolder(L"myst\\data");
-        for (std::size_t i : {std::size_t{1}, std::size_t{0}}) {
-            const std::wstring folder = std::wstring(L"myst\\data\\") + (i == 1 ? L"" : L"x") + kMystLanguages[i];
-            world.root.MakeFile(folder + L"\\sound.m4b", DiscContent(i, 1));
-            world.root.MakeFile(folder + L"\\data.m4b", DiscContent(i, 2));
-        }
-        world.root.MakeFile(L"myst\\data\\english\\my settings.txt", "the player's");
-        world.root.MakeFile(L"myst\\data\\xfrench\\data.m4b", "the player's own copy of French data");
-        world.root.MakeFile(L"myst\\data\\xfrench\\notes.txt", "the player's notes");
-        startRun();
+        LayOutInstallerStart(world, flow.start);
+        startRun(flow.ticked);
     };
     PlanningOutcome outcome = PlanningOutcome::Finished;
-    const auto run = [&] { outcome = ApplyLanguageSelection(view); };
+    // One run under a fault; false when it was killed.
+    const auto runWith = [&](FaultMode mode, int k, const LanguageFlags& ticked) {
+        startRun(ticked);
+        world.plan.Start(mode, k);
+        bool finished = true;
+        try {
+            outcome = ApplyLanguageSelection(view);
+        } catch (const ProcessKilled&) {
+            finished = false;
+        }
+        world.plan.Stop();
+        return finished;
+    };
+    const auto now = [&] { return ReadTreeState(myst); };
+    // The boxes that report a failure. A language folder that keeps the player's files when its
+    // language is removed is said in a box too, which is no failure while the folder does hold one.
+    const auto failures = [&] {
+        std::vector<ScriptedMessageBoxes::Shown> errors;
+        for (const auto& box : world.Errors()) {
+            const bool keptFolder = box.title == L"[msg_error_foldernotremoved/t]" &&
+                                    std::any_of(facts.start.files.begin(), facts.start.files.end(), [&](const auto& file) {
+                                        std::wstring path = file.first;
+                                        std::replace(path.begin(), path.end(), L'/', L'\\');
+                                        return !IsGameFile(path.substr(path.rfind(L'\\') + 1)) &&
+                                               box.text.find(L"\"" + myst + L"\\" + path.substr(0, path.rfind(L'\\')) + L"\"") !=
+                                                   std::wstring::npos &&
+                                               world.root.Exists(L"myst\\" + path);
+                                    });
+            if (!keptFolder) errors.push_back(box);
+        }
+        return errors;
+    };
+    namespace inv = installer_invariants;
 
     arrange();
-    const FileTree start = ReadTree(myst);
-    const LanguagePlan planned = PlanLanguageChanges(flow.ticked, *State().InstalledLanguages);
-    const auto onList = [](const std::wstring& list, std::size_t language) {
-        return list.find(static_cast<wchar_t>(L'0' + language)) != std::wstring::npos;
-    };
-    const auto languageIndex = [](const std::wstring& name) {
-        for (std::size_t i = 0; i < 6; ++i)
-            if (name == kMystLanguages[i]) return i;
-        return std::size_t{6};
-    };
-    FileTree clean;
-    LanguageFlags cleanLanguages{};
+    facts.start = now();
+    facts.startInstalled = *State().InstalledLanguages;
+    const LanguagePlan planned = PlanLanguageChanges(flow.ticked, facts.startInstalled);
+    facts.installList = planned.installList;
+    facts.removeList = planned.removeList;
+    for (std::size_t i = 0; i < 6; ++i)
+        if (facts.start.folders.count(std::wstring(L"data/") + kMystLanguages[i]) &&
+            facts.start.folders.count(std::wstring(L"data/x") + kMystLanguages[i]))
+            facts.unstartableAtStart.insert(kMystLanguages[i]);
 
-    const auto check = [&](FaultMode mode, int) {
-        world.ExpectClearMessages();
-        const FileTree after = ReadTree(myst);
-        const std::wstring messages = world.AllMessageTexts();
-        // Every folder of a language that holds both files holds the DVDs' bytes.
-        for (std::size_t i = 0; i < 6; ++i) {
-            for (const std::wstring& folder :
-                 {std::wstring(L"data/") + kMystLanguages[i], std::wstring(L"data/x") + kMystLanguages[i]}) {
-                const auto sound = after.find(folder + L"/sound.m4b");
-                const auto data = after.find(folder + L"/data.m4b");
-                if (sound == after.end() || data == after.end()) continue;
-                EXPECT_TRUE(sound->second == DiscContent(i, 1) && data->second == DiscContent(i, 2))
-                    << FaultWorld::Narrow(folder) << " is taken for a language but is not the DVDs'";
-            }
-        }
-        // Files that were there: kept, or replaced whole by the DVD's, or removed as asked.
-        for (const auto& [path, bytes] : start) {
-            const std::size_t slash = path.rfind(L'/');
-            const std::wstring name = path.substr(slash + 1);
-            const std::size_t language = languageIndex(LanguageOfEntry(path));
-            const bool xFolder = path.compare(5, 1, L"x") == 0;
-            const auto found = after.find(path);
-            if (IsGameFile(name) && language < 6 && onList(planned.removeList, language)) {
-                const auto aside = after.find(path + L".removing");
-                EXPECT_TRUE((found == after.end() || found->second == bytes) &&
-                            (aside == after.end() || aside->second == bytes))
-                    << FaultWorld::Narrow(path);
-                continue;
-            }
-            if (IsGameFile(name) && language < 6 && xFolder && onList(planned.installList, language) &&
-                found != after.end() && found->second == DiscContent(language, name == L"sound.m4b" ? 1 : 2))
-                continue;
-            EXPECT_TRUE(found != after.end() && found->second == bytes)
-                << FaultWorld::Narrow(path) << " was lost or changed";
-        }
-        // New files: the DVDs' copies, and left-overs only where the run was killed or a message
-        // names them.
-        for (const auto& [path, bytes] : after) {
-            if (start.count(path)) continue;
-            const std::wstring name = path.substr(path.rfind(L'/') + 1);
-            const std::size_t language = languageIndex(LanguageOfEntry(path));
-            if (IsGameFile(name) && language < 6 && onList(planned.installList, language)) {
-                EXPECT_EQ(bytes, DiscContent(language, name == L"sound.m4b" ? 1 : 2))
-                    << FaultWorld::Narrow(path) << " is not a whole copy";
-                continue;
-            }
-            if (IsLeftover(name)) {
-                if (mode == FaultMode::Crash) continue;
-                if (name.size() > 9 && name.substr(name.size() - 9) == L".removing" &&
-                    start.count(path.substr(0, path.size() - 9)))
-                    continue;  // checked with the removed files above
-                std::wstring windowsPath = path;
-                std::replace(windowsPath.begin(), windowsPath.end(), L'/', L'\\');
-                EXPECT_NE(messages.find(myst + L"\\" + windowsPath), std::wstring::npos)
-                    << FaultWorld::Narrow(path) << " is left over and no message names it";
-                continue;
-            }
-            ADD_FAILURE() << FaultWorld::Narrow(path) << " was not there before";
-        }
-        EXPECT_EQ(PlainNamed(myst + L"\\data"), (std::set<std::wstring>{L"english"}));
-        if (mode == FaultMode::Crash) return;
+    FlowFigures figures;
+    runWith(FaultMode::None, 0, flow.ticked);
+    figures.changes = world.plan.changes();
+    figures.reads = world.plan.reads();
+    const std::vector<std::wstring> operations = world.plan.operations();
+    facts.clean = now();
+    facts.cleanInstalled = *State().InstalledLanguages;
+    {
+        SCOPED_TRACE(std::string(flow.name) + ", no fault");
+        EXPECT_TRUE(failures().empty()) << FaultWorld::Narrow(world.AllMessageTexts());
         EXPECT_EQ(outcome, PlanningOutcome::Finished);
-        const std::size_t errors = world.Errors().size();
-        if (mode == FaultMode::None) {
-            EXPECT_EQ(errors, 0u) << FaultWorld::Narrow(messages);
-            clean = after;
-            cleanLanguages = *State().InstalledLanguages;
-        } else if (mode == FaultMode::FailOne) {
-            EXPECT_EQ(errors, 1u) << FaultWorld::Narrow(messages);
-        } else {
-            EXPECT_GE(errors, 1u);
+        ReportViolations(inv::WholeOnlyWithDiscBytes(facts.clean));
+        ReportViolations(inv::StartFilesKept(facts, facts.clean));
+        ReportViolations(inv::SucceededWhole(facts, facts.clean, facts.cleanInstalled));
+        ReportViolations(inv::SameFoldersEnabled(facts, myst + L"\\data"));
+        if (flow.dvd2) {
+            EXPECT_EQ(facts.cleanInstalled, flow.ticked) << "a clean run does what the ticks say";
+        }
+    }
+
+    // What is true after any run, killed or not.
+    const auto checkAlways = [&] {
+        const TreeState after = now();
+        world.ExpectClearMessages();
+        ReportViolations(inv::WholeOnlyWithDiscBytes(after));
+        ReportViolations(inv::StartFilesKept(facts, after));
+        ReportViolations(inv::SameFoldersEnabled(facts, myst + L"\\data"));
+        return after;
+    };
+    // A run without faults from wherever the last one left: it succeeds and leaves the clean tree.
+    const auto heal = [&] {
+        SCOPED_TRACE("the next run, without faults");
+        EXPECT_TRUE(runWith(FaultMode::None, 0, flow.ticked));
+        EXPECT_TRUE(failures().empty()) << "the next run fails: " << FaultWorld::Narrow(world.AllMessageTexts());
+        ReportViolations(inv::SucceededWhole(facts, now(), *State().InstalledLanguages));
+    };
+    // After a crash the player unticks what was being added and ticks what was being removed: the
+    // next run leaves each language as it was (a language whose addition was past its point of no
+    // return is removed again, so only the file it replaced is gone).
+    const auto changeOfMind = [&] {
+        SCOPED_TRACE("the next run goes back to the start's ticks");
+        EXPECT_TRUE(runWith(FaultMode::None, 0, facts.startInstalled));
+        EXPECT_TRUE(failures().empty()) << FaultWorld::Narrow(world.AllMessageTexts());
+        EXPECT_EQ(*State().InstalledLanguages, facts.startInstalled);
+        const TreeState after = now();
+        for (std::size_t i = 0; i <= 6; ++i) {
+            const TreeState part = PartOf(after, i);
+            TreeState start = PartOf(facts.start, i);
+            if (part == start) continue;
+            WithoutGameFiles(start);
+            if (i < 6 && facts.OnInstall(i) && part == start) continue;
+            for (const std::wstring& difference : StateDifferences(PartOf(facts.start, i), part))
+                ADD_FAILURE() << "after a change of mind: " << FaultWorld::Narrow(difference);
         }
     };
-    const auto heal = [&] {
-        startRun();
-        EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
-        EXPECT_TRUE(world.Errors().empty()) << "the next run fails: " << FaultWorld::Narrow(world.AllMessageTexts());
-        const std::vector<std::wstring> differences = TreeDifferences(clean, ReadTree(myst));
-        EXPECT_TRUE(differences.empty()) << "the next run leaves: " << FaultWorld::Narrow(differences.front());
-        EXPECT_EQ(*State().InstalledLanguages, cleanLanguages);
-    };
-    return world.RunTable(std::string("installer: ") + flow.name, arrange, run, check, heal, modes);
+
+    for (FaultMode mode : modes) {
+        const int count = mode == FaultMode::ReadFails ? figures.reads : figures.changes;
+        for (int k = 1; k <= count; ++k) {
+            SCOPED_TRACE(std::string(flow.name) + ", " + FaultModeName(mode) + ", k = " + std::to_string(k) + " of " +
+                         std::to_string(count) + ": " +
+                         (mode == FaultMode::ReadFails ? std::string("a read") : FaultWorld::Narrow(operations[k - 1])));
+            arrange();
+            const bool finished = runWith(mode, k, flow.ticked);
+            ++figures.runs;
+            EXPECT_GE(world.plan.Count(mode), k) << "the fault was never reached";
+            const TreeState after = checkAlways();
+            if (mode == FaultMode::Crash) {
+                EXPECT_FALSE(finished);
+                if (chains && flow.chains) {
+                    // Killed again at each operation of the next run, then healed.
+                    runWith(FaultMode::None, 0, flow.ticked);
+                    const int next = world.plan.changes();
+                    for (int k2 = 1; k2 <= next; ++k2) {
+                        SCOPED_TRACE("the next run killed after its operation " + std::to_string(k2));
+                        arrange();
+                        runWith(FaultMode::Crash, k, flow.ticked);
+                        runWith(FaultMode::Crash, k2, flow.ticked);
+                        ++figures.runs;
+                        checkAlways();
+                        heal();
+                        if (::testing::Test::HasFailure()) return figures;
+                    }
+                }
+                if (flow.dvd2) {  // without the discs a language removed cannot come back
+                    arrange();
+                    runWith(FaultMode::Crash, k, flow.ticked);
+                    changeOfMind();
+                }
+                arrange();
+                runWith(FaultMode::Crash, k, flow.ticked);
+                heal();
+                if (::testing::Test::HasFailure()) return figures;
+                continue;
+            }
+            EXPECT_TRUE(finished);
+            EXPECT_EQ(outcome, PlanningOutcome::Finished);
+            const std::size_t errors = failures().size();
+            if (errors == 0 && (mode != FaultMode::ReadFails || world.messages.shown.empty())) {
+                // The fault was one the run could pass over (a deletion that found nothing to do,
+                // a read of the detection that refreshes the main window afterwards: a fresh one
+                // must find what the run made).
+                if (mode == FaultMode::ReadFails) DetectInstalledLanguages();
+                ReportViolations(inv::SucceededWhole(facts, after, *State().InstalledLanguages));
+            } else {
+                if (mode == FaultMode::FailOne) {
+                    EXPECT_EQ(errors, 1u) << FaultWorld::Narrow(world.AllMessageTexts());
+                } else if (mode == FaultMode::ReadFails) {
+                    EXPECT_LE(errors, 1u) << FaultWorld::Narrow(world.AllMessageTexts());
+                }
+                // What a run past its point of no return could not clean up is named in its box.
+                SCOPED_TRACE("the boxes: " + FaultWorld::Narrow(world.AllMessageTexts()));
+                ReportViolations(inv::FailedLeavesNothing(facts, after, world.AllMessageTexts(), myst));
+            }
+            heal();
+            if (::testing::Test::HasFailure()) return figures;
+        }
+    }
+    std::printf("[fault table] installer: %s: N = %d changing operations, %d reads, %d faulty runs\n", flow.name,
+                figures.changes, figures.reads, figures.runs);
+    return figures;
 }
 
 // ---- The journal extraction ----------------------------------------------------------------------

@@ -17,6 +17,9 @@ public:
     bool PathExists(const std::wstring& path, ListingScope scope) override {
         return inner_.PathExists(MapPath(path), scope);
     }
+    Presence LookUp(const std::wstring& path, ListingScope scope) override {
+        return inner_.LookUp(MapPath(path), scope);
+    }
     Status DeletePath(const std::wstring& path, ListingScope scope) override {
         return inner_.DeletePath(MapPath(path), scope);
     }

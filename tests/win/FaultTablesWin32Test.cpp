@@ -39,9 +39,11 @@ TEST_F(Win32FaultTables, UruSwitch) {
 TEST_F(Win32FaultTables, Installer) {
     for (const testing::InstallerFlow& flow : testing::InstallerFlows()) {
         const std::string name = flow.name;
-        if (name != "add two languages" && name != "add and remove in one run" && name != "Cancel at DVD 2") continue;
+        if (name != "add and remove in one run" && name != "crowded: add two, remove one" && name != "Cancel at DVD 2")
+            continue;
         FaultWorld world(realFiles_, realRegistry_, kScratchKey);
-        testing::InstallerTable(world, flow);
+        // Every operation and every read in every mode; the crash chains run natively.
+        testing::InstallerTable(world, flow, testing::kAllFaultModesAndReads, false);
     }
 }
 

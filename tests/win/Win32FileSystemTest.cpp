@@ -63,8 +63,26 @@ TEST(Win32FileSystem, MalformedPathsAndMissingDrivesListNothing) {
     const wchar_t* paths[] = {freeDrive, L"c:\\a|b\\c", L"c:\\a<b", L"\\\\nohost\\noshare\\file.txt", L"c:", L"c:\\"};
     for (const wchar_t* path : paths) {
         EXPECT_FALSE(files.PathExists(path, testing::kFiles)) << ::testing::PrintToString(std::wstring(path));
-        EXPECT_TRUE(files.DeletePath(path, testing::kFiles).ok());
+        // "Not there" is nothing to do; "could not look" is a failure, never a success.
+        const Presence presence = files.LookUp(path, testing::kFiles);
+        EXPECT_NE(presence, Presence::Present) << ::testing::PrintToString(std::wstring(path));
+        EXPECT_EQ(files.DeletePath(path, testing::kFiles).ok(), presence == Presence::Absent)
+            << ::testing::PrintToString(std::wstring(path));
     }
+    EXPECT_EQ(files.LookUp(L"c:\\a|b\\c", testing::kFiles), Presence::Unknown) << "a malformed name";
+    EXPECT_EQ(files.LookUp(std::wstring(L"c:\\a\0b", 6), testing::kFiles), Presence::Unknown);
+}
+
+// A language being removed may have a read-only file: it goes all the same, and a file that still
+// cannot be deleted keeps its read-only flag.
+TEST(Win32FileSystem, DeletesAReadOnlyFile) {
+    testing::TestFolder root;
+    root.MakeFile(L"xgerman\\data.m4b", "data");
+    const std::wstring path = root / L"xgerman\\data.m4b";
+    ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    Win32FileSystem files;
+    EXPECT_TRUE(files.DeletePath(path, testing::kFiles).ok());
+    EXPECT_FALSE(root.Exists(L"xgerman\\data.m4b"));
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/RunRecord.h"
+
+namespace pellarine {
+namespace {
+
+RunRecord Adding() {
+    RunRecord record;
+    record.kind = RunKind::Adding;
+    record.stage = RunStage::Undo;
+    record.folders = {L"xdutch"};
+    record.adds = {{L"xfrench\\data.m4b", L"xfrench\\data.m4b.copying", L"xfrench\\data.m4b.kept"},
+                   {L"xfrench\\sound.m4b", L"xfrench\\sound.m4b.copying2", L""},
+                   {L"xdutch\\sound.m4b", L"xdutch\\sound.m4b.copying", L""}};
+    return record;
+}
+
+bool Same(const RunRecord& a, const RunRecord& b) {
+    if (a.kind != b.kind || a.stage != b.stage || a.folders != b.folders || a.adds.size() != b.adds.size() ||
+        a.removals.size() != b.removals.size())
+        return false;
+    for (std::size_t i = 0; i < a.adds.size(); ++i)
+        if (a.adds[i].file != b.adds[i].file || a.adds[i].copy != b.adds[i].copy || a.adds[i].kept != b.adds[i].kept)
+            return false;
+    for (std::size_t i = 0; i < a.removals.size(); ++i)
+        if (a.removals[i].file != b.removals[i].file || a.removals[i].aside != b.removals[i].aside) return false;
+    return true;
+}
+
+TEST(RunRecord, ReadsBackWhatItWrote) {
+    RunRecord removing;
+    removing.kind = RunKind::Removing;
+    removing.stage = RunStage::Finish;
+    removing.folders = {L"german", L"xitalian"};
+    removing.removals = {{L"german\\data.m4b", L"german\\data.m4b.removing"},
+                         {L"xitalian\\sound.m4b", L"xitalian\\sound.m4b.removing9"}};
+    for (const RunRecord& record : {Adding(), removing}) {
+        const std::optional<RunRecord> read = ParseRunRecord(FormatRunRecord(record));
+        ASSERT_TRUE(read.has_value()) << FormatRunRecord(record);
+        EXPECT_TRUE(Same(*read, record)) << FormatRunRecord(record);
+    }
+}
+
+// A record cut off in its first writing, or one that is not the program's (another user may write
+// to the game's folder), is never acted on: it could name any file.
+TEST(RunRecord, RefusesWhatIsNotAWholeRecordOfItsOwn) {
+    const std::string whole = FormatRunRecord(Adding());
+    for (std::size_t length : {std::size_t{0}, std::size_t{10}, whole.size() / 2, whole.size() - 1})
+        EXPECT_FALSE(ParseRunRecord(whole.substr(0, length)).has_value()) << "cut off at " << length;
+
+    const struct Case { const char* what; std::string from, to; } cases[] = {
+        {"a file outside the language folders", "xdutch\\sound.m4b\t", "..\\bin\\myst4.exe\t"},
+        {"a folder that is no language's", "folder\txdutch", "folder\tbin"},
+        {"a copy in another folder", "xdutch\\sound.m4b.copying", "xfrench\\sound.m4b.copying"},
+        {"a kept file under a name of its own", "xfrench\\data.m4b.kept", "xfrench\\notes.txt"},
+        {"a file that is no game file", "xfrench\\data.m4b\t", "xfrench\\notes.txt\t"},
+        {"an unknown stage", "\nundo\n", "\nredo\n"},
+        {"a removal in an adding record", "add\txdutch\\sound.m4b\txdutch\\sound.m4b.copying\t",
+         "remove\txdutch\\sound.m4b\txdutch\\sound.m4b.removing"},
+        {"a name that is not ASCII", "xdutch\\sound.m4b\t", "xdutch\\s\xc3\xb6und.m4b\t"},
+        {"another header", "Pellarine language run 1", "Pellarine language run 2"},
+    };
+    for (const Case& c : cases) {
+        std::string changed = whole;
+        const std::size_t at = changed.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.what;
+        changed.replace(at, c.from.size(), c.to);
+        EXPECT_FALSE(ParseRunRecord(changed).has_value()) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace pellarine

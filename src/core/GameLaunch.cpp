@@ -1,5 +1,6 @@
 #include "core/GameLaunch.h"
 
+#include "core/FolderLinks.h"
 #include "core/LanguageFile.h"
 #include "core/RegistryKeys.h"
 #include "core/Services.h"
@@ -118,6 +119,7 @@ std::vector<FolderRename> PlanMystFolderSwitch(std::uint8_t chosenIndex) {
 }
 
 LaunchOutcome RunMystWithLanguage(std::uint8_t languageIndex, LaunchWindow& window) {
+    if (RefuseReparsePoints(MystLanguageEntries())) return LaunchOutcome::LinkRefused;
     std::vector<FolderRename> done;
     for (const FolderRename& rename : PlanMystFolderSwitch(languageIndex)) {
         const Status renamed = CurrentServices().files->RenamePath(rename.from, rename.to);

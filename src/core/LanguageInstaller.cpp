@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 
+#include "core/FolderLinks.h"
 #include "core/LanguageFile.h"
 #include "core/MessageBoxes.h"
 #include "core/ProgressBar.h"
@@ -391,6 +392,7 @@ PlanningOutcome ApplyLanguageSelection(InstallerWindowView& view) {
                     MessageButtons::Ok);
         return PlanningOutcome::RefusedGameRunning;
     }
+    if (RefuseReparsePoints(MystLanguageEntries())) return PlanningOutcome::RefusedReparsePoint;
 
     LanguageFlags ticked{};
     for (std::size_t i = 0; i < kLanguageCount; ++i) ticked[i] = view.IsLanguageTicked(i);

@@ -18,7 +18,7 @@ std::vector<std::wstring_view> AllTextKeys() {
          {&kErrorCreateWindow, &kErrorInvalidPath, &kErrorInvalidData, &kInfoExtractDone, &kErrorMissingPlaceholder,
           &kErrorUndefinedValue, &kErrorInvalidChar, &kErrorPatternTooLong, &kErrorReadSavegame,
           &kErrorDamagedSavegame, &kErrorWritePageFile, &kErrorSavegameOverwrite, &kErrorMystRunning, &kInfoLowDiskSpace, &kInfoChangeDvd,
-          &kErrorCopyFailed, &kErrorDeleteFailed, &kErrorFolderNotRemoved, &kErrorRestoreFile, &kErrorTakeBack,
+          &kErrorCopyFailed, &kErrorDeleteFailed, &kErrorReparsePoint, &kErrorFolderNotRemoved, &kErrorRestoreFile, &kErrorTakeBack,
           &kErrorRenameFolder,
           &kErrorRestoreFolder, &kErrorSaveLanguage, &kErrorGameFolder, &kErrorGameStart}) {
         for (std::wstring_view piece : {message->title, message->text, message->text2, message->text3}) {

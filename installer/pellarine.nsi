@@ -56,6 +56,10 @@ Unicode true
 
 Name "${PRODUCT_NAME} ${PRODUCT_VERSION}"
 OutFile "${OUT_FILE}"
+!ifdef SIGN_SCRIPT
+  ; A signed release signs the uninstaller too, as makensis writes it (%1); the build signs the setup.
+  !uninstfinalize 'bash "${SIGN_SCRIPT}" "${SIGN_CERT}" "${SIGN_KEY}" "%1"'
+!endif
 RequestExecutionLevel admin
 ManifestDPIAware true
 SetCompressor /SOLID lzma

@@ -179,7 +179,10 @@ TEST_F(FolderLinksTest, WithoutLinksTheSwitchGoesAhead) {
 // into another folder.
 TEST_F(FolderLinksTest, ARealSymbolicLinkIsRefusedLikeAJunction) {
     root_.MakeFolder(L"elsewhere");
-    fs::create_directory_symlink(host::ToHostPath(root_ / L"elsewhere"), host::ToHostPath(Data(L"\\xitalian")));
+    std::error_code error;
+    fs::create_directory_symlink(host::ToHostPath(root_ / L"elsewhere"), host::ToHostPath(Data(L"\\xitalian")), error);
+    // Under Wine the C++ library makes none; tests/win makes one the host's way there.
+    if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
     NoStarts window;
     EXPECT_EQ(RunMystWithLanguage(4, window), LaunchOutcome::LinkRefused);
     ExpectRefusalNaming(Data(L"\\xitalian"), "symbolic link");

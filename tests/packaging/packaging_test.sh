@@ -208,13 +208,14 @@ row_while_running() {
 # for another folder does not run that installation's uninstaller with its rights: it stops with
 # exit 2 and leaves it whole. Its own uninstaller, run by the player, still removes it.
 row_custom_folder() {
+  local own_view=$view  # the helpers' loops over both views leave "view" at 64
   clean
   local custom="$drive_c/PellarineCustom" other="$drive_c/PellarineOther"
   rm -rf "$custom" "$other"
   [ "$(run_setup "$setup" /S /LANG=en '/D=C:\PellarineCustom')" = 0 ] || fail "setup /S /D=C:\PellarineCustom exited with an error"
   local files; files=$(cd "$custom" 2>/dev/null && ls -A | LC_ALL=C sort | tr '\n' ' ')
   [ "$files" = "Language.ini pellarine-journal.exe pellarine.exe uninstall.exe " ] || fail "$custom holds [$files]"
-  [ "$(reg_value "$view" InstallLocation)" = 'C:\PellarineCustom' ] || fail "the entry does not name C:\PellarineCustom"
+  [ "$(reg_value "$own_view" InstallLocation)" = 'C:\PellarineCustom' ] || fail "the entry does not name C:\PellarineCustom"
   before=$(snapshot; cd "$custom" && find . -printf '%p %s %T@\n' | LC_ALL=C sort)
   [ "$(run_setup "$setup" /S '/D=C:\PellarineOther')" = 2 ] \
     || fail "setup for another folder did not stop (exit 2) before an installation outside Program Files"

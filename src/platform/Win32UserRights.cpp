@@ -64,9 +64,9 @@ Status StartForPlayer(const RightsFacts& facts, const std::wstring& executable, 
         Status why = Status::Ok();
         const KernelHandle token = CopyProcessToken(facts.shellProcessId, TokenPrimary, why);
         if (!token) return why;
-        // The environment is the player's own (null: made from the token's user by the system).
-        if (!CreateProcessWithTokenW(token.Get(), 0, executable.c_str(), commandLine.data(), CREATE_UNICODE_ENVIRONMENT,
-                                     nullptr, currentFolder, &startup, &process)) {
+        // No environment of Pellarine's is handed on: the system gives the new process its own.
+        if (!CreateProcessWithTokenW(token.Get(), 0, executable.c_str(), commandLine.data(), 0, nullptr, currentFolder,
+                                     &startup, &process)) {
             return FailureStatus();
         }
     } else if (!CreateProcessW(executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,

@@ -42,6 +42,10 @@ Unicode true
 !define PRODUCT_URL "https://pellarine.dravik.example"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Pellarine"
 ; Held by the running program (src/platform/Win32Process.h).
+; Pellarine's single-instance mutex: "SingleInstance" in the private namespace below, bounded by
+; the administrators' group (Win32Process.h); the session name where the system has no private
+; namespaces (Wine).
+!define SINGLE_INSTANCE_NAMESPACE "Dravik.Pellarine"
 !define SINGLE_INSTANCE_MUTEX "Local\Dravik.Pellarine.SingleInstance"
 !define START_MENU_FOLDER "$SMPROGRAMS\Pellarine"
 !define STOPPED 2
@@ -56,6 +60,10 @@ Unicode true
 
 Name "${PRODUCT_NAME} ${PRODUCT_VERSION}"
 OutFile "${OUT_FILE}"
+!ifdef SIGN_SCRIPT
+  ; A signed release signs the uninstaller too, as makensis writes it (%1); the build signs the setup.
+  !uninstfinalize 'bash "${SIGN_SCRIPT}" "${SIGN_CERT}" "${SIGN_KEY}" "%1"'
+!endif
 RequestExecutionLevel admin
 ManifestDPIAware true
 SetCompressor /SOLID lzma
@@ -124,6 +132,12 @@ LangString EarlierInstall ${LANG_FRENCH} "Pellarine ($R8) est installé dans $R9
 LangString EarlierRemovalFailed ${LANG_ENGLISH} "The Pellarine in $R9 could not be removed. Nothing was installed."
 LangString EarlierRemovalFailed ${LANG_GERMAN} "Pellarine in $R9 konnte nicht entfernt werden. Es wurde nichts installiert."
 LangString EarlierRemovalFailed ${LANG_FRENCH} "Le Pellarine installé dans $R9 n'a pas pu être supprimé. Rien n'a été installé."
+LangString EarlierFolderOpen ${LANG_ENGLISH} "Pellarine is installed in $R9, a folder outside Program Files that other users may be able to change. Setup does not run its uninstaller with administrator rights. Nothing was installed.$\r$\nUninstall it first, or install into the same folder."
+LangString EarlierFolderOpen ${LANG_GERMAN} "Pellarine ist in $R9 installiert, einem Ordner außerhalb von „Programme“, den womöglich auch andere Benutzer ändern können. Setup führt dessen Deinstallationsprogramm nicht mit Administratorrechten aus. Es wurde nichts installiert.$\r$\nDeinstallieren Sie es zuerst, oder installieren Sie in denselben Ordner."
+LangString EarlierFolderOpen ${LANG_FRENCH} "Pellarine est installé dans $R9, un dossier hors de « Program Files » que d'autres utilisateurs pourraient modifier. L'installation n'exécute pas son programme de désinstallation avec les droits d'administrateur. Rien n'a été installé.$\r$\nDésinstallez-le d'abord, ou installez dans le même dossier."
+LangString FolderNotProtected ${LANG_ENGLISH} "Setup could not protect $R9 against changes by other users. Nothing was installed."
+LangString FolderNotProtected ${LANG_GERMAN} "Setup konnte $R9 nicht vor Änderungen durch andere Benutzer schützen. Es wurde nichts installiert."
+LangString FolderNotProtected ${LANG_FRENCH} "L'installation n'a pas pu protéger $R9 contre les modifications d'autres utilisateurs. Rien n'a été installé."
 LangString RemoveFailed ${LANG_ENGLISH} "$R9 could not be removed.$\r$\nPellarine stays in the list of installed programs, so that you can uninstall it again once the file is free."
 LangString RemoveFailed ${LANG_GERMAN} "$R9 konnte nicht entfernt werden.$\r$\nPellarine bleibt in der Liste der installierten Programme, damit Sie es erneut deinstallieren können, sobald die Datei frei ist."
 LangString RemoveFailed ${LANG_FRENCH} "$R9 n'a pas pu être supprimé.$\r$\nPellarine reste dans la liste des programmes installés, afin que vous puissiez le désinstaller à nouveau une fois le fichier libéré."
@@ -156,20 +170,47 @@ LangString Width64 ${LANG_FRENCH} "64 bits"
 ; Shared by setup and uninstaller (UN is "" or "un.").
 
 !macro SharedFunctions UN
-; Pushes "yes" when a Pellarine runs in this session (it holds its single-instance mutex), else "".
+; Pushes "yes" when a Pellarine runs (it holds its single-instance mutex), else "". Setup and
+; uninstaller run elevated, so they may open the administrators' namespace; only a Pellarine (or
+; another administrator's program) can have made the mutex there. Without private namespaces, the
+; session name: a mutex of that name we may not open is another user's, not a Pellarine.
 Function ${UN}IsPellarineRunning
   Push $0
   Push $1
-  System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${SINGLE_INSTANCE_MUTEX}") p .r0 ?e'
-  Pop $1
-  ${If} $0 P<> 0
-    System::Call 'kernel32::CloseHandle(p r0)'
-    StrCpy $0 "yes"
-  ${ElseIf} $1 = 5  ; ERROR_ACCESS_DENIED: it exists, held by someone we may not open it for
-    StrCpy $0 "yes"
+  Push $2
+  Push $3
+  StrCpy $0 ""
+  System::Call 'kernel32::CreateBoundaryDescriptorW(w "${SINGLE_INSTANCE_NAMESPACE}", i 0) p .r1'
+  ${If} $1 P<> 0
+    System::Alloc 68  ; SECURITY_MAX_SID_SIZE
+    Pop $2
+    ; 26: WinBuiltinAdministratorsSid
+    System::Call 'advapi32::CreateWellKnownSid(i 26, p 0, p r2, *i 68)'
+    System::Call 'kernel32::AddSIDToBoundaryDescriptor(*p r1r1, p r2)'
+    System::Call 'kernel32::OpenPrivateNamespaceW(p r1, w "${SINGLE_INSTANCE_NAMESPACE}") p .r3'
+    ${If} $3 P<> 0
+      System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${SINGLE_INSTANCE_NAMESPACE}\SingleInstance") p .r0'
+      ${If} $0 P<> 0
+        System::Call 'kernel32::CloseHandle(p r0)'
+        StrCpy $0 "yes"
+      ${Else}
+        StrCpy $0 ""
+      ${EndIf}
+      System::Call 'kernel32::ClosePrivateNamespace(p r3, i 0)'
+    ${EndIf}
+    System::Free $2
+    System::Call 'kernel32::DeleteBoundaryDescriptor(p r1)'
   ${Else}
-    StrCpy $0 ""
+    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${SINGLE_INSTANCE_MUTEX}") p .r0'
+    ${If} $0 P<> 0
+      System::Call 'kernel32::CloseHandle(p r0)'
+      StrCpy $0 "yes"
+    ${Else}
+      StrCpy $0 ""  ; none, or another user's that we may not open
+    ${EndIf}
   ${EndIf}
+  Pop $3
+  Pop $2
   Pop $1
   Exch $0
 FunctionEnd
@@ -363,12 +404,69 @@ FunctionEnd
   Abort
 !macroend
 
+; Pushes "yes" when the folder $R9 lies inside a Program Files folder (either width's), which only
+; administrators may change; else "". StrCmp (==) ignores letter case.
+!macro CheckPrefix PREFIX
+  StrLen $1 "${PREFIX}\"
+  StrCpy $2 $R9 $1
+  ${If} $2 == "${PREFIX}\"
+    StrCpy $0 "yes"
+  ${EndIf}
+!macroend
+Function InProgramFiles
+  Push $0
+  Push $1
+  Push $2
+  StrCpy $0 ""
+  !insertmacro CheckPrefix $PROGRAMFILES32
+  !insertmacro CheckPrefix $PROGRAMFILES64
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; A folder outside Program Files (/D=) inherits what its parent allows, under C:\ "Users: modify":
+; anyone could then replace pellarine.exe or uninstall.exe, which an administrator runs later. It
+; gets its own descriptor: owned by the administrators, full control for them and the system, read
+; and run for users, nothing inherited. Pushes "" when done, else "failed".
+Function ProtectFolder
+  Push $0
+  Push $1
+  Push $2
+  Push $3
+  Push $4
+  StrCpy $0 "failed"
+  ; SDDL_REVISION_1: the descriptor, then its owner (BA) and its DACL.
+  System::Call 'advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w "O:BAD:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;0x1200a9;;;BU)", i 1, *p .r1, p 0) i .r4'
+  ${If} $4 <> 0
+    System::Call 'advapi32::GetSecurityDescriptorOwner(p r1, *p .r2, *i .r4)'
+    System::Call 'advapi32::GetSecurityDescriptorDacl(p r1, *i .r4, *p .r3, *i .r4)'
+    ; SE_FILE_OBJECT; OWNER | DACL | PROTECTED_DACL_SECURITY_INFORMATION
+    System::Call 'advapi32::SetNamedSecurityInfoW(w R9, i 1, i 0x80000005, p r2, p 0, p r3, p 0) i .r4'
+    ${If} $4 = 0
+      StrCpy $0 ""
+    ${EndIf}
+    System::Call 'kernel32::LocalFree(p r1)'
+  ${EndIf}
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
 ; Runs the uninstaller of the installation in folder $R9 (a copy, so that it can remove its own
 ; file, waited for). Pushes "stale" when the folder holds neither uninstaller nor program: an entry
-; whose program is long gone.
+; whose program is long gone; "open" when it lies outside Program Files, where other users may have
+; changed the uninstaller: it is not run with setup's rights.
 Function RunEarlierUninstaller
   StrCpy $0 ""
-  ${If} ${FileExists} "$R9\uninstall.exe"
+  Call InProgramFiles
+  Pop $1
+  ${If} $1 == ""
+  ${AndIf} ${FileExists} "$R9\*.*"
+    StrCpy $0 "open"
+  ${ElseIf} ${FileExists} "$R9\uninstall.exe"
     InitPluginsDir
     ClearErrors
     CopyFiles /SILENT /FILESONLY "$R9\uninstall.exe" "$PLUGINSDIR\earlier-uninstall.exe"
@@ -391,6 +489,9 @@ FunctionEnd
   StrCpy $R9 ${FOLDER}
   Call RunEarlierUninstaller
   Pop $0
+  ${If} $0 == "open"
+    !insertmacro StopSetup "$(EarlierFolderOpen)"
+  ${EndIf}
   SetRegView ${VIEW}
   ${If} $0 == "stale"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
@@ -547,6 +648,15 @@ Section "Pellarine" SecMain
   CreateDirectory "$INSTDIR"
   ${If} ${Errors}
     !insertmacro StopSetup "$(WriteFailed)"
+  ${EndIf}
+  Call InProgramFiles
+  Pop $0
+  ${If} $0 == ""
+    Call ProtectFolder
+    Pop $0
+    ${If} $0 != ""
+      !insertmacro StopSetup "$(FolderNotProtected)"
+    ${EndIf}
   ${EndIf}
   SetOutPath "$INSTDIR"
   !insertmacro ForEachInstalledFile ClearLeftover

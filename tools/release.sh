@@ -9,16 +9,25 @@
 #   tools/release.sh            build the release
 #   tools/release.sh --twice    build it twice, in different build folders, and compare the bytes
 #   tools/release.sh --check    the same, leaving dist/ alone (tools/test.sh runs this)
+#   ... --sign CERT KEY         sign both programs, the uninstallers and the setups (Authenticode,
+#                               osslsigncode; tools/sign.sh), signed at SOURCE_DATE_EPOCH
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-twice=no out=dist
-case "${1:-}" in
-  "") ;;
-  --twice) twice=yes ;;
-  --check) twice=yes out=build/release/first-dist ;;
-  *) echo "usage: tools/release.sh [--twice | --check]" >&2; exit 2 ;;
-esac
+twice=no out=dist sign_options=()
+usage() { echo "usage: tools/release.sh [--twice | --check] [--sign CERT KEY]" >&2; exit 2; }
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --twice) twice=yes ;;
+    --check) twice=yes out=build/release/first-dist ;;
+    --sign)
+      [ $# -ge 3 ] && [ -f "$2" ] && [ -f "$3" ] || usage
+      sign_options=(-DPELLARINE_SIGN_CERT="$(realpath "$2")" -DPELLARINE_SIGN_KEY="$(realpath "$3")")
+      shift 2 ;;
+    *) usage ;;
+  esac
+  shift
+done
 
 if [ -n "$(git status --porcelain)" ]; then
   echo "release.sh: the working tree has changes that are not committed; a release is built from a commit:" >&2
@@ -38,7 +47,7 @@ build_release() {  # root out
   for preset in win32 win64; do
     [ "$preset" = win32 ] && toolchain=cmake/mingw-i686.cmake || toolchain=cmake/mingw-x86_64.cmake
     cmake -S . -B "$root/$preset" -G "Unix Makefiles" -DCMAKE_TOOLCHAIN_FILE="$PWD/$toolchain" \
-          -DCMAKE_BUILD_TYPE=Release -DPELLARINE_TESTS=OFF >/dev/null
+          -DCMAKE_BUILD_TYPE=Release -DPELLARINE_TESTS=OFF "${sign_options[@]}" >/dev/null
     cmake --build "$root/$preset" -j"$(nproc)" --target packages >/dev/null
     # The x86 setup and archive are the release; of the 64-bit build, only its setup.
     while read -r name; do

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(cmake make g++ g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64
           wine wine64 wine32:i386 fonts-wine xvfb xauth x11-utils imagemagick fonts-liberation googletest
-          clang libclang-rt-14-dev nsis zip unzip python3 locales chromium)
+          clang libclang-rt-14-dev nsis zip unzip python3 locales chromium osslsigncode openssl)
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"

@@ -1,6 +1,7 @@
 #include "core/ExtractCommand.h"
 
 #include "core/FileNamePattern.h"
+#include "core/FolderLinks.h"
 #include "core/JournalReader.h"
 #include "core/LanguageFile.h"
 #include "core/Services.h"
@@ -28,6 +29,8 @@ ExtractCommandOutcome RunExtractCommand(const ExtractRequest& request,
         ShowInvalidPath(text::kErrorInvalidPath.text2);
         return {};
     }
+    // The target folder itself a link: with Pellarine's rights the pages would land wherever it leads.
+    if (RefuseReparsePoints({request.extractDir})) return {};
     JournalPatterns patterns;
     patterns.ImagePattern = ParseFileNamePattern(request.imagePattern + L".jpg", PatternNumber::Image);
     if (patterns.ImagePattern.NumberFormat.empty()) return {};

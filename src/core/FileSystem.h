@@ -72,12 +72,19 @@ public:
     // one, so that `to` names either the old file or the new one at every moment.
     virtual Status RenameReplacing(const std::wstring& from, const std::wstring& to) = 0;
 
+    // True when `path` names an entry (file or folder) that is a reparse point: a junction, a
+    // symbolic link, a mount point. The entry itself is asked about, not what it leads to; a
+    // missing entry is none. An elevated program refuses to change anything through one.
+    virtual bool IsReparsePoint(const std::wstring& path) = 0;
+
     // Creates one folder; its parent must exist.
     virtual Status CreateFolder(const std::wstring& path) = 0;
 
     virtual std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) = 0;
 
-    // Creates the file anew; an existing file of that name is replaced whole.
+    // Creates the file anew; an existing file of that name is replaced whole. The Win32 service
+    // refuses an entry that is a reparse point or has a second name (a hard link), rather than
+    // write into the file it leads to.
     virtual std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "core/GameLaunch.h"
 
+#include "core/FolderLinks.h"
 #include "core/LanguageFile.h"
 #include "core/RegistryKeys.h"
 #include "core/Services.h"
@@ -121,6 +122,7 @@ std::vector<FolderRename> PlanMystFolderSwitch(std::uint8_t chosenIndex, std::ws
 }
 
 LaunchOutcome RunMystWithLanguage(std::uint8_t languageIndex, LaunchWindow& window) {
+    if (RefuseReparsePoints(MystLanguageEntries())) return LaunchOutcome::LinkRefused;
     std::wstring notLookedAt;
     const std::vector<FolderRename> plan = PlanMystFolderSwitch(languageIndex, &notLookedAt);
     if (!notLookedAt.empty()) {

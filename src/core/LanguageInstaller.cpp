@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 
+#include "core/FolderLinks.h"
 #include "core/LanguageFile.h"
 #include "core/MessageBoxes.h"
 #include "core/ProgressBar.h"
@@ -623,6 +624,7 @@ PlanningOutcome ApplyLanguageSelection(InstallerWindowView& view) {
                     MessageButtons::Ok);
         return PlanningOutcome::RefusedGameRunning;
     }
+    if (RefuseReparsePoints(MystLanguageEntries())) return PlanningOutcome::RefusedReparsePoint;
 
     // A run cut off earlier is put in order first; what is installed is then seen afresh, and a
     // file that cannot be looked at stops the run rather than pass for one that is not there.

@@ -134,6 +134,7 @@ std::int32_t GetFreeMegabytes(const std::wstring& driveLetter);
 enum class PlanningOutcome {
     Finished,            // changes made (or none needed); languages detected again
     RefusedGameRunning,  // Myst IV runs: nothing changed
+    RefusedReparsePoint, // a language folder or file is a link (FolderLinks.h): nothing changed
     LowDiskSpace,        // not enough room: nothing changed, the window is to open again afresh
 };
 

@@ -25,12 +25,23 @@ bool HasBothFiles(const std::wstring& folder) {
 
 }  // namespace
 
+std::wstring ChooseProgramFolder(const std::wstring& argumentText, const std::wstring& executableFolder,
+                                 const FolderSecurityQuery& folderSecurity) {
+    if (argumentText != kStaticPathArgument || !folderSecurity) return executableFolder;
+    const std::wstring folder = kStaticProgramFolder;
+    if (OnlyAdministratorsCanChange(folderSecurity(folder)) &&
+        OnlyAdministratorsCanChange(folderSecurity(folder + L"\\Language.ini"))) {
+        return folder;
+    }
+    return executableFolder;
+}
+
 StartupResult PrepareStartup(const std::wstring& argumentText, const std::wstring& executableFolder,
-                             bool anotherInstanceRunning) {
+                             bool anotherInstanceRunning, const FolderSecurityQuery& folderSecurity) {
     if (anotherInstanceRunning) return StartupResult::EndProgram;
 
     SharedState& state = State();
-    state.ProgramFolder = argumentText == kStaticPathArgument ? kStaticProgramFolder : executableFolder;
+    state.ProgramFolder = ChooseProgramFolder(argumentText, executableFolder, folderSecurity);
 
     const std::wstring languageFile = state.ProgramFolder + L"\\Language.ini";
     if (!CurrentServices().files->PathExists(languageFile, ListingScope::FilesOnly)) {

@@ -4,11 +4,13 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/LanguageCode.h"
+#include "core/UserRights.h"
 #include "core/Version.h"  // kVersionMajor, kVersionMinor, kVersionRevision (made by the build)
 
 namespace pellarine {
@@ -51,11 +53,22 @@ inline constexpr wchar_t kAttribution[] = L"by Dravik";
 
 enum class StartupResult { Continue, EndProgram };
 
+// The security of a folder or file, by its path (the platform reads its descriptor).
+using FolderSecurityQuery = std::function<FolderSecurity(const std::wstring&)>;
+
+// The folder Language.ini is read from: the fixed folder for "usestaticpath", but only when it and
+// its Language.ini are ones only administrators can change (OnlyAdministratorsCanChange): any user
+// can create that folder where it is missing, and its texts go into an elevated window. Otherwise,
+// and without a query, the program's own folder.
+std::wstring ChooseProgramFolder(const std::wstring& argumentText, const std::wstring& executableFolder,
+                                 const FolderSecurityQuery& folderSecurity);
+
 // Everything before the main window exists: ends silently when another instance runs; sets
-// ProgramFolder ("usestaticpath"); loads Language.ini, or shows the bilingual message and ends when
-// it is missing, empty or unreadable; fills LanguageCodes; reads UruFolder and AlternativeUruFolder.
+// ProgramFolder (ChooseProgramFolder); loads Language.ini, or shows the bilingual message and ends
+// when it is missing, empty or unreadable; fills LanguageCodes; reads UruFolder and
+// AlternativeUruFolder.
 StartupResult PrepareStartup(const std::wstring& argumentText, const std::wstring& executableFolder,
-                             bool anotherInstanceRunning);
+                             bool anotherInstanceRunning, const FolderSecurityQuery& folderSecurity = {});
 
 // Index into LanguageCodes whose short code (or long name) equals `value`, letter case ignored on
 // the value's side; kNoLanguage when none does.

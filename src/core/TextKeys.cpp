@@ -19,7 +19,7 @@ std::vector<std::wstring_view> AllTextKeys() {
          {&kErrorCreateWindow, &kErrorInvalidPath, &kErrorInvalidData, &kInfoExtractDone, &kErrorMissingPlaceholder,
           &kErrorUndefinedValue, &kErrorInvalidChar, &kErrorPatternTooLong, &kErrorReadSavegame,
           &kErrorDamagedSavegame, &kErrorWritePageFile, &kErrorSavegameOverwrite, &kErrorMystRunning, &kInfoLowDiskSpace, &kInfoChangeDvd,
-          &kErrorCopyFailed, &kErrorDeleteFailed, &kErrorFolderNotRemoved, &kErrorRestoreFile, &kErrorTakeBack,
+          &kErrorCopyFailed, &kErrorDeleteFailed, &kErrorReparsePoint, &kErrorFolderNotRemoved, &kErrorRestoreFile, &kErrorTakeBack,
           &kErrorLookUp, &kErrorRunRecord, &kErrorCutOffRun, &kErrorTwoFolders,
           &kErrorRenameFolder,
           &kErrorRestoreFolder, &kErrorSaveLanguage, &kErrorGameFolder, &kErrorGameStart}) {

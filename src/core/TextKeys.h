@@ -97,6 +97,9 @@ inline constexpr Message kErrorCopyFailed{L"msg_error_copyfailed/t", L"msg_error
                                           L"msg_error_copyfailed/s2", L"msg_error_copyfailed/s3"};
 inline constexpr Message kErrorDeleteFailed{L"msg_error_deletefailed/t", L"msg_error_deletefailed/s1",
                                             L"msg_error_deletefailed/s2"};
+// A link (junction, symbolic link) where something would be changed: nothing is.
+inline constexpr Message kErrorReparsePoint{L"msg_error_reparsepoint/t", L"msg_error_reparsepoint/s1",
+                                            L"msg_error_reparsepoint/s2"};
 inline constexpr Message kErrorFolderNotRemoved{L"msg_error_foldernotremoved/t", L"msg_error_foldernotremoved/s1",
                                                 L"msg_error_foldernotremoved/s2", L"msg_error_foldernotremoved/s3"};
 inline constexpr Message kErrorRestoreFile{L"msg_error_restorefile/t", L"msg_error_restorefile/s1",

@@ -257,6 +257,12 @@ Status HostFileSystem::RenameReplacing(const std::wstring& from, const std::wstr
     return error ? ErrorStatus(error) : Status::Ok();
 }
 
+bool HostFileSystem::IsReparsePoint(const std::wstring& path) {
+    // A symbolic link is what the host has of Windows' reparse points.
+    std::error_code error;
+    return fs::is_symlink(fs::symlink_status(ToPath(path), error));
+}
+
 Status HostFileSystem::CreateFolder(const std::wstring& path) {
     std::error_code error;
     if (!fs::create_directory(ToPath(path), error)) return ErrorStatus(error, std::errc::file_exists);

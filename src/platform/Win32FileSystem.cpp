@@ -157,6 +157,12 @@ Status Win32FileSystem::RenameReplacing(const std::wstring& from, const std::wst
     return Status::Ok();
 }
 
+bool Win32FileSystem::IsReparsePoint(const std::wstring& path) {
+    // GetFileAttributesW answers for the last name itself: a link is not followed to its target.
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 Status Win32FileSystem::CreateFolder(const std::wstring& path) {
     if (!CreateDirectoryW(path.c_str(), nullptr)) return FailureStatus();
     return Status::Ok();
@@ -174,14 +180,34 @@ std::unique_ptr<ReadableFile> Win32FileSystem::OpenForReading(const std::wstring
 }
 
 std::unique_ptr<WritableFile> Win32FileSystem::CreateForWriting(const std::wstring& path, Status& why) {
-    HANDLE handle =
-        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
+    // Pellarine writes with administrator rights into folders other users may change: a link or a
+    // second name planted under the file's name must not lead the bytes into another file. The
+    // entry is opened itself (never what a link names), looked at, and only then emptied.
+    if (IsReparsePoint(path)) {
+        why = FailureStatus(ERROR_CANT_ACCESS_FILE);
+        return nullptr;
+    }
+    KernelHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file) {
+        why = FailureStatus();
+        return nullptr;
+    }
+    BY_HANDLE_FILE_INFORMATION entry{};
+    if (!GetFileInformationByHandle(file.Get(), &entry)) {
+        why = FailureStatus();
+        return nullptr;
+    }
+    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || entry.nNumberOfLinks > 1) {
+        why = FailureStatus(ERROR_CANT_ACCESS_FILE);
+        return nullptr;
+    }
+    if (!SetEndOfFile(file.Get())) {  // an existing file is replaced whole
         why = FailureStatus();
         return nullptr;
     }
     why = Status::Ok();
-    return std::make_unique<Win32WritableFile>(handle, path);
+    return std::make_unique<Win32WritableFile>(file.Release(), path);
 }
 
 }  // namespace pellarine::win32

@@ -1,21 +1,102 @@
 #include "platform/Win32Process.h"
 
 #include <windows.h>
+#include <aclapi.h>
+#include <sddl.h>
+
+#include <string>
 
 #include "core/CommandLine.h"
 
 namespace pellarine::win32 {
 
-SingleInstanceLock::SingleInstanceLock(const wchar_t* name) {
+namespace {
+
+// Administrators and the system may do everything with the namespace and the mutex; nobody else anything.
+constexpr wchar_t kAdministratorsOnly[] = L"D:(A;;GA;;;BA)(A;;GA;;;SY)";
+
+// The SID a token names for `kind` (TokenUser or TokenOwner), copied into `sid`.
+bool TokenSid(HANDLE token, TOKEN_INFORMATION_CLASS kind, BYTE (&sid)[SECURITY_MAX_SID_SIZE]) {
+    BYTE buffer[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+    DWORD size = 0;
+    if (!GetTokenInformation(token, kind, buffer, sizeof buffer, &size)) return false;
+    PSID found = kind == TokenUser ? reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid
+                                   : reinterpret_cast<TOKEN_OWNER*>(buffer)->Owner;
+    return CopySid(SECURITY_MAX_SID_SIZE, sid, found) != 0;
+}
+
+// True when `object` belongs to the administrators' group or to this process's user (or the owner
+// its token gives new objects): a mutex of the session name that a Pellarine made, not one another
+// user put there to keep Pellarine from starting. A descriptor without an owner (Wine's objects
+// have none) tells nothing, and counts as Pellarine's, as it always did.
+bool OwnedByAdministratorsOrMe(HANDLE object) {
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(object, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
+                        &descriptor) != ERROR_SUCCESS) {
+        return true;
+    }
+    bool mine = owner == nullptr || IsWellKnownSid(owner, WinBuiltinAdministratorsSid) != 0;
+    HANDLE token = nullptr;
+    if (!mine && OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        for (TOKEN_INFORMATION_CLASS kind : {TokenUser, TokenOwner}) {
+            BYTE sid[SECURITY_MAX_SID_SIZE];
+            if (!mine && TokenSid(token, kind, sid)) mine = EqualSid(owner, sid) != 0;
+        }
+        CloseHandle(token);
+    }
+    LocalFree(descriptor);
+    return mine;
+}
+
+}  // namespace
+
+SingleInstanceLock::SingleInstanceLock(const wchar_t* fallbackName, const wchar_t* privateNamespace) {
+    if (privateNamespace == nullptr || *privateNamespace == L'\0' || !TakePrivate(privateNamespace)) {
+        TakeFallback(fallbackName);
+    }
+}
+
+bool SingleInstanceLock::TakePrivate(const wchar_t* privateNamespace) {
+    boundary_ = CreateBoundaryDescriptorW(privateNamespace, 0);
+    if (boundary_ == nullptr) return false;
+    BYTE administrators[SECURITY_MAX_SID_SIZE];
+    DWORD sidSize = sizeof administrators;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, administrators, &sidSize) ||
+        !AddSIDToBoundaryDescriptor(&boundary_, administrators) ||
+        !ConvertStringSecurityDescriptorToSecurityDescriptorW(kAdministratorsOnly, SDDL_REVISION_1, &descriptor,
+                                                              nullptr)) {
+        return false;
+    }
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
+    namespace_ = CreatePrivateNamespaceW(&attributes, boundary_, privateNamespace);
+    if (namespace_ == nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
+        namespace_ = OpenPrivateNamespaceW(boundary_, privateNamespace);
+    }
+    if (namespace_ != nullptr) {
+        const std::wstring name = std::wstring(privateNamespace) + L"\\" + kSingleInstanceObject;
+        mutex_ = CreateMutexW(&attributes, FALSE, name.c_str());
+        anotherInstance_ = mutex_ != nullptr && GetLastError() == ERROR_ALREADY_EXISTS;
+    }
+    LocalFree(descriptor);
+    if (mutex_ != nullptr) return true;
+    if (namespace_ != nullptr) ClosePrivateNamespace(namespace_, 0);
+    namespace_ = nullptr;
+    return false;
+}
+
+void SingleInstanceLock::TakeFallback(const wchar_t* name) {
     mutex_ = CreateMutexW(nullptr, FALSE, name);
-    // A mutex we cannot create at all (no rights on a name someone else made) also means that
-    // someone else holds the name.
-    anotherInstance_ = mutex_ == nullptr ? GetLastError() == ERROR_ACCESS_DENIED
-                                         : GetLastError() == ERROR_ALREADY_EXISTS;
+    // A mutex of this name we may not open, or one that neither the administrators nor this user
+    // made, is another user's: it says nothing about a Pellarine running.
+    anotherInstance_ = mutex_ != nullptr && GetLastError() == ERROR_ALREADY_EXISTS && OwnedByAdministratorsOrMe(mutex_);
 }
 
 SingleInstanceLock::~SingleInstanceLock() {
     if (mutex_ != nullptr) CloseHandle(mutex_);
+    if (namespace_ != nullptr) ClosePrivateNamespace(namespace_, 0);
+    if (boundary_ != nullptr) DeleteBoundaryDescriptor(boundary_);
 }
 
 bool AnotherInstanceRunning() {

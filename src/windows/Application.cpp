@@ -6,6 +6,7 @@
 #include "core/Startup.h"
 #include "core/TextKeys.h"
 #include "platform/Form.h"
+#include "platform/Win32FolderSecurity.h"
 #include "platform/Win32Process.h"
 #include "platform/Win32Services.h"
 #include "windows/formOrvaneMain.h"
@@ -45,7 +46,7 @@ Status OpenMainWindow(formOrvaneMain& window, const std::wstring& argumentText) 
 int RunApplication() {
     win32::InstallWin32Services();
     const std::wstring arguments = win32::CommandLineArgumentText();
-    if (PrepareStartup(arguments, win32::ExecutableFolder(), win32::AnotherInstanceRunning()) ==
+    if (PrepareStartup(arguments, win32::ExecutableFolder(), win32::AnotherInstanceRunning(), win32::FolderSecurityOf) ==
         StartupResult::EndProgram) {
         return 0;
     }

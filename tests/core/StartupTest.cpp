@@ -95,11 +95,53 @@ TEST_F(StartupTest, OnlyTheExactWordUsesTheStaticFolder) {
         EXPECT_EQ(PrepareStartup(argument, folder.path(), false), StartupResult::Continue);
         EXPECT_EQ(State().ProgramFolder, folder.path()) << ::testing::PrintToString(std::wstring(argument));
     }
-    // The fixed folder does not exist here, so its Language.ini is missing.
-    EXPECT_EQ(PrepareStartup(L"usestaticpath", folder.path(), false), StartupResult::EndProgram);
+    // The fixed folder does not exist here, so its Language.ini is missing (the folder counts as
+    // one only administrators can change).
+    const FolderSecurityQuery trusted = [](const std::wstring&) {
+        return FolderSecurity{.exists = true, .owner = FolderOwner::Administrators};
+    };
+    EXPECT_EQ(PrepareStartup(L"usestaticpath", folder.path(), false, trusted), StartupResult::EndProgram);
     EXPECT_EQ(State().ProgramFolder, L"c:\\programme\\orvane");
     ASSERT_EQ(services.messages.shown.size(), 1u);
     EXPECT_EQ(services.messages.shown[0].text, kLanguageFileMissingText);
+}
+
+// The fixed folder is used only when it and its Language.ini are the administrators' alone;
+// anything else, or nothing known about them, gives the program's own folder.
+TEST_F(StartupTest, TheStaticFolderIsUsedOnlyWhenOnlyAdministratorsCanChangeIt) {
+    const FolderSecurity administrators{.exists = true, .owner = FolderOwner::Administrators};
+    const FolderSecurity trustedInstaller{.exists = true, .owner = FolderOwner::TrustedInstaller};
+    const FolderSecurity usersWrite{.exists = true, .owner = FolderOwner::Administrators, .usersMayWrite = true};
+    const FolderSecurity userOwned{.exists = true, .owner = FolderOwner::Other};
+    const FolderSecurity missing{};
+    struct Case {
+        const char* name;
+        FolderSecurity folder, file;
+        bool fixed;
+    };
+    const Case cases[] = {
+        {"both the administrators'", administrators, administrators, true},
+        {"TrustedInstaller's folder, administrators' file", trustedInstaller, administrators, true},
+        {"users may write the folder", usersWrite, administrators, false},
+        {"users may write the file", administrators, usersWrite, false},
+        {"a user made the folder", userOwned, administrators, false},
+        {"a user owns the file", administrators, userOwned, false},
+        {"no such folder", missing, missing, false},
+    };
+    for (const Case& test : cases) {
+        std::vector<std::wstring> asked;
+        const FolderSecurityQuery query = [&](const std::wstring& path) {
+            asked.push_back(path);
+            return path == L"c:\\programme\\orvane" ? test.folder : test.file;
+        };
+        EXPECT_EQ(ChooseProgramFolder(L"usestaticpath", L"c:\\here", query),
+                  test.fixed ? L"c:\\programme\\orvane" : L"c:\\here")
+            << test.name;
+        EXPECT_EQ(asked.front(), L"c:\\programme\\orvane") << test.name;
+    }
+    EXPECT_EQ(ChooseProgramFolder(L"usestaticpath", L"c:\\here", {}), L"c:\\here") << "nothing known";
+    EXPECT_EQ(ChooseProgramFolder(L"other", L"c:\\here", [&](const std::wstring&) { return administrators; }),
+              L"c:\\here");
 }
 
 TEST_F(StartupTest, FindLanguageIndexMatchesWholeValuesIgnoringTheirCase) {

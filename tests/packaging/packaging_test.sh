@@ -3,8 +3,8 @@
 # player would. One row of the packaging table per call:
 #   packaging_test.sh ROW SETUP SOURCE_DIR VIEW VERSION DRIVER [OTHER_SETUP]
 #     ROW    install-start-uninstall, reinstall-in-another-language, while-running,
-#            failed-step-puts-back, interactive-while-running, or other-width-replaced (needs OTHER_SETUP, the setup of
-#            the other width; exit 77, skipped, when that file is not there)
+#            failed-step-puts-back, interactive-while-running, custom-folder, or other-width-replaced (needs
+#            OTHER_SETUP, the setup of the other width; exit 77, skipped, when that file is not there)
 #     VIEW   the registry view SETUP registers in: 32 for the x86 setup (which installs into
 #            Program Files (x86)), 64 for the amd64 one (Program Files)
 #     DRIVER setup_driver.exe (SetupDriver.cpp)
@@ -206,6 +206,33 @@ row_while_running() {
   echo "setup and uninstall while Pellarine runs or a file is held: exit 2, nothing changed"
 }
 
+# A folder outside Program Files (/D=): setup installs there (and gives it its own protected
+# descriptor, which Wine accepts but does not keep, so only Windows shows it), and a later setup
+# for another folder does not run that installation's uninstaller with its rights: it stops with
+# exit 2 and leaves it whole. Its own uninstaller, run by the player, still removes it.
+row_custom_folder() {
+  clean
+  local custom="$drive_c/PellarineCustom" other="$drive_c/PellarineOther"
+  rm -rf "$custom" "$other"
+  [ "$(run_setup "$setup" /S /LANG=en '/D=C:\PellarineCustom')" = 0 ] || fail "setup /S /D=C:\PellarineCustom exited with an error"
+  local files; files=$(cd "$custom" 2>/dev/null && ls -A | LC_ALL=C sort | tr '\n' ' ')
+  [ "$files" = "Language.ini pellarine-journal.exe pellarine.exe uninstall.exe " ] || fail "$custom holds [$files]"
+  [ "$(reg_value "$view" InstallLocation)" = 'C:\PellarineCustom' ] || fail "the entry does not name C:\PellarineCustom"
+  before=$(snapshot; cd "$custom" && find . -printf '%p %s %T@\n' | LC_ALL=C sort)
+  [ "$(run_setup "$setup" /S '/D=C:\PellarineOther')" = 2 ] \
+    || fail "setup for another folder did not stop (exit 2) before an installation outside Program Files"
+  local now; now=$(snapshot; cd "$custom" && find . -printf '%p %s %T@\n' | LC_ALL=C sort)
+  [ "$now" = "$before" ] || fail "the installation in C:\PellarineCustom was changed: $(diff <(echo "$before") <(echo "$now") | head -n 10)"
+  [ ! -e "$other" ] || fail "C:\PellarineOther was made"
+  cp "$custom/uninstall.exe" "$drive_c/uninstall-copy.exe"
+  wine "$driver" run 'C:\uninstall-copy.exe' '/S _?=C:\PellarineCustom' >/dev/null 2>&1 </dev/null \
+    || fail "its own uninstaller exited with an error"
+  rm -f "$drive_c/uninstall-copy.exe"
+  [ ! -e "$custom" ] || fail "C:\PellarineCustom is left: $(ls -A "$custom" | tr '\n' ' ')"
+  expect_nothing_left
+  echo "installs outside Program Files; a later setup never runs that folder's uninstaller"
+}
+
 # A step that fails puts the earlier installation back as it was: before any new file is written (a
 # leftover temporary file that cannot be removed), while they are written (a folder in the way of
 # one), and after they are in (a folder in the way of the shortcut).
@@ -312,7 +339,7 @@ case "$row" in
     lang_dir=$3/resources/lang version=$4
     test_portable "$2" ;;
   install-start-uninstall|reinstall-in-another-language|while-running|failed-step-puts-back|\
-  interactive-while-running|other-width-replaced)
+  interactive-while-running|other-width-replaced|custom-folder)
     [ $# -ge 6 ] || fail "usage: $0 ROW SETUP SOURCE_DIR VIEW VERSION DRIVER [OTHER_SETUP]"
     setup=$2 lang_dir=$3/resources/lang view=$4 version=$5 driver=$6 other_setup=${7:-}
     before="" holder=""

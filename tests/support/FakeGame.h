@@ -94,4 +94,37 @@ inline void WaitUntilEnded(const FakeGameRecord& record) {
     }
 }
 
+// A copy of the stand-in kept running ("--stay"), ended (and waited for) when the object goes.
+class RunningStandIn {
+public:
+    explicit RunningStandIn(const std::wstring& exe) {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        std::wstring commandLine = L"\"" + exe + L"\" --stay";
+        DeleteFileW(RecordPath(exe).c_str());  // from an earlier start of the same copy
+        SetEnvironmentVariableW(L"PELLARINE_FAKEGAME_RECORD", (exe + L".record.txt").c_str());
+        started_ = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                  &startup, &process_) != 0;
+        SetEnvironmentVariableW(L"PELLARINE_FAKEGAME_RECORD", nullptr);
+        if (started_) WaitForRecord(exe);  // it is up and running
+    }
+    ~RunningStandIn() { Stop(); }
+    RunningStandIn(const RunningStandIn&) = delete;
+    RunningStandIn& operator=(const RunningStandIn&) = delete;
+    void Stop() {
+        if (!started_) return;
+        TerminateProcess(process_.hProcess, 0);
+        WaitForSingleObject(process_.hProcess, 10000);
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+        started_ = false;
+    }
+    bool started() const { return started_; }
+    DWORD processId() const { return process_.dwProcessId; }
+
+private:
+    PROCESS_INFORMATION process_{};
+    bool started_ = false;
+};
+
 }  // namespace pellarine::testing

@@ -142,6 +142,10 @@ public:
         if (auto failure = plan_.Change(L"replace " + to + L" <- " + from)) return *failure;
         return inner_.RenameReplacing(from, to);
     }
+    bool IsReparsePoint(const std::wstring& path) override {
+        plan_.Read();
+        return inner_.IsReparsePoint(path);
+    }
     Status CreateFolder(const std::wstring& path) override {
         if (auto failure = plan_.Change(L"create folder " + path)) return *failure;
         return inner_.CreateFolder(path);

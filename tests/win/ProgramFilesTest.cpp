@@ -15,6 +15,19 @@ namespace {
 // The program as the build leaves it: pellarine.exe with its version resource, Language.ini beside it.
 const std::wstring kProgramFolder = win32::ExecutableFolder() + L"\\..\\src\\windows";
 
+// The manifest (resource 1 of type RT_MANIFEST) of a built program; empty when it has none.
+std::string ManifestOf(const std::wstring& program) {
+    HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (module == nullptr) return {};
+    std::string text;
+    if (HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) {
+        text.assign(static_cast<const char*>(LockResource(LoadResource(module, resource))),
+                    SizeofResource(module, resource));
+    }
+    FreeLibrary(module);
+    return text;
+}
+
 // The numbers, the texts and the manifest all come from the project version: a version bump that
 // missed one of them shows here.
 TEST(ProgramFiles, TheVersionResourceAndManifestCarryTheProjectVersion) {
@@ -43,16 +56,29 @@ TEST(ProgramFiles, TheVersionResourceAndManifestCarryTheProjectVersion) {
         EXPECT_EQ(std::wstring(text), test::kExpectedVersionText) << name;
     }
 
-    HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    ASSERT_NE(module, nullptr);
-    HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
-    ASSERT_NE(resource, nullptr) << "no manifest";
-    const char* manifest = static_cast<const char*>(LockResource(LoadResource(module, resource)));
-    const std::string text(manifest, SizeofResource(module, resource));
-    FreeLibrary(module);
+    const std::string text = ManifestOf(program);
+    ASSERT_FALSE(text.empty()) << "no manifest";
     std::string expected = "name=\"Dravik.Pellarine\" version=\"";
     for (const wchar_t* c = test::kExpectedVersionText; *c; ++c) expected += static_cast<char>(*c);
     EXPECT_NE(text.find(expected + ".0\""), std::string::npos) << text;
+}
+
+// Only the program that renames the games' folders asks for administrator rights; the journal tool
+// asks for none, so Windows neither elevates it nor treats it as a legacy program.
+TEST(ProgramFiles, OnlyTheProgramAsksForAdministratorRights) {
+    const struct {
+        std::wstring program;
+        const char* level;
+    } programs[] = {
+        {kProgramFolder + L"\\pellarine.exe", "level=\"requireAdministrator\""},
+        {win32::ExecutableFolder() + L"\\..\\pellarine-journal.exe", "level=\"asInvoker\""},
+    };
+    for (const auto& program : programs) {
+        const std::string manifest = ManifestOf(program.program);
+        ASSERT_FALSE(manifest.empty()) << "no manifest in " << ::testing::PrintToString(program.program);
+        EXPECT_NE(manifest.find(program.level), std::string::npos) << manifest;
+        EXPECT_EQ(manifest.find("uiAccess=\"true\""), std::string::npos) << manifest;
+    }
 }
 
 TEST(ProgramFiles, LanguageIniSitsNextToTheProgram) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <sddl.h>
 
 #include "core/Services.h"
 #include "platform/Win32Process.h"
@@ -42,16 +43,56 @@ bool ReadRecord(const std::wstring& path, std::wstring& text) {
     return ok;
 }
 
+constexpr wchar_t kTestNamespace[] = L"Pellarine.Test";
+
 TEST(SingleInstanceLock, OnlyTheFirstHolderIsTheOneInstance) {
     const wchar_t* name = L"Local\\Pellarine.Test.SingleInstance";
     {
-        SingleInstanceLock first(name);
+        SingleInstanceLock first(name, kTestNamespace);
         EXPECT_FALSE(first.AnotherInstanceRunning());
-        SingleInstanceLock second(name);
+        SingleInstanceLock second(name, kTestNamespace);
         EXPECT_TRUE(second.AnotherInstanceRunning());
     }
-    SingleInstanceLock afterwards(name);
+    SingleInstanceLock afterwards(name, kTestNamespace);
     EXPECT_FALSE(afterwards.AnotherInstanceRunning()) << "the name is free again once every holder is gone";
+}
+
+// Private namespaces where the system has them; Wine has none (CreateBoundaryDescriptorW returns
+// null), and the session name is what the lock falls back to there.
+TEST(SingleInstanceLock, LivesInThePrivateNamespaceWhereTheSystemHasOne) {
+    HANDLE probe = CreateBoundaryDescriptorW(L"Pellarine.Test.Probe", 0);
+    const bool systemHasThem = probe != nullptr;
+    if (probe != nullptr) DeleteBoundaryDescriptor(probe);
+    SingleInstanceLock lock(L"Local\\Pellarine.Test.Where", kTestNamespace);
+    EXPECT_EQ(lock.InPrivateNamespace(), systemHasThem);
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr) {
+        EXPECT_FALSE(systemHasThem) << "Wine has private namespaces now: the fallback is no longer what runs here";
+    }
+}
+
+// Another user's program holding the session name: one this process may not open at all, and one it
+// may open but that belongs to someone else. Neither is a Pellarine, so the program starts.
+TEST(SingleInstanceLock, ASessionNameHeldByAnotherUserIsNoInstance) {
+    const struct {
+        const char* what;
+        const wchar_t* sddl;
+    } squatters[] = {
+        {"nobody may open it", L"D:(D;;GA;;;WD)"},
+        {"everyone may open it, another user owns it", L"O:S-1-5-21-1-2-3-1001D:(A;;GA;;;WD)"},
+    };
+    for (const auto& squatter : squatters) {
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(squatter.sddl, SDDL_REVISION_1, &descriptor,
+                                                                         nullptr));
+        SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
+        HANDLE held = CreateMutexW(&attributes, FALSE, L"Local\\Pellarine.Test.Squatted");
+        LocalFree(descriptor);
+        ASSERT_NE(held, nullptr) << squatter.what;
+        // The lock's own namespace is left out, so that the session name is what it takes.
+        SingleInstanceLock lock(L"Local\\Pellarine.Test.Squatted", L"");
+        EXPECT_FALSE(lock.AnotherInstanceRunning()) << squatter.what;
+        CloseHandle(held);
+    }
 }
 
 TEST(SingleInstanceLock, TheProgramKeepsItsLockForItsWholeLife) {

@@ -17,35 +17,7 @@ namespace {
 
 using testing::TestFolder;
 
-// A program kept running from a path, ended (and waited for) when the object goes.
-class RunningProgram {
-public:
-    explicit RunningProgram(const std::wstring& exe) {
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        std::wstring commandLine = L"\"" + exe + L"\" --stay";
-        DeleteFileW(testing::RecordPath(exe).c_str());  // from an earlier start of the same copy
-        SetEnvironmentVariableW(L"PELLARINE_FAKEGAME_RECORD", (exe + L".record.txt").c_str());
-        started_ = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                  &startup, &process_) != 0;
-        SetEnvironmentVariableW(L"PELLARINE_FAKEGAME_RECORD", nullptr);
-        if (started_) testing::WaitForRecord(exe);  // it is up and running
-    }
-    ~RunningProgram() { Stop(); }
-    void Stop() {
-        if (!started_) return;
-        TerminateProcess(process_.hProcess, 0);
-        WaitForSingleObject(process_.hProcess, 10000);
-        CloseHandle(process_.hThread);
-        CloseHandle(process_.hProcess);
-        started_ = false;
-    }
-    bool started() const { return started_; }
-
-private:
-    PROCESS_INFORMATION process_{};
-    bool started_ = false;
-};
+using RunningProgram = testing::RunningStandIn;
 
 // Other spellings of one path.
 std::wstring Upper(std::wstring path) {

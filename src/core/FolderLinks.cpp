@@ -1,0 +1,45 @@
+#include "core/FolderLinks.h"
+
+#include "core/LanguageFile.h"
+#include "core/LanguageInstaller.h"
+#include "core/Services.h"
+#include "core/SharedState.h"
+#include "core/TextKeys.h"
+
+namespace pellarine {
+
+std::vector<std::wstring> MystLanguageEntries() {
+    const std::wstring data = State().MystFolder + L"\\data";
+    std::vector<std::wstring> entries = {data};
+    for (const LanguageCode& code : State().LanguageCodes) {
+        if (code.LongName().empty()) continue;  // a language the file does not name has no folder
+        for (const std::wstring& folder : {data + L"\\" + code.LongName(), data + L"\\x" + code.LongName()}) {
+            entries.push_back(folder);
+            for (const wchar_t* name : {L"\\sound.m4b", L"\\data.m4b"}) {
+                entries.push_back(folder + name);
+                entries.push_back(folder + name + kCopyingSuffix);
+                entries.push_back(folder + name + kRemovingSuffix);
+            }
+        }
+    }
+    return entries;
+}
+
+std::optional<std::wstring> FirstReparsePoint(const std::vector<std::wstring>& paths) {
+    FileSystem& files = *CurrentServices().files;
+    for (const std::wstring& path : paths) {
+        if (files.IsReparsePoint(path)) return path;
+    }
+    return std::nullopt;
+}
+
+bool RefuseReparsePoints(const std::vector<std::wstring>& paths) {
+    const std::optional<std::wstring> link = FirstReparsePoint(paths);
+    if (!link) return false;
+    const text::Message& message = text::kErrorReparsePoint;
+    CurrentServices().messages->Show(GetText(message.text) + L"\r\n\r\n" + *link + L"\r\n\r\n" + GetText(message.text2),
+                                     GetText(message.title), MessageIcon::Error, MessageButtons::Ok);
+    return true;
+}
+
+}  // namespace pellarine

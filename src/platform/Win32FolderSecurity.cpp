@@ -1,0 +1,83 @@
+#include "platform/Win32FolderSecurity.h"
+
+#include <aclapi.h>
+#include <sddl.h>
+
+namespace pellarine::win32 {
+namespace {
+
+// NT SERVICE\TrustedInstaller.
+constexpr wchar_t kTrustedInstaller[] = L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464";
+
+bool SidIs(PSID sid, const wchar_t* text) {
+    PSID wanted = nullptr;
+    if (!ConvertStringSidToSidW(text, &wanted)) return false;
+    const bool same = EqualSid(sid, wanted) != 0;
+    LocalFree(wanted);
+    return same;
+}
+
+FolderOwner OwnerKind(PSID owner) {
+    if (owner == nullptr) return FolderOwner::Other;
+    if (IsWellKnownSid(owner, WinBuiltinAdministratorsSid)) return FolderOwner::Administrators;
+    if (IsWellKnownSid(owner, WinLocalSystemSid)) return FolderOwner::LocalSystem;
+    if (SidIs(owner, kTrustedInstaller)) return FolderOwner::TrustedInstaller;
+    return FolderOwner::Other;
+}
+
+bool IsAdministration(PSID sid) {
+    return IsWellKnownSid(sid, WinBuiltinAdministratorsSid) || IsWellKnownSid(sid, WinLocalSystemSid) ||
+           SidIs(sid, kTrustedInstaller);
+}
+
+// Rights that change what a folder holds, or who may change it.
+constexpr ACCESS_MASK kChangingRights = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_DELETE_CHILD | DELETE | WRITE_DAC |
+                                        WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL | MAXIMUM_ALLOWED;
+
+bool OthersMayChange(PACL dacl) {
+    if (dacl == nullptr) return true;  // no DACL: everyone has every right
+    for (DWORD index = 0; index < dacl->AceCount; ++index) {
+        void* entry = nullptr;
+        if (!GetAce(dacl, index, &entry)) return true;  // unreadable: assume the worst
+        const auto* header = static_cast<const ACE_HEADER*>(entry);
+        if (header->AceFlags & INHERIT_ONLY_ACE) continue;  // applies only to what is made inside
+        if (header->AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
+        const auto* allowed = static_cast<const ACCESS_ALLOWED_ACE*>(entry);
+        PSID sid = const_cast<DWORD*>(&allowed->SidStart);
+        if ((allowed->Mask & kChangingRights) != 0 && !IsAdministration(sid)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+FolderSecurity FolderSecurityFromDescriptor(PSECURITY_DESCRIPTOR descriptor, DWORD attributes) {
+    FolderSecurity security;
+    PSID owner = nullptr;
+    BOOL ownerDefaulted = FALSE, daclPresent = FALSE, daclDefaulted = FALSE;
+    PACL dacl = nullptr;
+    if (descriptor == nullptr || !GetSecurityDescriptorOwner(descriptor, &owner, &ownerDefaulted) ||
+        !GetSecurityDescriptorDacl(descriptor, &daclPresent, &dacl, &daclDefaulted)) {
+        return security;
+    }
+    security.exists = true;
+    security.reparsePoint = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    security.owner = OwnerKind(owner);
+    security.usersMayWrite = OthersMayChange(daclPresent ? dacl : nullptr);
+    return security;
+}
+
+FolderSecurity FolderSecurityOf(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return {};
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                              nullptr, nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
+        return {};
+    }
+    const FolderSecurity security = FolderSecurityFromDescriptor(descriptor, attributes);
+    LocalFree(descriptor);
+    return security;
+}
+
+}  // namespace pellarine::win32

@@ -1,0 +1,206 @@
+// Links (junctions, symbolic links) in Myst IV's language folders and as the journal's target: the
+// language switch, the installer and the extraction refuse them before changing anything.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "core/ExtractCommand.h"
+#include "core/FolderLinks.h"
+#include "core/GameLaunch.h"
+#include "core/LanguageFile.h"
+#include "core/LanguageInstaller.h"
+#include "core/RegistryKeys.h"
+#include "core/Services.h"
+#include "core/SharedState.h"
+#include "core/Startup.h"
+#include "core/TextKeys.h"
+#include "host/HostFileSystem.h"
+#include "host/HostServices.h"
+#include "support/FakeDiskSpace.h"
+#include "support/ForwardingFileSystem.h"
+#include "support/KeyEchoLanguage.h"
+#include "support/MystLayout.h"
+#include "support/TestFolder.h"
+
+namespace pellarine {
+namespace {
+
+namespace fs = std::filesystem;
+using Folders = testing::LanguageFolders;
+
+// The host file system, reporting the paths it is told as reparse points and noting every change.
+class LinkReportingFiles final : public testing::ForwardingFileSystem {
+public:
+    using ForwardingFileSystem::ForwardingFileSystem;
+    bool IsReparsePoint(const std::wstring& path) override {
+        return links.count(path) > 0 || ForwardingFileSystem::IsReparsePoint(path);
+    }
+    Status RenamePath(const std::wstring& from, const std::wstring& to) override {
+        changes.push_back(L"rename " + from);
+        return ForwardingFileSystem::RenamePath(from, to);
+    }
+    Status RenameReplacing(const std::wstring& from, const std::wstring& to) override {
+        changes.push_back(L"replace " + to);
+        return ForwardingFileSystem::RenameReplacing(from, to);
+    }
+    Status DeletePath(const std::wstring& path, ListingScope scope) override {
+        if (PathExists(path, scope)) changes.push_back(L"delete " + path);
+        return ForwardingFileSystem::DeletePath(path, scope);
+    }
+    Status CreateFolder(const std::wstring& path) override {
+        changes.push_back(L"create folder " + path);
+        return ForwardingFileSystem::CreateFolder(path);
+    }
+    std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override {
+        changes.push_back(L"create " + path);
+        return ForwardingFileSystem::CreateForWriting(path, why);
+    }
+    std::set<std::wstring> links;
+    std::vector<std::wstring> changes;
+};
+
+class NoStarts final : public Launcher, public LaunchWindow {
+public:
+    std::wstring CurrentFolder() override { return L"c:\\pellarine"; }
+    Status SetCurrentFolder(const std::wstring&) override { return Status::Ok(); }
+    Status StartProgram(const std::wstring& executable, WindowShowValue) override {
+        started.push_back(executable);
+        return Status::Ok();
+    }
+    void EndProgram() override {}
+    void Hide() override {}
+    void Show() override {}
+    std::vector<std::wstring> started;
+};
+
+// Every language ticked: the installer would add all that are missing.
+class AllTicked final : public InstallerWindowView {
+public:
+    void SetStatus(const std::wstring&) override {}
+    bool IsLanguageTicked(std::size_t) const override { return true; }
+};
+
+class FolderLinksTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host::HostServices host = host::InstallHostServices();
+        registry_ = &host.registry;
+        messages_ = &host.messages;
+        Services& services = CurrentServices();
+        files_ = std::make_unique<LinkReportingFiles>(*services.files);
+        services.files = files_.get();
+        services.launcher = &launcher_;
+        services.diskSpace = &disk_;
+        testing::UseKeyEchoLanguage(testing::kBareKeys);
+        SharedState& state = State();
+        state = SharedState{};
+        state.LanguageCodes = {L"de.german", L"en.english", L"fr.french", L"es.spanish", L"it.italian", L"nl.dutch"};
+        state.MystFolder = root_ / L"myst";
+        root_.MakeFolder(L"myst\\data");
+        layout_.Arrange(0, Folders::Enabled);
+        layout_.Arrange(1, Folders::Disabled);
+        layout_.Arrange(2, Folders::Disabled);
+        DetectInstalledLanguages();
+    }
+    void TearDown() override {
+        CurrentServices() = Services{};
+        State() = SharedState{};
+        UseLanguageTable({});
+    }
+    std::wstring Data(const std::wstring& name) const { return State().MystFolder + L"\\data" + name; }
+
+    // One box, the link's, naming `path`.
+    void ExpectRefusalNaming(const std::wstring& path, const char* what) {
+        ASSERT_EQ(messages_->shown.size(), 1u) << what;
+        EXPECT_EQ(messages_->shown[0].title, text::kErrorReparsePoint.title) << what;
+        EXPECT_NE(messages_->shown[0].text.find(L"\r\n" + path + L"\r\n"), std::wstring::npos) << what;
+        EXPECT_NE(messages_->shown[0].text.find(text::kErrorReparsePoint.text2), std::wstring::npos) << what;
+    }
+
+    testing::TestFolder root_;
+    testing::MystLayout layout_{root_, L"myst\\data"};
+    std::unique_ptr<LinkReportingFiles> files_;
+    NoStarts launcher_;
+    testing::FakeDiskSpace disk_;
+    host::MemoryRegistry* registry_ = nullptr;
+    host::RecordingMessageBoxes* messages_ = nullptr;
+};
+
+TEST_F(FolderLinksTest, TheMystEntriesAreTheDataFolderEachLanguagesFoldersAndTheirFiles) {
+    const std::vector<std::wstring> entries = MystLanguageEntries();
+    EXPECT_EQ(entries.front(), Data(L""));
+    for (const std::wstring name :
+         {L"\\german", L"\\xgerman", L"\\xdutch", L"\\german\\sound.m4b", L"\\xfrench\\data.m4b",
+          L"\\xspanish\\sound.m4b.copying", L"\\italian\\data.m4b.removing"}) {
+        EXPECT_NE(std::find(entries.begin(), entries.end(), Data(name)), entries.end()) << ::testing::PrintToString(name);
+    }
+    EXPECT_EQ(entries.size(), 1u + 6 * 2 * (1 + 2 * 3)) << "the data folder, two folders a language, six names each";
+}
+
+// Whichever entry is the link, the switch and the installer show one box naming it and change
+// nothing: no rename, no value written, no copy or deletion, no game started.
+TEST_F(FolderLinksTest, ALinkAmongTheLanguageEntriesStopsTheSwitchAndTheInstallerBeforeAnyChange) {
+    const std::wstring links[] = {L"", L"\\german", L"\\xenglish", L"\\xdutch", L"\\german\\sound.m4b",
+                                  L"\\xfrench\\data.m4b.copying", L"\\xenglish\\sound.m4b.removing"};
+    for (const std::wstring& link : links) {
+        const std::string what = ::testing::PrintToString(L"link at data" + link);
+        files_->links = {Data(link)};
+
+        messages_->shown.clear();
+        NoStarts window;
+        EXPECT_EQ(RunMystWithLanguage(1, window), LaunchOutcome::LinkRefused) << what;
+        ExpectRefusalNaming(Data(link), what.c_str());
+
+        messages_->shown.clear();
+        AllTicked view;
+        EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::RefusedReparsePoint) << what;
+        ExpectRefusalNaming(Data(link), what.c_str());
+
+        EXPECT_TRUE(files_->changes.empty()) << what << ": " << ::testing::PrintToString(files_->changes.front());
+        EXPECT_TRUE(launcher_.started.empty()) << what;
+        EXPECT_EQ(registry_->ReadValue(Hive::LocalMachine, kMystKey, kMystLanguageValue, RegistryValue::OfText(L"<none>"))
+                      .AsText(),
+                  L"<none>")
+            << what;
+    }
+}
+
+TEST_F(FolderLinksTest, WithoutLinksTheSwitchGoesAhead) {
+    NoStarts window;
+    EXPECT_EQ(RunMystWithLanguage(1, window), LaunchOutcome::Started);
+    EXPECT_TRUE(messages_->shown.empty());
+    EXPECT_EQ(launcher_.started, std::vector<std::wstring>{State().MystFolder + L"\\bin\\myst4.exe"});
+}
+
+// A real symbolic link, as the host's file system has them: a disabled language folder that leads
+// into another folder.
+TEST_F(FolderLinksTest, ARealSymbolicLinkIsRefusedLikeAJunction) {
+    root_.MakeFolder(L"elsewhere");
+    std::error_code error;
+    fs::create_directory_symlink(host::ToHostPath(root_ / L"elsewhere"), host::ToHostPath(Data(L"\\xitalian")), error);
+    // Under Wine the C++ library makes none; tests/win makes one the host's way there.
+    if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
+    NoStarts window;
+    EXPECT_EQ(RunMystWithLanguage(4, window), LaunchOutcome::LinkRefused);
+    ExpectRefusalNaming(Data(L"\\xitalian"), "symbolic link");
+    EXPECT_TRUE(files_->changes.empty());
+}
+
+// The journal's target folder: a link there is refused before the savegame is even read.
+TEST_F(FolderLinksTest, TheJournalsTargetFolderMayNotBeALink) {
+    root_.MakeFile(L"game.m4s", "not read");
+    root_.MakeFolder(L"pages");
+    files_->links = {root_ / L"pages"};
+    const ExtractCommandOutcome outcome =
+        RunExtractCommand({root_ / L"game.m4s", root_ / L"pages", L"image%n2", L"text%n2"}, [](const std::wstring&) {});
+    EXPECT_EQ(outcome.result, ExtractCommandResult::InvalidInput);
+    EXPECT_FALSE(outcome.journal.has_value()) << "the savegame was read";
+    ExpectRefusalNaming(root_ / L"pages", "target");
+    EXPECT_TRUE(files_->changes.empty());
+}
+
+}  // namespace
+}  // namespace pellarine

@@ -1,0 +1,112 @@
+// Links on the Win32 file system under Wine: a folder link (a host symbolic link, which Wine shows as
+// a reparse point) in Myst IV's language folders, and files with a second name where a file is
+// written. Wine shows a symbolic link to a file as the plain file it leads to, so only Windows can
+// show that CreateForWriting refuses one.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "core/GameLaunch.h"
+#include "core/LanguageFile.h"
+#include "core/RegistryKeys.h"
+#include "core/Services.h"
+#include "core/SharedState.h"
+#include "core/TextKeys.h"
+#include "host/HostServices.h"
+#include "platform/Win32FileSystem.h"
+#include "support/FolderLink.h"
+#include "support/KeyEchoLanguage.h"
+#include "support/TestFolder.h"
+
+namespace pellarine {
+namespace {
+
+using testing::TestFolder;
+
+std::string Read(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "<missing>";
+    std::string bytes(64, '\0');
+    DWORD read = 0;
+    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    CloseHandle(file);
+    bytes.resize(read);
+    return bytes;
+}
+
+TEST(Win32FolderLinks, AFolderLinkIsAReparsePointAndNothingElseIs) {
+    if (!testing::UnderWine()) GTEST_SKIP() << "the link is made the host's way";
+    TestFolder root;
+    root.MakeFolder(L"real");
+    root.MakeFile(L"real\\file.txt", "x");
+    const testing::FolderLink link(root / L"link", root / L"real");
+    ASSERT_TRUE(link.Made());
+    win32::Win32FileSystem files;
+
+    EXPECT_TRUE(files.IsReparsePoint(root / L"link"));
+    EXPECT_FALSE(files.IsReparsePoint(root / L"real"));
+    EXPECT_FALSE(files.IsReparsePoint(root / L"real\\file.txt"));
+    EXPECT_FALSE(files.IsReparsePoint(root / L"missing"));
+    EXPECT_FALSE(files.IsReparsePoint(root / L"link\\file.txt")) << "the link's contents are no links";
+}
+
+// A second name (a hard link) planted under a file's name would lead the bytes into the other file.
+TEST(Win32FolderLinks, WritingRefusesAFileWithASecondNameAndReplacesAPlainOneWhole) {
+    TestFolder root;
+    root.MakeFile(L"precious.dll", "precious bytes");
+    ASSERT_TRUE(CreateHardLinkW((root / L"page.txt").c_str(), (root / L"precious.dll").c_str(), nullptr));
+    root.MakeFile(L"plain.txt", "a longer old content");
+    win32::Win32FileSystem files;
+
+    Status why = Status::Ok();
+    EXPECT_EQ(files.CreateForWriting(root / L"page.txt", why), nullptr);
+    EXPECT_FALSE(why);
+    EXPECT_EQ(Read(root / L"precious.dll"), "precious bytes");
+
+    auto plain = files.CreateForWriting(root / L"plain.txt", why);
+    ASSERT_NE(plain, nullptr) << ::testing::PrintToString(why.detail());
+    ASSERT_TRUE(plain->Write("new", 3));
+    ASSERT_TRUE(plain->Close());
+    EXPECT_EQ(Read(root / L"plain.txt"), "new");
+}
+
+// A real folder link among Myst IV's language folders: the switch shows the keyed box naming it and
+// renames nothing, writes nothing, starts nothing; the folder the link leads to stays as it was.
+TEST(Win32FolderLinks, TheMystSwitchRefusesARealFolderLink) {
+    if (!testing::UnderWine()) GTEST_SKIP() << "the link is made the host's way";
+    TestFolder root;
+    root.MakeFolder(L"myst\\data\\english");
+    root.MakeFolder(L"elsewhere\\system");
+    const testing::FolderLink link(root / L"myst\\data\\xgerman", root / L"elsewhere\\system");
+    ASSERT_TRUE(link.Made());
+
+    host::HostServices host = host::InstallHostServices();
+    win32::Win32FileSystem files;
+    CurrentServices().files = &files;
+    testing::UseKeyEchoLanguage(testing::kBareKeys);
+    State() = SharedState{};
+    State().LanguageCodes = {L"de.german", L"en.english", L"fr.french", L"es.spanish", L"it.italian", L"nl.dutch"};
+    State().MystFolder = root / L"myst";
+
+    struct NoWindow final : LaunchWindow {
+        void Hide() override {}
+        void Show() override {}
+    } window;
+    EXPECT_EQ(RunMystWithLanguage(0, window), LaunchOutcome::LinkRefused);
+    ASSERT_EQ(host.messages.shown.size(), 1u);
+    EXPECT_EQ(host.messages.shown[0].title, text::kErrorReparsePoint.title);
+    EXPECT_NE(host.messages.shown[0].text.find(root / L"myst\\data\\xgerman"), std::wstring::npos);
+    EXPECT_TRUE(root.Exists(L"myst\\data\\english"));
+    EXPECT_FALSE(root.Exists(L"myst\\data\\german"));
+    EXPECT_EQ(host.registry.ReadValue(Hive::LocalMachine, kMystKey, kMystLanguageValue, RegistryValue::OfText(L"<none>"))
+                  .AsText(),
+              L"<none>");
+
+    CurrentServices() = Services{};
+    State() = SharedState{};
+    UseLanguageTable({});
+}
+
+}  // namespace
+}  // namespace pellarine

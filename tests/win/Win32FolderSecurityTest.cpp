@@ -1,0 +1,85 @@
+// Security descriptors as doubles (written in SDDL): who owns the folder and who may change it.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <sddl.h>
+
+#include "platform/Win32FolderSecurity.h"
+#include "support/TestFolder.h"
+
+namespace pellarine::win32 {
+namespace {
+
+constexpr wchar_t kTrustedInstaller[] = L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464";
+
+FolderSecurity FromSddl(const std::wstring& sddl, DWORD attributes = FILE_ATTRIBUTE_DIRECTORY) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr)) {
+        ADD_FAILURE() << "not a descriptor: " << ::testing::PrintToString(sddl);
+        return {};
+    }
+    const FolderSecurity security = FolderSecurityFromDescriptor(descriptor, attributes);
+    LocalFree(descriptor);
+    return security;
+}
+
+TEST(Win32FolderSecurity, ReadsTheOwnerAndWhetherAnyoneElseMayChangeTheFolder) {
+    // What setup gives a folder outside Program Files: administrators and the system full control,
+    // users read and run, nothing inherited.
+    const std::wstring protectedAcl = L"D:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;0x1200a9;;;BU)";
+    struct Case {
+        const char* name;
+        std::wstring sddl;
+        FolderOwner owner;
+        bool othersMayWrite;
+    };
+    const Case cases[] = {
+        {"administrators' folder, users read", L"O:BA" + protectedAcl, FolderOwner::Administrators, false},
+        {"TrustedInstaller's", L"O:" + std::wstring(kTrustedInstaller) + protectedAcl, FolderOwner::TrustedInstaller,
+         false},
+        {"the system's", L"O:SY" + protectedAcl, FolderOwner::LocalSystem, false},
+        {"made by a user", L"O:S-1-5-21-1-2-3-1001" + protectedAcl, FolderOwner::Other, false},
+        {"users may add files", L"O:BAD:(A;;FA;;;BA)(A;;0x1200ab;;;BU)", FolderOwner::Administrators, true},
+        {"authenticated users may modify", L"O:BAD:(A;;FA;;;BA)(A;;0x1301bf;;;AU)", FolderOwner::Administrators, true},
+        {"everyone full control", L"O:BAD:(A;;GA;;;WD)", FolderOwner::Administrators, true},
+        {"one user may delete entries", L"O:BAD:(A;;FA;;;BA)(A;;0x40;;;S-1-5-21-1-2-3-1001)",
+         FolderOwner::Administrators, true},
+        {"users may re-permit it", L"O:BAD:(A;;FA;;;BA)(A;;WD;;;BU)", FolderOwner::Administrators, true},
+        // C:\'s own: what users make inside is theirs (inherit only), the folder itself they may only add to.
+        {"the creator's rights on what is made inside only", L"O:BAD:(A;OICIIO;GA;;;CO)(A;;FA;;;BA)",
+         FolderOwner::Administrators, false},
+        {"users denied, nobody else allowed", L"O:BAD:(D;;FA;;;BU)(A;;FA;;;BA)", FolderOwner::Administrators, false},
+    };
+    for (const Case& test : cases) {
+        const FolderSecurity security = FromSddl(test.sddl);
+        EXPECT_TRUE(security.exists) << test.name;
+        EXPECT_FALSE(security.reparsePoint) << test.name;
+        EXPECT_EQ(security.owner, test.owner) << test.name;
+        EXPECT_EQ(security.usersMayWrite, test.othersMayWrite) << test.name;
+    }
+    EXPECT_TRUE(FromSddl(L"O:BA" + protectedAcl, FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT).reparsePoint);
+}
+
+// A null DACL grants everyone everything. Built by hand: Wine reads "D:NO_ACCESS_CONTROL" as an
+// empty DACL, which grants nothing.
+TEST(Win32FolderSecurity, ANullDaclLetsEveryoneWrite) {
+    SECURITY_DESCRIPTOR descriptor{};
+    ASSERT_TRUE(InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION));
+    BYTE administrators[SECURITY_MAX_SID_SIZE];
+    DWORD size = sizeof administrators;
+    ASSERT_TRUE(CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, administrators, &size));
+    ASSERT_TRUE(SetSecurityDescriptorOwner(&descriptor, administrators, FALSE));
+    ASSERT_TRUE(SetSecurityDescriptorDacl(&descriptor, TRUE, nullptr, FALSE));
+    const FolderSecurity security = FolderSecurityFromDescriptor(&descriptor, FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(security.owner, FolderOwner::Administrators);
+    EXPECT_TRUE(security.usersMayWrite);
+}
+
+TEST(Win32FolderSecurity, AMissingFolderDoesNotExist) {
+    testing::TestFolder root;
+    EXPECT_FALSE(FolderSecurityOf(root / L"missing").exists);
+    EXPECT_TRUE(FolderSecurityOf(root.path()).exists);
+}
+
+}  // namespace
+}  // namespace pellarine::win32

@@ -30,7 +30,7 @@ ExtractCommandOutcome RunExtractCommand(const ExtractRequest& request,
         return {};
     }
     // The target folder itself a link: with Pellarine's rights the pages would land wherever it leads.
-    if (RefuseReparsePoints({request.extractDir})) return {};
+    if (RefuseReparsePoints({request.extractDir}) != LinkCheck::Clear) return {};
     JournalPatterns patterns;
     patterns.ImagePattern = ParseFileNamePattern(request.imagePattern + L".jpg", PatternNumber::Image);
     if (patterns.ImagePattern.NumberFormat.empty()) return {};

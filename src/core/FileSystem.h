@@ -22,6 +22,9 @@ enum class ListingScope {
 // entry or folder (no rights, a drive without a medium, a damaged folder), so nothing is known.
 enum class Presence { Absent, Present, Unknown };
 
+// What a look at one entry found about links: NotALink also for a missing entry.
+enum class LinkState { NotALink, Link, Unknown };
+
 class ReadableFile {
 public:
     virtual ~ReadableFile() = default;
@@ -72,10 +75,11 @@ public:
     // one, so that `to` names either the old file or the new one at every moment.
     virtual Status RenameReplacing(const std::wstring& from, const std::wstring& to) = 0;
 
-    // True when `path` names an entry (file or folder) that is a reparse point: a junction, a
+    // Whether `path` names an entry (file or folder) that is a reparse point: a junction, a
     // symbolic link, a mount point. The entry itself is asked about, not what it leads to; a
-    // missing entry is none. An elevated program refuses to change anything through one.
-    virtual bool IsReparsePoint(const std::wstring& path) = 0;
+    // missing entry is none; Unknown when the entry could not be looked at. An elevated program
+    // changes nothing through a link, nor where it could not tell.
+    virtual LinkState LookAtLink(const std::wstring& path) = 0;
 
     // Creates one folder; its parent must exist.
     virtual Status CreateFolder(const std::wstring& path) = 0;

@@ -25,21 +25,22 @@ std::vector<std::wstring> MystLanguageEntries() {
     return entries;
 }
 
-std::optional<std::wstring> FirstReparsePoint(const std::vector<std::wstring>& paths) {
+std::optional<LinkFinding> FirstLinkOrUnknown(const std::vector<std::wstring>& paths) {
     FileSystem& files = *CurrentServices().files;
     for (const std::wstring& path : paths) {
-        if (files.IsReparsePoint(path)) return path;
+        const LinkState state = files.LookAtLink(path);
+        if (state != LinkState::NotALink) return LinkFinding{path, state};
     }
     return std::nullopt;
 }
 
-bool RefuseReparsePoints(const std::vector<std::wstring>& paths) {
-    const std::optional<std::wstring> link = FirstReparsePoint(paths);
-    if (!link) return false;
-    const text::Message& message = text::kErrorReparsePoint;
-    CurrentServices().messages->Show(GetText(message.text) + L"\r\n\r\n" + *link + L"\r\n\r\n" + GetText(message.text2),
+LinkCheck RefuseReparsePoints(const std::vector<std::wstring>& paths) {
+    const std::optional<LinkFinding> finding = FirstLinkOrUnknown(paths);
+    if (!finding) return LinkCheck::Clear;
+    const text::Message& message = finding->state == LinkState::Link ? text::kErrorReparsePoint : text::kErrorLookUp;
+    CurrentServices().messages->Show(GetText(message.text) + L"\r\n\r\n" + finding->path + L"\r\n\r\n" + GetText(message.text2),
                                      GetText(message.title), MessageIcon::Error, MessageButtons::Ok);
-    return true;
+    return finding->state == LinkState::Link ? LinkCheck::LinkRefused : LinkCheck::NotLookedAt;
 }
 
 }  // namespace pellarine

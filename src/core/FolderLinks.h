@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/FileSystem.h"
+
 namespace pellarine {
 
 // What the language switch and the installer may change in Myst IV's data folder: the data folder,
@@ -15,11 +17,22 @@ namespace pellarine {
 // installer gives them for a while). Needs MystFolder and LanguageCodes.
 std::vector<std::wstring> MystLanguageEntries();
 
-// The first of `paths` that is a reparse point (FileSystem::IsReparsePoint), in their order.
-std::optional<std::wstring> FirstReparsePoint(const std::vector<std::wstring>& paths);
+// The first of `paths`, in their order, that is a reparse point or could not be looked at
+// (FileSystem::LookAtLink), with what was found.
+struct LinkFinding {
+    std::wstring path;
+    LinkState state = LinkState::Link;
+};
+std::optional<LinkFinding> FirstLinkOrUnknown(const std::vector<std::wstring>& paths);
 
-// Shows msg_error_reparsepoint naming the first of `paths` that is a reparse point and returns
-// true; returns false, and shows nothing, when none is.
-bool RefuseReparsePoints(const std::vector<std::wstring>& paths);
+enum class LinkCheck {
+    Clear,        // no entry is a link: go ahead
+    LinkRefused,  // an entry is a link: msg_error_reparsepoint named it
+    NotLookedAt,  // an entry could not be looked at: msg_error_lookup named it
+};
+
+// Looks at `paths` in their order and shows the box for the first that is a link or could not be
+// looked at; shows nothing when the check is Clear.
+LinkCheck RefuseReparsePoints(const std::vector<std::wstring>& paths);
 
 }  // namespace pellarine

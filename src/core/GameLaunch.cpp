@@ -122,7 +122,7 @@ std::vector<FolderRename> PlanMystFolderSwitch(std::uint8_t chosenIndex, std::ws
 }
 
 LaunchOutcome RunMystWithLanguage(std::uint8_t languageIndex, LaunchWindow& window) {
-    if (RefuseReparsePoints(MystLanguageEntries())) return LaunchOutcome::LinkRefused;
+    if (RefuseReparsePoints(MystLanguageEntries()) != LinkCheck::Clear) return LaunchOutcome::LinkRefused;
     std::wstring notLookedAt;
     const std::vector<FolderRename> plan = PlanMystFolderSwitch(languageIndex, &notLookedAt);
     if (!notLookedAt.empty()) {

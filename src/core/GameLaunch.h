@@ -39,7 +39,7 @@ enum class LaunchOutcome {
     Started,         // the game was started and EndProgram called
     // For the two below, the renames already made are undone; any that cannot be are named in a
     // second box.
-    LinkRefused,     // a language folder or file is a link (FolderLinks.h): nothing was changed
+    LinkRefused,     // a language folder or file is a link, or could not be looked at: nothing was changed
     RenameFailed,    // a folder could not be renamed, or not looked at (then nothing is renamed)
     RegistryFailed,  // the language value could not be written
     FolderFailed,    // the game's drive or folder could not be made current; the language stays set

@@ -263,7 +263,7 @@ public:
     Status DeletePath(const std::wstring&, ListingScope) override { return Status::Ok(); }
     Status RenamePath(const std::wstring&, const std::wstring&) override { return Status::Ok(); }
     Status RenameReplacing(const std::wstring&, const std::wstring&) override { return Status::Ok(); }
-    bool IsReparsePoint(const std::wstring&) override { return false; }
+    LinkState LookAtLink(const std::wstring&) override { return LinkState::NotALink; }
     Status CreateFolder(const std::wstring&) override { return Status::Ok(); }
     std::unique_ptr<ReadableFile> OpenForReading(const std::wstring&, Status& why) override {
         why = Status::Failed({});

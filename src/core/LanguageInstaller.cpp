@@ -624,7 +624,13 @@ PlanningOutcome ApplyLanguageSelection(InstallerWindowView& view) {
                     MessageButtons::Ok);
         return PlanningOutcome::RefusedGameRunning;
     }
-    if (RefuseReparsePoints(MystLanguageEntries())) return PlanningOutcome::RefusedReparsePoint;
+    switch (RefuseReparsePoints(MystLanguageEntries())) {
+        case LinkCheck::Clear: break;
+        case LinkCheck::LinkRefused: return PlanningOutcome::RefusedReparsePoint;
+        case LinkCheck::NotLookedAt:  // as any look that fails: nothing changed, detected afresh
+            DetectInstalledLanguages();
+            return PlanningOutcome::Finished;
+    }
 
     // A run cut off earlier is put in order first; what is installed is then seen afresh, and a
     // file that cannot be looked at stops the run rather than pass for one that is not there.

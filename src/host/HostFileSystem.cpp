@@ -257,10 +257,14 @@ Status HostFileSystem::RenameReplacing(const std::wstring& from, const std::wstr
     return error ? ErrorStatus(error) : Status::Ok();
 }
 
-bool HostFileSystem::IsReparsePoint(const std::wstring& path) {
+LinkState HostFileSystem::LookAtLink(const std::wstring& path) {
     // A symbolic link is what the host has of Windows' reparse points.
     std::error_code error;
-    return fs::is_symlink(fs::symlink_status(ToPath(path), error));
+    const fs::file_status status = fs::symlink_status(ToPath(path), error);
+    if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory) {
+        return LinkState::Unknown;
+    }
+    return fs::is_symlink(status) ? LinkState::Link : LinkState::NotALink;
 }
 
 Status HostFileSystem::CreateFolder(const std::wstring& path) {

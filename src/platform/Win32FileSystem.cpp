@@ -157,10 +157,15 @@ Status Win32FileSystem::RenameReplacing(const std::wstring& from, const std::wst
     return Status::Ok();
 }
 
-bool Win32FileSystem::IsReparsePoint(const std::wstring& path) {
+LinkState Win32FileSystem::LookAtLink(const std::wstring& path) {
     // GetFileAttributesW answers for the last name itself: a link is not followed to its target.
     const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? LinkState::NotALink
+                                                                               : LinkState::Unknown;
+    }
+    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? LinkState::Link : LinkState::NotALink;
 }
 
 Status Win32FileSystem::CreateFolder(const std::wstring& path) {
@@ -183,8 +188,9 @@ std::unique_ptr<WritableFile> Win32FileSystem::CreateForWriting(const std::wstri
     // Pellarine writes with administrator rights into folders other users may change: a link or a
     // second name planted under the file's name must not lead the bytes into another file. The
     // entry is opened itself (never what a link names), looked at, and only then emptied.
-    if (IsReparsePoint(path)) {
-        why = FailureStatus(ERROR_CANT_ACCESS_FILE);
+    const LinkState link = LookAtLink(path);
+    if (link != LinkState::NotALink) {
+        why = FailureStatus(link == LinkState::Link ? ERROR_CANT_ACCESS_FILE : GetLastError());
         return nullptr;
     }
     KernelHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,

@@ -14,7 +14,7 @@ public:
     Status DeletePath(const std::wstring& path, ListingScope scope) override;
     Status RenamePath(const std::wstring& from, const std::wstring& to) override;
     Status RenameReplacing(const std::wstring& from, const std::wstring& to) override;
-    bool IsReparsePoint(const std::wstring& path) override;
+    LinkState LookAtLink(const std::wstring& path) override;
     Status CreateFolder(const std::wstring& path) override;
     std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override;
     std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override;

@@ -35,8 +35,10 @@ using Folders = testing::LanguageFolders;
 class LinkReportingFiles final : public testing::ForwardingFileSystem {
 public:
     using ForwardingFileSystem::ForwardingFileSystem;
-    bool IsReparsePoint(const std::wstring& path) override {
-        return links.count(path) > 0 || ForwardingFileSystem::IsReparsePoint(path);
+    LinkState LookAtLink(const std::wstring& path) override {
+        if (links.count(path) > 0) return LinkState::Link;
+        if (unreadable.count(path) > 0) return LinkState::Unknown;
+        return ForwardingFileSystem::LookAtLink(path);
     }
     Status RenamePath(const std::wstring& from, const std::wstring& to) override {
         changes.push_back(L"rename " + from);
@@ -59,6 +61,7 @@ public:
         return ForwardingFileSystem::CreateForWriting(path, why);
     }
     std::set<std::wstring> links;
+    std::set<std::wstring> unreadable;  // entries whose look fails
     std::vector<std::wstring> changes;
 };
 
@@ -166,6 +169,23 @@ TEST_F(FolderLinksTest, ALinkAmongTheLanguageEntriesStopsTheSwitchAndTheInstalle
                   L"<none>")
             << what;
     }
+}
+
+// An entry that could not be looked at may be a link all the same: the switch and the installer
+// stop with the look-up box naming it, and change nothing.
+TEST_F(FolderLinksTest, AnEntryThatCannotBeLookedAtStopsTheSwitchAndTheInstallerToo) {
+    files_->unreadable = {Data(L"\\xfrench")};
+    NoStarts window;
+    EXPECT_EQ(RunMystWithLanguage(1, window), LaunchOutcome::LinkRefused);
+    AllTicked view;
+    EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished) << "as any look that fails";
+    ASSERT_EQ(messages_->shown.size(), 2u);
+    for (const auto& shown : messages_->shown) {
+        EXPECT_EQ(shown.title, text::kErrorLookUp.title);
+        EXPECT_NE(shown.text.find(L"\r\n" + Data(L"\\xfrench") + L"\r\n"), std::wstring::npos);
+    }
+    EXPECT_TRUE(files_->changes.empty());
+    EXPECT_TRUE(launcher_.started.empty());
 }
 
 TEST_F(FolderLinksTest, WithoutLinksTheSwitchGoesAhead) {

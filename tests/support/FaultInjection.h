@@ -142,9 +142,9 @@ public:
         if (auto failure = plan_.Change(L"replace " + to + L" <- " + from)) return *failure;
         return inner_.RenameReplacing(from, to);
     }
-    bool IsReparsePoint(const std::wstring& path) override {
-        plan_.Read();
-        return inner_.IsReparsePoint(path);
+    LinkState LookAtLink(const std::wstring& path) override {
+        if (plan_.Read()) return LinkState::Unknown;
+        return inner_.LookAtLink(path);
     }
     Status CreateFolder(const std::wstring& path) override {
         if (auto failure = plan_.Change(L"create folder " + path)) return *failure;

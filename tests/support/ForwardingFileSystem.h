@@ -29,7 +29,7 @@ public:
     Status RenameReplacing(const std::wstring& from, const std::wstring& to) override {
         return inner_.RenameReplacing(MapPath(from), MapPath(to));
     }
-    bool IsReparsePoint(const std::wstring& path) override { return inner_.IsReparsePoint(MapPath(path)); }
+    LinkState LookAtLink(const std::wstring& path) override { return inner_.LookAtLink(MapPath(path)); }
     Status CreateFolder(const std::wstring& path) override { return inner_.CreateFolder(MapPath(path)); }
     std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override {
         return inner_.OpenForReading(MapPath(path), why);

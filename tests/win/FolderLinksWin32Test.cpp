@@ -44,11 +44,11 @@ TEST(Win32FolderLinks, AFolderLinkIsAReparsePointAndNothingElseIs) {
     ASSERT_TRUE(link.Made());
     win32::Win32FileSystem files;
 
-    EXPECT_TRUE(files.IsReparsePoint(root / L"link"));
-    EXPECT_FALSE(files.IsReparsePoint(root / L"real"));
-    EXPECT_FALSE(files.IsReparsePoint(root / L"real\\file.txt"));
-    EXPECT_FALSE(files.IsReparsePoint(root / L"missing"));
-    EXPECT_FALSE(files.IsReparsePoint(root / L"link\\file.txt")) << "the link's contents are no links";
+    EXPECT_EQ(files.LookAtLink(root / L"link"), LinkState::Link);
+    EXPECT_EQ(files.LookAtLink(root / L"real"), LinkState::NotALink);
+    EXPECT_EQ(files.LookAtLink(root / L"real\\file.txt"), LinkState::NotALink);
+    EXPECT_EQ(files.LookAtLink(root / L"missing"), LinkState::NotALink);
+    EXPECT_EQ(files.LookAtLink(root / L"link\\file.txt"), LinkState::NotALink) << "the link's contents are no links";
 }
 
 // A second name (a hard link) planted under a file's name would lead the bytes into the other file.

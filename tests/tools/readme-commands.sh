@@ -7,7 +7,9 @@
 # so is one whose program is the other build's. A `text` block is a synopsis; a block of any other
 # kind fails, so that no command is left out unnoticed.
 #   readme-commands.sh README SANDBOX_SAVEGAME_PART JOURNAL_TOOL SAVEGAME_MAKER [RUNNER]
-# RUNNER ("wine") runs the tools when they are Windows programs.
+# RUNNER ("wine") runs the tools when they are Windows programs. With PELLARINE_README_SETUP naming
+# the x86 setup (the 32-bit build makes it), the setup and uninstaller blocks run too: Pellarine is
+# installed silently first, as the uninstaller's block expects.
 set -uo pipefail
 readme=$(realpath "$1") savegame_part=$(realpath "$2") tool=$(realpath "$3") maker=$(realpath "$4") runner=${5:-}
 command -v wine >/dev/null || { echo "SKIPPED: no wine here, and the README's commands are Wine's"; exit 77; }
@@ -31,12 +33,20 @@ PELLARINE_SAVEGAME_MAKER="$maker" PELLARINE_SAVEGAME_RUNNER="$runner" bash "$sav
 
 # The journal tool where the README calls it: the Windows one where its setup puts it, the Linux
 # one in the build folder of a project folder.
-mkdir -p "$work/project/build/native"
-if [ -n "$runner" ]; then
+# (The uninstaller's block removes the Windows one with the rest: it is put back before each use.)
+place_windows_tool() {
   mkdir -p "$prefix/drive_c/Program Files (x86)/Pellarine"
   cp "$tool" "$prefix/drive_c/Program Files (x86)/Pellarine/pellarine-journal.exe"
-else
-  ln -s "$(realpath "$tool")" "$work/project/build/native/pellarine-journal"
+}
+mkdir -p "$work/project/build/native"
+[ -n "$runner" ] || ln -s "$tool" "$work/project/build/native/pellarine-journal"
+
+setup=${PELLARINE_README_SETUP:-}
+if [ -n "$setup" ]; then
+  version=$(basename "$setup" | sed -E 's/^pellarine-(.*)-setup-x86\.exe$/\1/')
+  cp "$setup" "$work/project/"
+  (cd "$work/project" && scratch_wine wine "$(basename "$setup")" /S) >"$work/setup.log" 2>&1 \
+    || { cat "$work/setup.log"; echo "FAIL: the setup did not install"; exit 1; }
 fi
 
 # The blocks: "kind<TAB>line" for each line, and a line "--end--" closing each block.
@@ -47,9 +57,11 @@ awk '
 
 why_not_run() {  # block -> a reason on stdout, nothing when it can run here
   local block=$1
-  if grep -q 'setup-' <<<"$block"; then echo "needs a release setup"
-  elif grep -q 'uninstall' <<<"$block"; then echo "needs an installed Pellarine"
-  elif grep -qE '(^|[^-])pellarine\.exe' <<<"$block"; then echo "opens the window, which waits for a person"
+  if grep -qE '(^|[^-])pellarine\.exe' <<<"$block"; then echo "opens the window, which waits for a person"
+  elif grep -q 'setup-' <<<"$block" && grep -v -- ' /S' <<<"$block" | grep -q 'setup-'; then
+    echo "asks a person its questions"
+  elif grep -q 'setup-' <<<"$block" && [ -z "$setup" ]; then echo "needs the x86 setup, which the 32-bit build makes"
+  elif grep -q 'uninstall' <<<"$block" && [ -z "$setup" ]; then echo "needs a Pellarine installed by the setup"
   elif grep -qE '(^| )cmake ' <<<"$block"; then echo "is a build of its own"
   elif grep -q 'pellarine-journal\.exe' <<<"$block" && [ -z "$runner" ]; then echo "runs in the Windows builds"
   elif grep -q 'build/native/pellarine-journal' <<<"$block" && [ -n "$runner" ]; then echo "runs in the native build"
@@ -57,7 +69,7 @@ why_not_run() {  # block -> a reason on stdout, nothing when it can run here
 }
 
 run_sh() {  # block
-  (cd "$work/project" && HOME="$home" bash -e -c "$1") >"$work/out" 2>&1
+  (cd "$work/project" && HOME="$home" bash -e -c "${1//<version>/${version:-}}") >"$work/out" 2>&1 </dev/null
 }
 run_bat() {  # block
   local bat="$prefix/drive_c/readme-block.bat" line
@@ -95,6 +107,16 @@ check_effects() {  # kind block
       rm -rf "${folder:?}"/*
     done
   fi
+  if grep -q 'uninstall\.exe' <<<"$block"; then
+    # Waited for: its exit code echoed, and nothing of Pellarine left.
+    tr -d '\r' <"$work/out" | grep -qx '0' || fail "$1 block: no exit code 0 echoed: $(cat "$work/out")"
+    [ ! -e "$prefix/drive_c/Program Files (x86)/Pellarine" ] || fail "$1 block: the folder is left: $(ls "$prefix/drive_c/Program Files (x86)/Pellarine")"
+    scratch_wine wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pellarine' /reg:32 >/dev/null 2>&1 \
+      && fail "$1 block: the uninstall entry is left"
+  fi
+  if grep -q '/D=C:\\Games\\My Tools\\Pellarine' <<<"$block"; then
+    [ -f "$prefix/drive_c/Games/My Tools/Pellarine/pellarine.exe" ] || fail "$1 block: nothing installed into C:\Games\My Tools\Pellarine"
+  fi
   if grep -q "name '\*.m4s'" <<<"$block"; then
     grep -q '/drive_c/Savegames/Tomahna.m4s$' "$work/out" || fail "$1 block: the savegame was not found: $(cat "$work/out")"
   fi
@@ -112,6 +134,7 @@ run_block() {  # kind block
     echo "not run here ($why): $(head -n 1 <<<"$block")"
     return
   fi
+  if [ -n "$runner" ] && grep -q 'pellarine-journal\.exe' <<<"$block"; then place_windows_tool; fi
   "run_$kind" "$block"; status=$?
   ran=$((ran + 1))
   echo "ran ($kind): $(head -n 1 <<<"$block")"

@@ -42,6 +42,7 @@ stop_programs() {
 
 # A prefix with no Pellarine installed, in either width.
 clean() {
+  local view  # the loops below must not change the row's view
   stop_programs
   for view in 32 64; do wine reg delete "$uninstall_key" /f "/reg:$view" >/dev/null 2>&1; done
   rm -rf "$(folder_of 32)" "$(folder_of 64)" "$start_menu" "$drive_c/uninstall-copy.exe"
@@ -83,7 +84,7 @@ start_program() {  # windows-path-of-exe [keep]
 # Everything a setup or uninstaller could change: both widths' folders, the shortcuts, both views'
 # entries.
 snapshot() {
-  local folder
+  local folder view
   for folder in "$(folder_of 32)" "$(folder_of 64)" "$start_menu"; do
     echo "== $folder"
     [ -d "$folder" ] || continue
@@ -133,6 +134,7 @@ hold_file() {  # windows-path
 }
 
 expect_nothing_left() {
+  local view
   for view in 32 64; do
     ! has_entry "$view" || fail "an uninstall entry is left in the $view-bit view"
     [ ! -e "$(folder_of "$view")" ] || fail "$(folder_of "$view") is left: $(ls -A "$(folder_of "$view")" | tr '\n' ' ')"

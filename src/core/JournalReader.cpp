@@ -203,6 +203,12 @@ JournalOutcome Failure(JournalResult result, std::int32_t pages, std::wstring pa
     return {result, pages, std::move(path), std::move(detail)};
 }
 
+// A failure in a page's picture: the page's text file, when it has one, is complete and stays.
+JournalOutcome AfterText(JournalOutcome failure, bool textWritten) {
+    failure.failedPageTextKept = textWritten;
+    return failure;
+}
+
 // Copies `byteCount` bytes of the savegame into a new page file, through `transform` when given.
 // The caller has made sure the savegame holds that many bytes.
 class PageWriter {
@@ -367,14 +373,14 @@ JournalOutcome ReadJournal(std::unique_ptr<ReadableFile> file, const ReopenSaveg
         bool hasPictureBytes = false;
         if (savegame.ReadByte() == 1) {
             const std::int32_t pictureLength = savegame.ReadInt32();
-            if (savegame.failed()) return Failure(JournalResult::CannotReadSavegame, pagesDone);
+            if (savegame.failed()) return AfterText(Failure(JournalResult::CannotReadSavegame, pagesDone), hasText);
             if (pictureLength < 0 || pictureLength > savegame.Remaining()) {
-                return Failure(JournalResult::DamagedSavegame, pagesDone);
+                return AfterText(Failure(JournalResult::DamagedSavegame, pagesDone), hasText);
             }
             JournalOutcome written = writer.Copy(
                 pictureLength, PageFilePath(folder, counter, patterns.ImagePattern), pagesDone,
                 [](const char* bytes, std::size_t count, bool, WritableFile& out) { return out.Write(bytes, count); });
-            if (written.result != JournalResult::Extracted) return written;
+            if (written.result != JournalResult::Extracted) return AfterText(std::move(written), hasText);
             hasPictureBytes = pictureLength > 0;
             if (observePage && hasPictureBytes) observed.pictureFileName = PageFileName(patterns.ImagePattern, counter);
         }
@@ -418,8 +424,10 @@ JournalMessage JournalOutcomeMessage(const JournalOutcome& outcome) {
             return {withPlace(GetText(text::kErrorReadSavegame.text)), GetText(text::kErrorReadSavegame.title),
                     MessageIcon::Error};
         case JournalResult::DamagedSavegame:
+            // The closing words say what of the damaged page is on disk.
             return {withPlace(TextAroundNumber(GetText(text::kErrorDamagedSavegame.text), outcome.pages,
-                                               GetText(text::kErrorDamagedSavegame.text2))),
+                                               GetText(outcome.failedPageTextKept ? text::kErrorDamagedSavegame.text3
+                                                                                  : text::kErrorDamagedSavegame.text2))),
                     GetText(text::kErrorDamagedSavegame.title), MessageIcon::Error};
         case JournalResult::CannotWritePageFile:
             return {withPlace(GetText(text::kErrorWritePageFile.text)), GetText(text::kErrorWritePageFile.title),

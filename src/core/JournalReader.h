@@ -37,6 +37,9 @@ struct JournalOutcome {
     std::int32_t pages = 0;  // pages done; on a failure, the pages completely written before it
     std::wstring path;       // the page file that failed (or is the savegame), or the savegame
     std::wstring detail;     // the platform's words for a failure, when it gave any
+    // On a failure in the picture of the page after `pages`: that page's text file was written whole
+    // and is kept (the text is all there; only the picture is not).
+    bool failedPageTextKept = false;
 };
 
 // Where reading sets the progress line; called before each entry with the pages done so far, and

@@ -70,7 +70,7 @@ inline constexpr Message kErrorPatternTooLong{L"msg_error_patterntoolong/t", L"m
                                               L"msg_error_patterntoolong/s2"};
 inline constexpr Message kErrorReadSavegame{L"msg_error_readsavegame/t", L"msg_error_readsavegame/s"};
 inline constexpr Message kErrorDamagedSavegame{L"msg_error_damagedsavegame/t", L"msg_error_damagedsavegame/s1",
-                                               L"msg_error_damagedsavegame/s2"};
+                                               L"msg_error_damagedsavegame/s2", L"msg_error_damagedsavegame/s3"};
 inline constexpr Message kErrorWritePageFile{L"msg_error_writepagefile/t", L"msg_error_writepagefile/s"};
 inline constexpr Message kErrorSavegameOverwrite{L"msg_error_savegameoverwrite/t", L"msg_error_savegameoverwrite/s"};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -250,6 +251,7 @@ TEST(JournalReader, EndsCleanlyAtImpossibleLengths) {
         const char* what;
         std::string savegame;
         std::int32_t pages;
+        bool textOfFailedPageKept = false;  // page pages + 1 has its text file, whole
     };
     // The header with every length field 0, one field then overwritten where it sits.
     const auto patched = [](std::int64_t at, std::int32_t value) {
@@ -269,13 +271,21 @@ TEST(JournalReader, EndsCleanlyAtImpossibleLengths) {
         {"text longer than the file", onePage + SavegameBuilder().Int32(kMax / 2).Text(u"abc").bytes().substr(18614), 1},
         {"negative picture length", onePage + SavegameBuilder().Int32(0).Byte(1).Int32(-1).Byte(0).bytes().substr(18614), 1},
         {"picture longer than the file", onePage + SavegameBuilder().Int32(0).Byte(1).Int32(kMax).Bytes("abc").bytes().substr(18614), 1},
+        {"negative picture length after a text",
+         onePage + SavegameBuilder().Int32(3).Text(u"two").Byte(1).Int32(-1).Byte(0).bytes().substr(18614), 1, true},
+        {"picture after a text longer than the file",
+         onePage + SavegameBuilder().Int32(3).Text(u"two").Byte(1).Int32(kMax).Bytes("abc").bytes().substr(18614), 1, true},
     };
     for (const Case& c : cases) {
         TestFolder out;
         const Reading r = ReadFromMemory(c.savegame, out.path());
         EXPECT_EQ(r.outcome.result, JournalResult::DamagedSavegame) << c.what;
         EXPECT_EQ(r.outcome.pages, c.pages) << c.what;
-        EXPECT_EQ(out.FileNames().size(), 2u * c.pages) << c.what;
+        EXPECT_EQ(r.outcome.failedPageTextKept, c.textOfFailedPageKept) << c.what;
+        EXPECT_EQ(out.FileNames().size(), 2u * c.pages + (c.textOfFailedPageKept ? 1 : 0)) << c.what;
+        if (c.textOfFailedPageKept) {
+            EXPECT_EQ(out.ReadFile(L"page002.txt"), "two") << c.what;
+        }
     }
 }
 
@@ -360,6 +370,14 @@ TEST(JournalReader, SurvivesACutAtEveryByteOfTheJournal) {
             EXPECT_TRUE(known) << "cut " << cut << ": " << name;
         }
         ASSERT_GE(out.FileNames().size(), filesExpected);
+        // The message says whether the text of the page the reading stopped in was kept: exactly
+        // when its text file is there.
+        if (r.outcome.result == JournalResult::DamagedSavegame && r.outcome.pages < 3) {
+            const std::vector<std::string> names = out.FileNames();
+            const std::string textOfFailedPage = "page00" + std::to_string(r.outcome.pages + 1) + ".txt";
+            const bool present = std::find(names.begin(), names.end(), textOfFailedPage) != names.end();
+            ASSERT_EQ(r.outcome.failedPageTextKept, present) << "cut " << cut;
+        }
     }
 }
 
@@ -510,6 +528,9 @@ TEST_F(ExtractJournalTest, ShowsEachFailureAsOneErrorMessage) {
         {"ubi/b0-L", L"msg_error_invaliddata/s", L"msg_error_invaliddata/t"},
         {SavegameBuilder().Page(u"a", "b").Int32(1000).bytes(), L"msg_error_damagedsavegame/s1 1 msg_error_damagedsavegame/s2",
          L"msg_error_damagedsavegame/t"},
+        // The damage lies in the second page's picture, after its text was saved whole.
+        {SavegameBuilder().Page(u"a", "b").Int32(1).Text(u"c").Byte(1).Int32(1000).bytes(),
+         L"msg_error_damagedsavegame/s1 1 msg_error_damagedsavegame/s3", L"msg_error_damagedsavegame/t"},
     };
     for (const Case& c : cases) {
         messages_->shown.clear();

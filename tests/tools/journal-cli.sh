@@ -17,17 +17,13 @@ windows=no
 # The Windows name of a folder here: Wine's drive Z: is the root of this machine.
 winpath() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
 
-# Every line the tool writes on standard error starts with its name; the only others are the two
-# lines of usage, and they follow the line that says what was wrong.
+# Every line the tool writes on standard error starts with its name, the usage after a mistake too.
 check_stderr() {  # what
-  local line number=0
+  local line
   while IFS= read -r line || [ -n "$line" ]; do
     line=${line%$'\r'}
-    number=$((number + 1))
     case "$line" in
       "pellarine-journal: "?*) ;;
-      "Usage: pellarine-journal "* | "Try 'pellarine-journal --help' for more information.")
-        [ $number -gt 1 ] || fail "$1: usage without a reason before it" ;;
       *) fail "$1: a line on standard error without the tool's name: '$line'" ;;
     esac
   done <"$work/stderr"
@@ -108,8 +104,9 @@ check_usage() {  # expected-reason args...
   tool_run "usage $*" "$@"
   [ $status -eq 2 ] || fail "usage '$*': exit $status"
   [ "$(first_stderr_line)" = "pellarine-journal: $expected" ] || fail "usage '$*': $(cat "$work/stderr")"
-  [ "$(sed -n 2p "$work/stderr" | tr -d '\r')" = \
-    "Usage: pellarine-journal [--image PATTERN] [--text PATTERN] [--html] SAVEGAME FOLDER" ] || fail "usage '$*': no usage line"
+  [ "$(sed -n 2,3p "$work/stderr" | tr -d '\r')" = \
+    "pellarine-journal: Usage: pellarine-journal [--image PATTERN] [--text PATTERN] [--html] SAVEGAME FOLDER
+pellarine-journal: Try 'pellarine-journal --help' for more information." ] || fail "usage '$*': no usage lines"
   [ -s "$work/stdout" ] && fail "usage '$*': wrote on standard output"
 }
 check_usage "missing SAVEGAME and FOLDER"

@@ -33,8 +33,8 @@ constexpr int kExitInvalidInput = 2;
 constexpr const wchar_t* kName = L"pellarine-journal";
 constexpr const wchar_t* kBookFileName = L"journal.html";
 
-constexpr const char* kUsageLine =
-    "Usage: pellarine-journal [--image PATTERN] [--text PATTERN] [--html] SAVEGAME FOLDER\n";
+constexpr const wchar_t* kUsage = L"Usage: pellarine-journal [--image PATTERN] [--text PATTERN] [--html] SAVEGAME FOLDER";
+constexpr const wchar_t* kMoreHelp = L"Try 'pellarine-journal --help' for more information.";
 
 constexpr const char* kHelp =
     "\n"
@@ -51,8 +51,9 @@ constexpr const char* kHelp =
     "A pattern holds one placeholder <N> for the page number, padded with zeros to N digits:\n"
     "\"page<3>\" gives page001.txt, page002.txt, ...\n"
     "\n"
-    "Messages go to standard error, in the language of a Language.ini beside the program (else in\n"
-    "English). On success the last line of standard output is \"pages: N\".\n"
+    "Messages go to standard error, each line starting with \"pellarine-journal: \", in the language\n"
+    "of a Language.ini beside the program (else in English). On success the last line of standard\n"
+    "output is \"pages: N\".\n"
     "Exit status: 0 done, 1 a failure while reading or writing, 2 invalid input (a path, a\n"
     "pattern, a file that is not a savegame, a savegame that a page file would overwrite).\n";
 
@@ -84,11 +85,9 @@ void Say(const std::wstring& text) {
     WriteConsoleText(stderr, out);
 }
 
-// What was wrong with the command line, then how it is used.
+// What was wrong with the command line, then how it is used: lines of the message like any other.
 int UsageError(const std::wstring& what) {
-    Say(what);
-    std::fputs(kUsageLine, stderr);
-    std::fputs("Try 'pellarine-journal --help' for more information.\n", stderr);
+    Say(what + L"\n" + kUsage + L"\n" + kMoreHelp);
     return kExitInvalidInput;
 }
 
@@ -223,7 +222,7 @@ int Run(const std::vector<std::wstring>& args) {
         if (arg == L"--") {
             optionsEnded = true;
         } else if (arg == L"--help" || arg == L"-h") {
-            std::fputs(kUsageLine, stdout);
+            WriteConsoleText(stdout, std::wstring(kUsage) + L"\n");
             std::fputs(kHelp, stdout);
             return 0;
         } else if (arg == L"--version") {

@@ -6,8 +6,11 @@
 set -euo pipefail
 drive_c="$1/drive_c"
 root="${PELLARINE_ROOT:-$(cd "$(dirname "$0")/../../.." && pwd)}"
-maker="$root/build/native/pellarine-savegame-maker"
-if [ ! -x "$maker" ]; then
+# PELLARINE_SAVEGAME_MAKER names another maker (a test's own build); PELLARINE_SAVEGAME_RUNNER runs
+# it (wine, for a Windows build of it).
+maker="${PELLARINE_SAVEGAME_MAKER:-$root/build/native/pellarine-savegame-maker}"
+runner="${PELLARINE_SAVEGAME_RUNNER:-}"
+if [ -z "${PELLARINE_SAVEGAME_MAKER:-}" ] && [ ! -x "$maker" ]; then
   (cd "$root" && cmake --preset native >/dev/null && cmake --build build/native -j2 --target pellarine-savegame-maker >/dev/null)
 fi
 
@@ -59,5 +62,5 @@ add "$(page 12 "Last page of this book. I will start a new one tomorrow.
 If you find this, leave it on the desk where it was.")" -
 
 mkdir -p "$drive_c/Savegames" "$drive_c/Journal"
-"$maker" --lengths 9,812,64,2048,5 "${args[@]}" "$drive_c/Savegames/Tomahna.m4s" >/dev/null
+(cd "$work" && $runner "$maker" --lengths 9,812,64,2048,5 "${args[@]}" "$drive_c/Savegames/Tomahna.m4s" >/dev/null)
 echo "savegame: $drive_c/Savegames/Tomahna.m4s (12 pages), extract into $drive_c/Journal"

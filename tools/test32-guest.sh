@@ -14,14 +14,13 @@
 # Exit: 0 the suite ran (LOG holds its results); 3 the guest cannot be had here (no emulator, no
 # package mirror: the reason is the last line printed); 1 the guest failed.
 # PELLARINE_GUEST_MIRROR the Debian mirror (default http://deb.debian.org/debian);
-# PELLARINE_GUEST_ACCEL=kvm uses the host's virtualisation where it has one (default tcg, software);
-# PELLARINE_GUEST_MINUTES bounds each boot (default 80).
+# PELLARINE_GUEST_MINUTES bounds each boot (default 120); PELLARINE_GUEST_TESTS, a regular
+# expression, runs only the tests it matches (ctest -R).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 log=${1:?usage: test32-guest.sh LOG}
 guest=build/guest32
 mirror=${PELLARINE_GUEST_MIRROR:-http://deb.debian.org/debian}
-accel=${PELLARINE_GUEST_ACCEL:-tcg}
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 console="$guest/console.log"
@@ -47,7 +46,10 @@ make_job_disk() {  # disk job list
   rm -rf "$stage" "$disk"
   mkdir -p "$stage/tree"
   cp tools/guest32/job.sh "$stage/job.sh"
-  printf 'JOB=%q\nSOURCE=%q\n' "$job" "$PWD" >"$stage/job.env"
+  # The build names the host's python3 by its full path, which may be one the guest lacks.
+  local python; python=$(sed -n 's/^PELLARINE_PYTHON3:FILEPATH=//p' build/win32/CMakeCache.txt 2>/dev/null)
+  printf 'JOB=%q\nSOURCE=%q\nTESTS=%q\nPYTHON=%q\n' "$job" "$PWD" "${PELLARINE_GUEST_TESTS:-}" "$python" \
+    >"$stage/job.env"
   tar --ignore-failed-read -cf - -T "$3" 2>/dev/null | tar -xf - -C "$stage/tree" || return 1
   mke2fs -q -t ext4 -d "$stage" -L job "$disk" 3G >/dev/null || return 1
   rm -rf "$stage"
@@ -56,8 +58,8 @@ make_job_disk() {  # disk job list
 # Boots the guest with the job's disk; the console goes to $console, its "@@" lines here too.
 boot() {  # disk-option job-disk [system-disk]
   local started; started=$(date +%s)
-  timeout "$((${PELLARINE_GUEST_MINUTES:-80} * 60))" \
-    qemu-system-x86_64 -machine q35 -accel "$accel" -cpu max,-umip,-smap,-smep -m 4096 -smp 2 \
+  timeout "$((${PELLARINE_GUEST_MINUTES:-120} * 60))" \
+    qemu-system-x86_64 -machine q35 -accel tcg -cpu max,-umip,-smap,-smep -m 4096 -smp 2 \
       -nographic -no-reboot -nic none \
       -kernel "$image/vmlinuz" -initrd "$image/initrd.img" \
       -append "root=/dev/vda rw console=ttyS0 init=/sbin/pellarine-init quiet panic=1" \

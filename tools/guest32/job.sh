@@ -4,7 +4,9 @@
 #   JOB=prefix   makes the guest's Wine prefix with the test session's set-up (once, when the image
 #                is made; the image keeps it)
 #   JOB=suite    runs the 32-bit build's ctest suite in that prefix, from a copy of the checkout
-#                put at the host's path (SOURCE), and leaves the log in /job/results
+#                put at the host's path (SOURCE), and leaves the log in /job/results; TESTS, when
+#                set, is the regular expression of the tests to run (ctest -R); PYTHON is the
+#                python3 the build names, made a link to the guest's where it has none
 # Lines beginning "@@" on the console are for tools/test32-guest.sh.
 set -uo pipefail
 . /job/job.env
@@ -17,6 +19,7 @@ mkdir -p /job/results
 mkdir -p "$SOURCE"
 mount --bind /job/tree "$SOURCE"
 cd "$SOURCE" || exit 1
+if [ -n "${PYTHON:-}" ] && [ ! -e "$PYTHON" ]; then mkdir -p "$(dirname "$PYTHON")" && ln -s /usr/bin/python3 "$PYTHON"; fi
 . tools/wine-session.sh
 
 case "$JOB" in
@@ -31,8 +34,9 @@ case "$JOB" in
     mark "session starting"
     wine_session_start "$prefix"
     mark "session started"
+    df -h / /tmp /job | sed 's/^/@@ /'
     # Also on the console, to follow the run there (build/guest32/console.log on the host).
-    ctest --test-dir build/win32 --output-on-failure 2>&1 | tee /job/results/ctest.log
+    ctest --test-dir build/win32 --output-on-failure ${TESTS:+-R "$TESTS"} 2>&1 | tee /job/results/ctest.log
     mark "suite ended"
     ctest --test-dir build/win32 --show-only=json-v1 >/tmp/tests.json 2>/dev/null \
       && python3 tools/guest32/times.py /tmp/tests.json /job/results/ctest.log | sed 's/^/@@ /'

@@ -20,6 +20,8 @@ for preset in win32 win64; do
   echo "== $preset under Wine"
   if [ "$preset" = win32 ] && why=$(why_no_32bit_wine); then
     echo "!!! SKIPPED: the 32-bit benchmarks did not run: $why."
+    echo "!!! The emulated guest that runs the 32-bit tests on such a machine does not run them: an"
+    echo "!!! emulator's times say nothing about the program's."
     continue
   fi
   cmake --preset "$preset" >/dev/null

@@ -2,11 +2,18 @@
 # Installs the Debian packages the build, the tests and the sandbox need, when any is missing.
 # The release is a 32-bit program, so the i386 architecture is added for 32-bit Wine (wine32),
 # which runs it next to the 64-bit one.
+#   bash tools/setup-machine.sh [--guest32]
+# --guest32 adds what tools/test32-guest.sh needs where the kernel refuses 32-bit code: an emulator
+# for a whole x86-64 machine and the tools that make a Debian system for it. Other machines go
+# without them.
 set -euo pipefail
 
 packages=(cmake make g++ g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64
           wine wine64 wine32:i386 fonts-wine xvfb xauth x11-utils imagemagick fonts-liberation googletest
           clang libclang-rt-14-dev nsis zip unzip python3 locales chromium osslsigncode openssl)
+if [ "${1:-}" = --guest32 ]; then
+  packages+=(qemu-system-x86 debootstrap e2fsprogs)
+fi
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the portable core natively (ASan + UBSan), then the
-# Windows builds' tests under Wine, each in a prefix of its own: the 32-bit build (the release) and
-# the 64-bit build; last the release, built twice from the last commit, must give the same bytes
-# (tools/release.sh --check; skipped while the working tree has changes). Ends with "N passed,
+# Windows builds' tests under Wine, each in a prefix of its own: the 64-bit build and the 32-bit
+# build (the release; where the kernel refuses 32-bit code, in an emulated Debian guest:
+# tools/test32-guest.sh); last the release, built twice from the last commit, must give the same
+# bytes (tools/release.sh --check; skipped while the working tree has changes). Ends with "N passed,
 # N failed" (", N skipped" when some could not run here).
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -61,16 +62,41 @@ wine_tests win64
 
 echo "== win32 build (the release) and tests under 32-bit Wine"
 build win32
-if why=$(why_no_32bit_wine); then
-  # The 32-bit suite is the 64-bit one built for i686: as many tests, none of them run.
-  none=$(total_of "$logs/wine-win64.log"); none=${none:-1}
+# The 32-bit tests are the 64-bit ones built for i686: as many tests, none of them run.
+skip_32bit() {  # reason
+  local none; none=$(total_of "$logs/wine-win64.log"); none=${none:-1}
   skipped=$((skipped + none))
   echo "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!"
-  echo "!!! SKIPPED: the $none tests of the 32-bit build (the release) did not run: $why."
-  echo "!!! They are not counted as passed. Run tools/test.sh on a machine that executes 32-bit code."
+  echo "!!! SKIPPED: the $none tests of the 32-bit build (the release) did not run: $1."
+  echo "!!! They are not counted as passed. Run tools/test.sh on a machine that executes 32-bit code,"
+  echo "!!! or on one that can install qemu-system-x86 and debootstrap and reach a Debian mirror."
   echo "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!"
-else
+}
+# Under this machine's 32-bit Wine where it has one, else in an emulated guest whose kernel runs
+# 32-bit code. PELLARINE_32BIT_ROUTE=guest takes the guest anyway, =native never takes it.
+# In a CI run the guest is taken only when asked for: under software emulation the suite alone
+# takes over an hour, more than a CI run may last.
+route=${PELLARINE_32BIT_ROUTE:-auto}
+why=$(why_no_32bit_wine) || why=""
+if [ -z "$why" ] && [ "$route" != guest ]; then
   wine_tests win32
+elif [ "$route" = native ]; then
+  skip_32bit "$why (and PELLARINE_32BIT_ROUTE=native keeps them out of an emulated guest)"
+elif [ "$route" = auto ] && [ "${CI:-}" = true ]; then
+  skip_32bit "$why; in a CI run the emulated guest (over an hour) is taken only with PELLARINE_32BIT_ROUTE=guest"
+else
+  why=${why:-PELLARINE_32BIT_ROUTE=guest}
+  echo "-- in an emulated Debian guest (tools/test32-guest.sh): $why"
+  if ! bash tools/setup-machine.sh --guest32 >"$logs/setup-guest32.log" 2>&1; then
+    skip_32bit "$why, and the emulator for a guest could not be installed (log: $logs/setup-guest32.log)"
+  else
+    bash tools/test32-guest.sh "$logs/wine-win32.log" 2>&1 | tee "$logs/guest32.log"
+    case ${PIPESTATUS[0]} in
+      0) tail -n 25 "$logs/wine-win32.log"; count "$logs/wine-win32.log" ;;
+      3) skip_32bit "$why, and no emulated guest either: $(tail -n 1 "$logs/guest32.log")" ;;
+      *) failed=$((failed + 1)); echo "FAILED: the 32-bit suite in the emulated guest: $(tail -n 1 "$logs/guest32.log")" ;;
+    esac
+  fi
 fi
 
 echo "== the release built twice: the same bytes"

@@ -22,6 +22,8 @@ bash tools/setup-machine.sh
 . tools/wine-session.sh
 if [ "$preset" = win32 ] && why=$(why_no_32bit_wine); then
   echo "!!! SKIPPED: the 32-bit start-up benchmark was built but did not run: $why."
+  echo "!!! The emulated guest that runs the 32-bit tests on such a machine does not run it: an"
+  echo "!!! emulator's times say nothing about the program's."
   exit 0
 fi
 wine_session_start "$PWD/build/$preset/wineprefix"

@@ -15,10 +15,11 @@ std::vector<std::wstring> MystLanguageEntries() {
         if (code.LongName().empty()) continue;  // a language the file does not name has no folder
         for (const std::wstring& folder : {data + L"\\" + code.LongName(), data + L"\\x" + code.LongName()}) {
             entries.push_back(folder);
-            for (const wchar_t* name : {L"\\sound.m4b", L"\\data.m4b"}) {
-                entries.push_back(folder + name);
-                entries.push_back(folder + name + kCopyingSuffix);
-                entries.push_back(folder + name + kRemovingSuffix);
+            for (const wchar_t* name : kLanguageFiles) {
+                const std::wstring file = folder + L"\\" + name;
+                entries.push_back(file);
+                entries.push_back(file + kCopyingSuffix);
+                entries.push_back(file + kRemovingSuffix);
             }
         }
     }

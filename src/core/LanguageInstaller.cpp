@@ -48,9 +48,6 @@ std::vector<std::size_t> IndicesOf(std::wstring_view list) {
     return indices;
 }
 
-// The two files of a language, in the order they are removed.
-constexpr const wchar_t* kLanguageFiles[] = {L"data.m4b", L"sound.m4b"};
-
 std::wstring JoinLines(const std::vector<std::wstring>& lines) {
     std::wstring joined;
     for (const std::wstring& line : lines) joined += (joined.empty() ? L"" : L"\r\n") + line;

@@ -1,14 +1,12 @@
 #include "core/RunRecord.h"
 
-#include <array>
+#include "core/LanguageCode.h"
+#include "core/Startup.h"  // kLanguageCodes
 
 namespace pellarine {
 namespace {
 
 constexpr std::string_view kHeader = "Pellarine language run 1";
-constexpr std::array<std::wstring_view, 6> kLongNames = {L"german", L"english", L"french",
-                                                         L"spanish", L"italian", L"dutch"};
-constexpr std::array<std::wstring_view, 2> kGameFiles = {L"sound.m4b", L"data.m4b"};
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
     std::vector<std::string_view> pieces;
@@ -37,7 +35,7 @@ bool IsRunFileName(std::wstring_view name, std::wstring_view ending) {
     const std::size_t slash = name.find(L'\\');
     if (slash == std::wstring_view::npos || !IsLanguageFolderName(name.substr(0, slash))) return false;
     std::wstring_view file = name.substr(slash + 1);
-    for (std::wstring_view game : kGameFiles) {
+    for (std::wstring_view game : kLanguageFiles) {
         if (file.substr(0, game.size()) != game) continue;
         std::wstring_view rest = file.substr(game.size());
         if (ending.empty()) return rest.empty();
@@ -54,8 +52,8 @@ std::wstring_view FolderOf(std::wstring_view name) { return name.substr(0, name.
 
 bool IsLanguageFolderName(std::wstring_view name) {
     if (!name.empty() && name[0] == L'x') name.remove_prefix(1);
-    for (std::wstring_view longName : kLongNames)
-        if (name == longName) return true;
+    for (std::wstring_view code : kLanguageCodes)
+        if (name == LanguageCode(code).LongName()) return true;
     return false;
 }
 

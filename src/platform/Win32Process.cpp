@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/CommandLine.h"
+#include "platform/UniqueHandle.h"
 
 namespace pellarine::win32 {
 
@@ -37,13 +38,12 @@ bool OwnedByAdministratorsOrMe(HANDLE object) {
         return true;
     }
     bool mine = owner == nullptr || IsWellKnownSid(owner, WinBuiltinAdministratorsSid) != 0;
-    HANDLE token = nullptr;
-    if (!mine && OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+    KernelHandle token;
+    if (!mine && OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Put())) {
         for (TOKEN_INFORMATION_CLASS kind : {TokenUser, TokenOwner}) {
             BYTE sid[SECURITY_MAX_SID_SIZE];
-            if (!mine && TokenSid(token, kind, sid)) mine = EqualSid(owner, sid) != 0;
+            if (!mine && TokenSid(token.Get(), kind, sid)) mine = EqualSid(owner, sid) != 0;
         }
-        CloseHandle(token);
     }
     LocalFree(descriptor);
     return mine;

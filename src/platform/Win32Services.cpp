@@ -1,7 +1,7 @@
 #include "platform/Win32Services.h"
 
 #include "core/Services.h"
-#include "platform/EventLoop.h"
+#include "platform/ui/EventLoop.h"
 #include "platform/Win32CodePage.h"
 #include "platform/Win32FileSystem.h"
 #include "platform/Win32Launcher.h"

@@ -5,7 +5,7 @@
 #include "core/SharedState.h"
 #include "core/Startup.h"
 #include "core/TextKeys.h"
-#include "platform/Form.h"
+#include "platform/ui/Form.h"
 #include "platform/Win32FolderSecurity.h"
 #include "platform/Win32Process.h"
 #include "platform/Win32Services.h"

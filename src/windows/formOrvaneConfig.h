@@ -9,7 +9,7 @@
 #include "core/LanguageInstaller.h"
 #include "core/ProgressBar.h"
 #include "core/SharedState.h"
-#include "platform/Form.h"
+#include "platform/ui/Form.h"
 
 namespace pellarine {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/SharedState.h"
-#include "platform/Form.h"
+#include "platform/ui/Form.h"
 
 namespace pellarine {
 

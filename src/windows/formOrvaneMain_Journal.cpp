@@ -4,7 +4,7 @@
 #include "core/ExtractCommand.h"
 #include "core/LanguageFile.h"
 #include "core/TextKeys.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/Win32UserRights.h"
 #include "windows/formOrvaneMain.h"
 

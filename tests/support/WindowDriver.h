@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "platform/Form.h"
+#include "platform/ui/Form.h"
 
 namespace pellarine::testing {
 

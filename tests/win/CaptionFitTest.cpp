@@ -25,7 +25,7 @@
 #include "core/TabStripGeometry.h"
 #include "core/TextKeys.h"
 #include "host/HostFileSystem.h"
-#include "platform/GdiObjects.h"
+#include "platform/ui/GdiObjects.h"
 #include "support/MainWindowFixture.h"
 #include "support/SourceFiles.h"
 #include "windows/formOrvaneConfig.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "support/DialogDriver.h"
 #include "support/TestFolder.h"
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "platform/EventLoop.h"
+#include "platform/ui/EventLoop.h"
 
 namespace pellarine::win32 {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Form.h"
+#include "platform/ui/Form.h"
 
 namespace pellarine::ui {
 namespace {

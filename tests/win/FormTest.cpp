@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "platform/Form.h"
+#include "platform/ui/Form.h"
 #include "support/WindowDriver.h"
 
 namespace pellarine {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/Form.h"
+#include "platform/ui/Form.h"
 #include "platform/ProgramFault.h"
 
 namespace pellarine {

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "platform/GdiObjects.h"
+#include "platform/ui/GdiObjects.h"
 #include "platform/UniqueHandle.h"
 
 namespace pellarine::win32 {

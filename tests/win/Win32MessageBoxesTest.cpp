@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/EventLoop.h"
+#include "platform/ui/EventLoop.h"
 #include "platform/Win32MessageBoxes.h"
 #include "support/BoxWatcher.h"
 

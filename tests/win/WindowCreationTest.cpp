@@ -15,7 +15,7 @@
 #include "core/SharedState.h"
 #include "core/Startup.h"
 #include "host/HostServices.h"
-#include "platform/Form.h"
+#include "platform/ui/Form.h"
 #include "support/MainWindowFixture.h"
 #include "windows/Application.h"
 #include "windows/formOrvaneConfig.h"

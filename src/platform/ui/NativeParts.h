@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Form.h"
-#include "platform/GdiObjects.h"
-#include "platform/Pictures.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/GdiObjects.h"
+#include "platform/ui/Pictures.h"
 
 namespace pellarine::ui {
 

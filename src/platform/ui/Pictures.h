@@ -6,8 +6,8 @@
 #include <windows.h>
 
 #include "core/PlaceableMetafile.h"
-#include "platform/ControlTable.h"
-#include "platform/GdiObjects.h"
+#include "platform/ui/ControlTable.h"
+#include "platform/ui/GdiObjects.h"
 
 namespace pellarine::ui {
 

@@ -1,10 +1,10 @@
-#include "platform/ControlInput.h"
+#include "platform/ui/ControlInput.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
 
-#include "platform/NativeParts.h"
-#include "platform/TabStrip.h"
+#include "platform/ui/NativeParts.h"
+#include "platform/ui/TabStrip.h"
 
 namespace pellarine::ui {
 namespace {

@@ -1,8 +1,8 @@
-#include "platform/ControlPainting.h"
+#include "platform/ui/ControlPainting.h"
 
 #include <algorithm>
 
-#include "platform/NativeParts.h"
+#include "platform/ui/NativeParts.h"
 
 namespace pellarine::ui {
 namespace {

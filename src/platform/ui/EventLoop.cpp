@@ -1,4 +1,4 @@
-#include "platform/EventLoop.h"
+#include "platform/ui/EventLoop.h"
 
 namespace pellarine::win32 {
 

@@ -1,6 +1,6 @@
 #pragma once
 // One control of a window: its properties, set through it, and its events, raised through its
-// callbacks. The native window behind it is its own NativeControl (platform/NativeParts.h), which
+// callbacks. The native window behind it is its own NativeControl (platform/ui/NativeParts.h), which
 // only the framework's files see. Free of windows.h.
 
 #include <functional>
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ControlTable.h"
+#include "platform/ui/ControlTable.h"
 
 namespace pellarine::ui {
 

@@ -7,9 +7,9 @@
 
 #include <optional>
 
-#include "platform/ControlTable.h"
-#include "platform/GdiObjects.h"
-#include "platform/NativeParts.h"
+#include "platform/ui/ControlTable.h"
+#include "platform/ui/GdiObjects.h"
+#include "platform/ui/NativeParts.h"
 
 namespace pellarine::ui {
 

@@ -1,4 +1,4 @@
-#include "platform/Form.h"
+#include "platform/ui/Form.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -7,12 +7,12 @@
 
 #include "core/TabStripGeometry.h"
 #include "core/ZOrder.h"
-#include "platform/EventLoop.h"
-#include "platform/NativeParts.h"
+#include "platform/ui/EventLoop.h"
+#include "platform/ui/NativeParts.h"
 #include "platform/ProgramFault.h"
-#include "platform/TabStrip.h"
+#include "platform/ui/TabStrip.h"
 #include "platform/Win32Error.h"
-#include "platform/WindowProcedures.h"
+#include "platform/ui/WindowProcedures.h"
 
 namespace pellarine::ui {
 

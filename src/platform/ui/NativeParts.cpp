@@ -1,4 +1,4 @@
-#include "platform/NativeParts.h"
+#include "platform/ui/NativeParts.h"
 
 #include <cmath>
 

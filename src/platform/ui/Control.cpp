@@ -1,4 +1,4 @@
-#include "platform/Control.h"
+#include "platform/ui/Control.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "core/TabStripGeometry.h"
-#include "platform/ControlInput.h"
-#include "platform/ControlPainting.h"
-#include "platform/NativeParts.h"
-#include "platform/TabStrip.h"
+#include "platform/ui/ControlInput.h"
+#include "platform/ui/ControlPainting.h"
+#include "platform/ui/NativeParts.h"
+#include "platform/ui/TabStrip.h"
 
 namespace pellarine::ui {
 

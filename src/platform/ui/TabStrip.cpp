@@ -1,4 +1,4 @@
-#include "platform/TabStrip.h"
+#include "platform/ui/TabStrip.h"
 
 #include <commctrl.h>
 
@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "core/TabStripGeometry.h"
-#include "platform/ControlPainting.h"
-#include "platform/NativeParts.h"
+#include "platform/ui/ControlPainting.h"
+#include "platform/ui/NativeParts.h"
 #include "platform/Win32Libraries.h"
 
 namespace pellarine::ui {

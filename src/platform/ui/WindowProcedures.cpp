@@ -1,11 +1,11 @@
-#include "platform/WindowProcedures.h"
+#include "platform/ui/WindowProcedures.h"
 
 #include <commctrl.h>
 
-#include "platform/ControlInput.h"
-#include "platform/ControlPainting.h"
-#include "platform/NativeParts.h"
-#include "platform/TabStrip.h"
+#include "platform/ui/ControlInput.h"
+#include "platform/ui/ControlPainting.h"
+#include "platform/ui/NativeParts.h"
+#include "platform/ui/TabStrip.h"
 #include "platform/Win32Libraries.h"
 
 namespace pellarine::ui {

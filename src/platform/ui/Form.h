@@ -19,8 +19,8 @@
 
 #include "core/FocusOrder.h"
 #include "core/Status.h"
-#include "platform/Control.h"
-#include "platform/ControlTable.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/ControlTable.h"
 
 namespace pellarine::ui {
 
@@ -129,7 +129,7 @@ private:
     Control* defaultButton_ = nullptr;
 };
 
-// Runs the program's event loop (platform/EventLoop.h) until a WM_QUIT arrives and returns its
+// Runs the program's event loop (platform/ui/EventLoop.h) until a WM_QUIT arrives and returns its
 // exit code; 1 when no more messages can be taken. (Closing the main window ends the program
 // directly.)
 int RunEventLoop();

@@ -12,6 +12,7 @@
 #include "core/LanguageFile.h"
 #include "core/TextKeys.h"
 #include "host/HostFileSystem.h"
+#include "support/ShippedLanguages.h"
 #include "support/SourceFiles.h"
 
 namespace pellarine {
@@ -83,9 +84,22 @@ std::size_t FirstFault(const std::string& bytes) {
     return std::string::npos;
 }
 
+// The build's list of shipped languages (cmake/UiLanguages.cmake) names each folder of
+// resources/lang that holds a Language.ini, once: a file added without the list would be neither
+// shipped nor checked.
+TEST(ShippedLanguageFiles, TheBuildsListNamesEveryLanguageFolderOnce) {
+    std::multiset<std::string> listed(std::begin(test::kShippedLanguages), std::end(test::kShippedLanguages));
+    std::multiset<std::string> folders;
+    for (const auto& entry : std::filesystem::directory_iterator(host::ToHostPath(testing::SourcePath("resources/lang")))) {
+        if (std::filesystem::exists(entry.path() / "Language.ini")) folders.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(listed, folders);
+    EXPECT_STREQ(test::kShippedLanguages[0], "en") << "English is the default, and first";
+}
+
 TEST(ShippedLanguageFiles, EachHasEveryKeyOnceInCrLfWindows1252) {
     const ShippedFile english = Read("en");
-    for (const char* language : {"en", "de", "fr"}) {
+    for (const char* language : test::kShippedLanguages) {
         SCOPED_TRACE(language);
         const ShippedFile file = Read(language);
         ASSERT_FALSE(file.bytes.empty());
@@ -154,8 +168,8 @@ TEST(ShippedLanguageFiles, FollowEachLanguagesTypography) {
         }
     }
     // What the rules above ask for is there: the French texts carry no-break spaces, the German
-    // ones German quotation marks, and the forbidden-characters list is untouched in all three.
-    for (const char* language : {"en", "de", "fr"}) {
+    // ones German quotation marks, and the forbidden-characters list is untouched in every language.
+    for (const char* language : test::kShippedLanguages) {
         EXPECT_NE(Read(language).texts.at(L"msg_error_invalidchar/s1").find(kForbiddenCharacters), std::wstring::npos)
             << language;
     }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,42 @@ TEST(ShippedLanguageFiles, EachHasEveryKeyOnceInCrLfWindows1252) {
         EXPECT_EQ(keys, ProgramKeys()) << "a file holds the keys the program asks for, and no other";
         EXPECT_NE(file.texts.at(L"main_label_formatinfo").find(L"<n>"), std::wstring::npos);
         EXPECT_NE(file.texts.at(L"main_label_formatinfo").find(L"<3>"), std::wstring::npos);
+    }
+}
+
+// The setup's messages of one language (resources/lang/CODE/Setup.nsh): the names its LangString
+// lines set, and each language constant they name.
+struct SetupMessages {
+    std::set<std::string> names;
+    std::set<std::string> languages;
+};
+
+SetupMessages ReadSetupMessages(const char* language) {
+    const std::wstring path = testing::SourcePath(std::string("resources/lang/") + language + "/Setup.nsh");
+    std::ifstream in(host::ToHostPath(path));
+    SetupMessages messages;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string command, name, constant;
+        if (!(words >> command >> name >> constant) || command != "LangString") continue;
+        messages.names.insert(name);
+        messages.languages.insert(constant);
+    }
+    return messages;
+}
+
+// Each language's setup messages are English's, set for that language alone and no other (a file
+// copied from another language and not renamed would set the other's twice and its own never).
+TEST(ShippedLanguageFiles, EachSetsEveryOneOfTheSetupsMessagesForItselfAlone) {
+    const SetupMessages english = ReadSetupMessages("en");
+    EXPECT_GE(english.names.size(), 10u);
+    std::set<std::string> constants;
+    for (const char* language : test::kShippedLanguages) {
+        SCOPED_TRACE(language);
+        const SetupMessages messages = ReadSetupMessages(language);
+        EXPECT_EQ(messages.names, english.names);
+        ASSERT_EQ(messages.languages.size(), 1u) << ::testing::PrintToString(messages.languages);
+        EXPECT_TRUE(constants.insert(*messages.languages.begin()).second) << *messages.languages.begin() << " twice";
     }
 }
 

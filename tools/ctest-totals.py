@@ -2,8 +2,8 @@
 """Totals of one ctest run from its JUnit file (ctest --output-junit FILE): "PASSED FAILED SKIPPED".
 
 Counted as ctest's own summary counts them: a test ctest could not start (its program or a required
-file missing: "Not Run") failed, and only a test that ended with its SKIP_RETURN_CODE is skipped;
-a disabled test is not counted at all. A file that cannot be read, or a run without tests, is an
+file missing: "Not Run") failed, and only a test that skipped itself is skipped (SKIP_RETURN_CODE, or
+SKIP_REGULAR_EXPRESSION: GoogleTest's GTEST_SKIP); a disabled test is not counted at all. A file that cannot be read, or a run without tests, is an
 error (exit status 1).
 """
 import sys
@@ -20,7 +20,7 @@ def totals(path):
             continue
         if status == "run":
             passed += 1
-        elif status == "notrun" and skip is not None and skip.get("message", "").startswith("SKIP_RETURN_CODE"):
+        elif status == "notrun" and skip is not None and skip.get("message", "").startswith("SKIP_"):
             skipped += 1
         else:
             failed += 1

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tools/ctest-totals.py against ctest itself: a small project with one test of each outcome ctest
 # knows is run, and the totals read from its JUnit file must be those of ctest's own summary
-# (a test ctest cannot start failed, only a SKIP_RETURN_CODE skipped, a disabled one not counted).
+# (a test ctest cannot start failed, only one that skipped itself by its exit code or its output
+# skipped, a disabled one not counted).
 #   ctest-totals.sh TOTALS_SCRIPT
 set -uo pipefail
 script=$1
@@ -18,6 +19,8 @@ add_test(NAME passes_too COMMAND true)
 add_test(NAME fails COMMAND false)
 add_test(NAME skips COMMAND sh -c "exit 77")
 set_tests_properties(skips PROPERTIES SKIP_RETURN_CODE 77)
+add_test(NAME skips_by_its_words COMMAND echo "[  SKIPPED ] not here")
+set_tests_properties(skips_by_its_words PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 add_test(NAME program_missing COMMAND /nonexistent/program)
 add_test(NAME file_missing COMMAND true)
 set_tests_properties(file_missing PROPERTIES REQUIRED_FILES /nonexistent/file)
@@ -38,7 +41,7 @@ from_text="$((total - fails - skips)) $fails $skips"
 
 from_junit=$(python3 "$script" "$work/junit.xml") || fail "the script refused the JUnit file"
 [ "$from_junit" = "$from_text" ] || fail "JUnit totals [$from_junit], ctest's summary [$from_text]"
-[ "$from_junit" = "2 4 1" ] || fail "totals [$from_junit], not 2 passed, 4 failed, 1 skipped"
+[ "$from_junit" = "2 4 2" ] || fail "totals [$from_junit], not 2 passed, 4 failed, 2 skipped"
 
 # No file, a file that is not XML, and a run without tests are errors, never "0 0 0".
 python3 "$script" "$work/none.xml" >/dev/null 2>&1 && fail "a missing file gave totals"

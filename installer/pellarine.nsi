@@ -1,7 +1,7 @@
 ; Setup program for Pellarine.
 ;   makensis -INPUTCHARSET UTF8 -DARCH=x86|amd64 -DPRODUCT_VERSION=<MAJOR.MINOR.REVISION>
 ;            -DPROGRAM_EXE=<pellarine.exe> -DJOURNAL_EXE=<pellarine-journal.exe> -DSOURCE_DIR=<repo>
-;            -DICON_FILE=<.ico> -DOUT_FILE=<setup.exe> pellarine.nsi
+;            -DICON_FILE=<.ico> -DOUT_FILE=<setup.exe> -DUI_LANGUAGES_NSH=<UiLanguages.nsh> pellarine.nsi
 ; (the build's "packages" target does this; see installer/CMakeLists.txt)
 ;
 ; Installs pellarine.exe, pellarine-journal.exe, the Language.ini of the language picked at the
@@ -108,45 +108,20 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${PRODUCT_PUBLISHER}"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 
-; The first language is the default.
-!insertmacro MUI_LANGUAGE "English"
-!insertmacro MUI_LANGUAGE "German"
-!insertmacro MUI_LANGUAGE "French"
-
-; $R9 is the file or folder a message names, $R8 the width of another installation.
-LangString PellarineRunning ${LANG_ENGLISH} "Pellarine is running. Close it, then choose Retry."
-LangString PellarineRunning ${LANG_GERMAN} "Pellarine läuft gerade. Schließen Sie es und wählen Sie dann „Wiederholen“."
-LangString PellarineRunning ${LANG_FRENCH} "Pellarine est en cours d'exécution. Fermez-le, puis choisissez Réessayer."
-LangString FileInUse ${LANG_ENGLISH} "Another program is using $R9.$\r$\nClose it, then choose Retry."
-LangString FileInUse ${LANG_GERMAN} "Ein anderes Programm verwendet $R9.$\r$\nSchließen Sie es und wählen Sie dann „Wiederholen“."
-LangString FileInUse ${LANG_FRENCH} "Un autre programme utilise $R9.$\r$\nFermez-le, puis choisissez Réessayer."
-LangString WriteFailed ${LANG_ENGLISH} "Setup could not write $R9. Nothing was changed."
-LangString WriteFailed ${LANG_GERMAN} "Setup konnte $R9 nicht schreiben. Es wurde nichts verändert."
-LangString WriteFailed ${LANG_FRENCH} "L'installation n'a pas pu écrire $R9. Rien n'a été modifié."
-LangString RegistryFailed ${LANG_ENGLISH} "Setup could not register Pellarine with Windows. Nothing was changed."
-LangString RegistryFailed ${LANG_GERMAN} "Setup konnte Pellarine nicht bei Windows anmelden. Es wurde nichts verändert."
-LangString RegistryFailed ${LANG_FRENCH} "L'installation n'a pas pu inscrire Pellarine auprès de Windows. Rien n'a été modifié."
-LangString EarlierInstall ${LANG_ENGLISH} "Pellarine ($R8) is installed in $R9.$\r$\nSetup removes it first, so that Pellarine is installed only once."
-LangString EarlierInstall ${LANG_GERMAN} "Pellarine ($R8) ist in $R9 installiert.$\r$\nSetup entfernt es zuerst, damit Pellarine nur einmal installiert ist."
-LangString EarlierInstall ${LANG_FRENCH} "Pellarine ($R8) est installé dans $R9.$\r$\nL'installation le supprime d'abord, afin que Pellarine ne soit installé qu'une seule fois."
-LangString EarlierRemovalFailed ${LANG_ENGLISH} "The Pellarine in $R9 could not be removed. Nothing was installed."
-LangString EarlierRemovalFailed ${LANG_GERMAN} "Pellarine in $R9 konnte nicht entfernt werden. Es wurde nichts installiert."
-LangString EarlierRemovalFailed ${LANG_FRENCH} "Le Pellarine installé dans $R9 n'a pas pu être supprimé. Rien n'a été installé."
-LangString EarlierFolderOpen ${LANG_ENGLISH} "Pellarine is installed in $R9, a folder outside Program Files that other users may be able to change. Setup does not run its uninstaller with administrator rights. Nothing was installed.$\r$\nUninstall it first, or install into the same folder."
-LangString EarlierFolderOpen ${LANG_GERMAN} "Pellarine ist in $R9 installiert, einem Ordner außerhalb von „Programme“, den womöglich auch andere Benutzer ändern können. Setup führt dessen Deinstallationsprogramm nicht mit Administratorrechten aus. Es wurde nichts installiert.$\r$\nDeinstallieren Sie es zuerst, oder installieren Sie in denselben Ordner."
-LangString EarlierFolderOpen ${LANG_FRENCH} "Pellarine est installé dans $R9, un dossier hors de « Program Files » que d'autres utilisateurs pourraient modifier. L'installation n'exécute pas son programme de désinstallation avec les droits d'administrateur. Rien n'a été installé.$\r$\nDésinstallez-le d'abord, ou installez dans le même dossier."
-LangString FolderNotProtected ${LANG_ENGLISH} "Setup could not protect $R9 against changes by other users. Nothing was installed."
-LangString FolderNotProtected ${LANG_GERMAN} "Setup konnte $R9 nicht vor Änderungen durch andere Benutzer schützen. Es wurde nichts installiert."
-LangString FolderNotProtected ${LANG_FRENCH} "L'installation n'a pas pu protéger $R9 contre les modifications d'autres utilisateurs. Rien n'a été installé."
-LangString RemoveFailed ${LANG_ENGLISH} "$R9 could not be removed.$\r$\nPellarine stays in the list of installed programs, so that you can uninstall it again once the file is free."
-LangString RemoveFailed ${LANG_GERMAN} "$R9 konnte nicht entfernt werden.$\r$\nPellarine bleibt in der Liste der installierten Programme, damit Sie es erneut deinstallieren können, sobald die Datei frei ist."
-LangString RemoveFailed ${LANG_FRENCH} "$R9 n'a pas pu être supprimé.$\r$\nPellarine reste dans la liste des programmes installés, afin que vous puissiez le désinstaller à nouveau une fois le fichier libéré."
-LangString Width32 ${LANG_ENGLISH} "32-bit"
-LangString Width32 ${LANG_GERMAN} "32-Bit"
-LangString Width32 ${LANG_FRENCH} "32 bits"
-LangString Width64 ${LANG_ENGLISH} "64-bit"
-LangString Width64 ${LANG_GERMAN} "64-Bit"
-LangString Width64 ${LANG_FRENCH} "64 bits"
+; The languages Pellarine ships, the first the default (UI_LANGUAGES_NSH, written by the build),
+; each with its messages from resources/lang/CODE/Setup.nsh.
+!include "${UI_LANGUAGES_NSH}"
+!macro DeclareUiLanguage UNUSED CODE NAME CAPITALS
+  !insertmacro MUI_LANGUAGE "${NAME}"
+  !include /CHARSET=UTF8 "${SOURCE_DIR}\resources\lang\${CODE}\Setup.nsh"
+!macroend
+!insertmacro ForEachUiLanguage DeclareUiLanguage ""
+; Writes the Language.ini of the language the setup speaks.
+!macro InstallLanguageFile UNUSED CODE NAME CAPITALS
+  ${If} $LANGUAGE == ${LANG_${CAPITALS}}
+    File "/oname=Language.ini.new" "${SOURCE_DIR}\resources\lang\${CODE}\Language.ini"
+  ${EndIf}
+!macroend
 
 ; The files setup installs, and the names of the uninstall link of earlier versions, which was
 ; translated (a language change left the other name behind).
@@ -302,16 +277,34 @@ FunctionEnd
 !insertmacro SharedFunctions ""
 !insertmacro SharedFunctions "un."
 
-; The language a registry view stores for an installation (one of the three), or "".
+; For each shipped language: RESULT becomes its id when $R7 is its code ("de") or its id (1031).
+; NSIS compares without regard to case.
+!macro UiLanguageByCode RESULT CODE NAME CAPITALS
+  ${If} $R7 == "${CODE}"
+    StrCpy ${RESULT} ${LANG_${CAPITALS}}
+  ${EndIf}
+!macroend
+!macro UiLanguageById RESULT CODE NAME CAPITALS
+  ${If} $R7 == ${LANG_${CAPITALS}}
+    StrCpy ${RESULT} ${LANG_${CAPITALS}}
+  ${EndIf}
+!macroend
+; RESULT becomes the id of the shipped language TEXT names by its code or id (FORM: Code or Id),
+; or "" when TEXT names none.
+!macro UiLanguageBy FORM TEXT RESULT
+  Push $R7
+  StrCpy $R7 ${TEXT}
+  StrCpy ${RESULT} ""
+  !insertmacro ForEachUiLanguage UiLanguageBy${FORM} ${RESULT}
+  Pop $R7
+!macroend
+
+; The language a registry view stores for an installation (a shipped one), or "".
 !macro ReadStoredLanguage VIEW RESULT
   SetRegView ${VIEW}
   ReadRegStr ${RESULT} HKLM "${UNINSTALL_KEY}" "InstallerLanguage"
   SetRegView ${OWN_VIEW}
-  ${If} ${RESULT} != ${LANG_ENGLISH}
-  ${AndIf} ${RESULT} != ${LANG_GERMAN}
-  ${AndIf} ${RESULT} != ${LANG_FRENCH}
-    StrCpy ${RESULT} ""
-  ${EndIf}
+  !insertmacro UiLanguageBy Id ${RESULT} ${RESULT}
 !macroend
 
 ; ---------------------------------------------------------------------------------------------
@@ -353,16 +346,14 @@ Function .onInit
     SetRegView ${OWN_VIEW}
   ${EndIf}
 
-  ; "/LANG=en", "de" or "fr" picks the language without asking (for scripted installs). Otherwise
-  ; the picker shows (not under /S), preselecting the language of the installation there is.
+  ; "/LANG=" and a shipped language's code ("en", "de", "fr") picks the language without asking (for
+  ; scripted installs). Otherwise the picker shows (not under /S), preselecting the language of the
+  ; installation there is.
   ${GetParameters} $0
   ${GetOptions} $0 "/LANG=" $0
-  ${If} $0 == "en"
-    StrCpy $LANGUAGE ${LANG_ENGLISH}
-  ${ElseIf} $0 == "de"
-    StrCpy $LANGUAGE ${LANG_GERMAN}
-  ${ElseIf} $0 == "fr"
-    StrCpy $LANGUAGE ${LANG_FRENCH}
+  !insertmacro UiLanguageBy Code $0 $0
+  ${If} $0 != ""
+    StrCpy $LANGUAGE $0
   ${Else}
     !insertmacro ReadStoredLanguage ${OWN_VIEW} $0
     ${If} $0 == ""
@@ -663,14 +654,9 @@ Section "Pellarine" SecMain
   ; A File that fails stops the setup by itself (AllowSkipFiles off), through .onInstFailed.
   File "/oname=pellarine.exe.new" "${PROGRAM_EXE}"
   File "/oname=pellarine-journal.exe.new" "${JOURNAL_EXE}"
-  ; The program speaks the language of the one Language.ini next to it.
-  ${If} $LANGUAGE == ${LANG_GERMAN}
-    File "/oname=Language.ini.new" "${SOURCE_DIR}\resources\lang\de\Language.ini"
-  ${ElseIf} $LANGUAGE == ${LANG_FRENCH}
-    File "/oname=Language.ini.new" "${SOURCE_DIR}\resources\lang\fr\Language.ini"
-  ${Else}
-    File "/oname=Language.ini.new" "${SOURCE_DIR}\resources\lang\en\Language.ini"
-  ${EndIf}
+  ; The program speaks the language of the one Language.ini next to it. $LANGUAGE is always one
+  ; of the shipped languages (NSIS takes the first when Windows' own is not among them).
+  !insertmacro ForEachUiLanguage InstallLanguageFile ""
   StrCpy $R9 "$INSTDIR\uninstall.exe"
   ClearErrors
   WriteUninstaller "$INSTDIR\uninstall.exe.new"

@@ -10,9 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup-machine.sh
 echo "== native"
-cmake -S . -B build/bench -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DPELLARINE_TESTS=OFF \
-      -DPELLARINE_SANITIZE=OFF >/dev/null
-cmake --build build/bench -j2 --target pellarine-bench >/dev/null
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j2 --target pellarine-bench >/dev/null
 build/bench/tools/bench/pellarine-bench "$@"
 
 . tools/wine-session.sh

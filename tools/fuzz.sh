@@ -14,10 +14,8 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(JournalReaderFuzz LanguageFileFuzz FileNamePatternFuzz)
 
 mkdir -p build/fuzz
-# PELLARINE_FUZZ instruments everything for libFuzzer, ASan and UBSan by itself.
-{ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DPELLARINE_FUZZ=ON -DPELLARINE_TESTS=OFF -DPELLARINE_SANITIZE=OFF >/dev/null &&
-  cmake --build build/fuzz -j2 --target "${targets[@]}"; } >build/fuzz/build.log 2>&1 \
+# The fuzz preset: clang, and PELLARINE_FUZZ instruments everything for libFuzzer, ASan and UBSan.
+{ cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j2 --target "${targets[@]}"; } >build/fuzz/build.log 2>&1 \
   || { tail -n 40 build/fuzz/build.log; echo "fuzz build failed"; exit 1; }
 
 # A target without the sanitizers' checks would only find crashes: refuse to call that fuzzing.

@@ -41,13 +41,12 @@ export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C
 
 # Builds both widths under ROOT and copies the packages the build names into OUT.
 build_release() {  # root out
-  local root=$1 out=$2 width preset toolchain
+  local root=$1 out=$2 preset
   rm -rf "$root" "$out"
   mkdir -p "$out"
   for preset in win32 win64; do
-    [ "$preset" = win32 ] && toolchain=cmake/mingw-i686.cmake || toolchain=cmake/mingw-x86_64.cmake
-    cmake -S . -B "$root/$preset" -G "Unix Makefiles" -DCMAKE_TOOLCHAIN_FILE="$PWD/$toolchain" \
-          -DCMAKE_BUILD_TYPE=Release -DPELLARINE_TESTS=OFF "${sign_options[@]}" >/dev/null
+    # The release presets, each in this run's own folder.
+    cmake --preset "release-$preset" -B "$root/$preset" "${sign_options[@]}" >/dev/null
     cmake --build "$root/$preset" -j"$(nproc)" --target packages >/dev/null
     # The x86 setup and archive are the release; of the 64-bit build, only its setup.
     while read -r name; do

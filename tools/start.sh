@@ -7,7 +7,7 @@
 # Without a display, or with --screenshots, it saves a screenshot of each of the four tabs instead
 # and says where.
 #
-#   bash tools/start.sh [--arch 32|64] [--until-uru] [--lang en|de|fr] [--screenshots [DIR]]
+#   bash tools/start.sh [--arch 32|64] [--until-uru] [--lang CODE] [--screenshots [DIR]]
 #                       [--fresh] [--prefix DIR] [-- program arguments]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -51,13 +51,9 @@ echo "Building the $arch-bit pellarine.exe (log: build/sandbox/build.log) ..."
   || { tail -n 40 build/sandbox/build.log; echo "build failed"; exit 1; }
 
 [ "$fresh" = 1 ] && rm -rf "$prefix"
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64 LANG=C.UTF-8
-if [ ! -f "$prefix/system.reg" ]; then
-  echo "Creating the sandbox prefix $prefix ..."
-  mkdir -p "$prefix"
-  wineboot -i >/dev/null 2>&1 </dev/null
-  wineserver -w
-fi
+wine_environment "$prefix"
+[ -f "$prefix/system.reg" ] || echo "Creating the sandbox prefix $prefix ..."
+wine_prefix_ready
 
 # Windows' fonts by their metric-compatible Liberation twins, so the window looks as it does there.
 if ! grep -q '"Courier New"="Liberation Mono"' "$prefix/user.reg" 2>/dev/null; then
@@ -86,8 +82,7 @@ done
 wineserver -k >/dev/null 2>&1 || true
 wineserver -w
 
-wine_session_start "$prefix"
-trap wine_session_stop EXIT
+wine_session_start "$prefix"  # stopped again when this script ends
 
 if [ "$screenshots" = 0 ]; then
   cd "$program_dir"

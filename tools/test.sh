@@ -19,7 +19,19 @@ build() {  # preset
 }
 
 passed=0 failed=0 skipped=0
-count() {  # ctest log
+# A ctest run's totals, read from its JUnit file (tools/ctest-totals.py); a run that wrote none failed.
+count() {  # junit file
+  local totals p f s
+  if ! totals=$(python3 tools/ctest-totals.py "$1"); then failed=$((failed + 1)); return; fi
+  read -r p f s <<<"$totals"
+  passed=$((passed + p)); failed=$((failed + f)); skipped=$((skipped + s))
+}
+total_of() {  # junit file: how many tests it counts
+  local p f s; read -r p f s < <(python3 tools/ctest-totals.py "$1" 2>/dev/null) && echo $((p + f + s))
+}
+# The emulated guest gives ctest's text only (tools/guest32/job.sh): its summary line and the
+# "(Skipped)" lines, counted as ctest-totals.py counts the JUnit file.
+count_text() {  # ctest log
   local line total fails skips
   line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$1" | tail -n 1)
   if [ -z "$line" ]; then failed=$((failed + 1)); return; fi
@@ -28,20 +40,26 @@ count() {  # ctest log
   skips=$(grep -cE '^[[:space:]]+[0-9]+ - .* \(Skipped\)$' "$1" || true)
   passed=$((passed + total - fails - skips)); failed=$((failed + fails)); skipped=$((skipped + skips))
 }
-total_of() { grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$1" | tail -n 1 | sed -E 's/.*out of ([0-9]+).*/\1/'; }
+
+# One build's tests; the text to follow, the JUnit file to count.
+run_ctest() {  # build folder, name of the log, ctest options...
+  local dir=$1 name=$2; shift 2
+  rm -f "$logs/$name.xml"
+  ctest --test-dir "$dir" --output-on-failure --output-junit "$PWD/$logs/$name.xml" "$@" 2>&1 \
+    | tee "$logs/$name.log" | tail -n 25
+  count "$logs/$name.xml"
+}
 
 # One Windows build's tests under Wine, in that build's own prefix.
 wine_tests() {  # preset
   wine_session_start "$PWD/build/$1/wineprefix"
-  ctest --test-dir "build/$1" --output-on-failure 2>&1 | tee "$logs/wine-$1.log" | tail -n 25
+  run_ctest "build/$1" "wine-$1"
   wine_session_stop
-  count "$logs/wine-$1.log"
 }
 
 echo "== native build and tests"
 build native
-ctest --test-dir build/native -j"$jobs" --output-on-failure 2>&1 | tee "$logs/native.log" | tail -n 25
-count "$logs/native.log"
+run_ctest build/native native -j"$jobs"
 # Each native test program once more as one process, in shuffled order: no test may rely on what
 # another one left behind.
 for program in build/native/tests/*_tests; do
@@ -64,7 +82,7 @@ echo "== win32 build (the release) and tests under 32-bit Wine"
 build win32
 # The 32-bit tests are the 64-bit ones built for i686: as many tests, none of them run.
 skip_32bit() {  # reason
-  local none; none=$(total_of "$logs/wine-win64.log"); none=${none:-1}
+  local none; none=$(total_of "$logs/wine-win64.xml"); none=${none:-1}
   skipped=$((skipped + none))
   echo "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!"
   echo "!!! SKIPPED: the $none tests of the 32-bit build (the release) did not run: $1."
@@ -92,7 +110,7 @@ else
   else
     bash tools/test32-guest.sh "$logs/wine-win32.log" 2>&1 | tee "$logs/guest32.log"
     case ${PIPESTATUS[0]} in
-      0) tail -n 25 "$logs/wine-win32.log"; count "$logs/wine-win32.log" ;;
+      0) tail -n 25 "$logs/wine-win32.log"; count_text "$logs/wine-win32.log" ;;
       3) skip_32bit "$why, and no emulated guest either: $(tail -n 1 "$logs/guest32.log")" ;;
       *) failed=$((failed + 1)); echo "FAILED: the 32-bit suite in the emulated guest: $(tail -n 1 "$logs/guest32.log")" ;;
     esac

@@ -1,6 +1,8 @@
 # Sourced by the scripts that run Windows programs: a private Wine prefix, a display, and a
 # running wineserver whose helper processes do not hold the caller's output open.
 #   wine_session_start PREFIX   then   wine_session_stop
+# wine_session_start takes the shell's EXIT, INT and TERM traps until wine_session_stop.
+# Scripts that only prepare a prefix: wine_environment PREFIX, then wine_prefix_ready.
 
 PELLARINE_WINE_TOOLS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
@@ -48,18 +50,36 @@ wine_pick_loader() {
   fi
 }
 
+# The environment every Wine call of these scripts runs in, for the prefix PREFIX.
+wine_environment() {  # prefix
+  export WINEPREFIX="$1"
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko install prompts
+  export LANG=C.UTF-8                          # ANSI code page 1252
+  export WINEARCH=win64
+}
+
+# Makes the prefix of wine_environment when it is not there yet, and waits until Wine is done.
+wine_prefix_ready() {
+  [ -f "$WINEPREFIX/system.reg" ] && return 0
+  mkdir -p "$WINEPREFIX"
+  wineboot -i >/dev/null 2>&1 </dev/null
+  wineserver -w
+}
+
 wine_session_start() {
+  # Ctrl-C, a kill or the script's end stops the session: no Xvfb or wineserver is left behind.
+  # Stopping the session takes these back.
+  trap wine_session_stop EXIT
+  trap 'wine_session_stop; trap - INT; kill -INT $$' INT
+  trap 'wine_session_stop; trap - TERM; kill -TERM $$' TERM
   wine_pick_loader
   # Wine's 64-bit system tools. With wine32 installed, "wine taskkill" is the 32-bit taskkill, which
   # does not see 64-bit processes in a WoW64 prefix; the 64-bit one sees and ends both widths.
   PELLARINE_WINE64=wine
   [ -x /usr/lib/wine/wine64 ] && PELLARINE_WINE64=/usr/lib/wine/wine64
   export PELLARINE_WINE64
-  export WINEPREFIX="$1"
-  export WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko install prompts
-  export LANG=C.UTF-8                          # ANSI code page 1252
-  export WINEARCH=win64
+  wine_environment "$1"
   PELLARINE_XVFB_PID=""
   if [ -z "${DISPLAY:-}" ]; then
     local n=91
@@ -69,11 +89,7 @@ wine_session_start() {
     export DISPLAY=":$n"
     for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
   fi
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    mkdir -p "$WINEPREFIX"
-    wineboot -i >/dev/null 2>&1 </dev/null
-    wineserver -w
-  fi
+  wine_prefix_ready
   # Drive p: is a second drive, for starting games from another drive than the program's. Made
   # before the server starts, so GetLogicalDrives lists it too.
   mkdir -p "$WINEPREFIX/drive_p"
@@ -102,9 +118,12 @@ wine_session_start() {
 }
 
 wine_session_stop() {
+  trap - EXIT INT TERM
   wineserver -k >/dev/null 2>&1 || true
   if [ -n "${PELLARINE_XVFB_PID:-}" ]; then
     kill "$PELLARINE_XVFB_PID" 2>/dev/null || true
+    wait "$PELLARINE_XVFB_PID" 2>/dev/null || true
+    PELLARINE_XVFB_PID=""
     unset DISPLAY
   fi
 }

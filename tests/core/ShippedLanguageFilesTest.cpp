@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "core/LanguageFile.h"
 #include "core/TextKeys.h"
 #include "host/HostFileSystem.h"
+#include "support/ShippedLanguages.h"
 #include "support/SourceFiles.h"
 
 namespace pellarine {
@@ -83,9 +85,22 @@ std::size_t FirstFault(const std::string& bytes) {
     return std::string::npos;
 }
 
+// The build's list of shipped languages (cmake/UiLanguages.cmake) names each folder of
+// resources/lang that holds a Language.ini, once: a file added without the list would be neither
+// shipped nor checked.
+TEST(ShippedLanguageFiles, TheBuildsListNamesEveryLanguageFolderOnce) {
+    std::multiset<std::string> listed(std::begin(test::kShippedLanguages), std::end(test::kShippedLanguages));
+    std::multiset<std::string> folders;
+    for (const auto& entry : std::filesystem::directory_iterator(host::ToHostPath(testing::SourcePath("resources/lang")))) {
+        if (std::filesystem::exists(entry.path() / "Language.ini")) folders.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(listed, folders);
+    EXPECT_STREQ(test::kShippedLanguages[0], "en") << "English is the default, and first";
+}
+
 TEST(ShippedLanguageFiles, EachHasEveryKeyOnceInCrLfWindows1252) {
     const ShippedFile english = Read("en");
-    for (const char* language : {"en", "de", "fr"}) {
+    for (const char* language : test::kShippedLanguages) {
         SCOPED_TRACE(language);
         const ShippedFile file = Read(language);
         ASSERT_FALSE(file.bytes.empty());
@@ -107,6 +122,42 @@ TEST(ShippedLanguageFiles, EachHasEveryKeyOnceInCrLfWindows1252) {
         EXPECT_EQ(keys, ProgramKeys()) << "a file holds the keys the program asks for, and no other";
         EXPECT_NE(file.texts.at(L"main_label_formatinfo").find(L"<n>"), std::wstring::npos);
         EXPECT_NE(file.texts.at(L"main_label_formatinfo").find(L"<3>"), std::wstring::npos);
+    }
+}
+
+// The setup's messages of one language (resources/lang/CODE/Setup.nsh): the names its LangString
+// lines set, and each language constant they name.
+struct SetupMessages {
+    std::set<std::string> names;
+    std::set<std::string> languages;
+};
+
+SetupMessages ReadSetupMessages(const char* language) {
+    const std::wstring path = testing::SourcePath(std::string("resources/lang/") + language + "/Setup.nsh");
+    std::ifstream in(host::ToHostPath(path));
+    SetupMessages messages;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string command, name, constant;
+        if (!(words >> command >> name >> constant) || command != "LangString") continue;
+        messages.names.insert(name);
+        messages.languages.insert(constant);
+    }
+    return messages;
+}
+
+// Each language's setup messages are English's, set for that language alone and no other (a file
+// copied from another language and not renamed would set the other's twice and its own never).
+TEST(ShippedLanguageFiles, EachSetsEveryOneOfTheSetupsMessagesForItselfAlone) {
+    const SetupMessages english = ReadSetupMessages("en");
+    EXPECT_GE(english.names.size(), 10u);
+    std::set<std::string> constants;
+    for (const char* language : test::kShippedLanguages) {
+        SCOPED_TRACE(language);
+        const SetupMessages messages = ReadSetupMessages(language);
+        EXPECT_EQ(messages.names, english.names);
+        ASSERT_EQ(messages.languages.size(), 1u) << ::testing::PrintToString(messages.languages);
+        EXPECT_TRUE(constants.insert(*messages.languages.begin()).second) << *messages.languages.begin() << " twice";
     }
 }
 
@@ -154,8 +205,8 @@ TEST(ShippedLanguageFiles, FollowEachLanguagesTypography) {
         }
     }
     // What the rules above ask for is there: the French texts carry no-break spaces, the German
-    // ones German quotation marks, and the forbidden-characters list is untouched in all three.
-    for (const char* language : {"en", "de", "fr"}) {
+    // ones German quotation marks, and the forbidden-characters list is untouched in every language.
+    for (const char* language : test::kShippedLanguages) {
         EXPECT_NE(Read(language).texts.at(L"msg_error_invalidchar/s1").find(kForbiddenCharacters), std::wstring::npos)
             << language;
     }

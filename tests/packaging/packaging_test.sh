@@ -8,7 +8,8 @@
 #     VIEW   the registry view SETUP registers in: 32 for the x86 setup (which installs into
 #            Program Files (x86)), 64 for the amd64 one (Program Files)
 #     DRIVER setup_driver.exe (SetupDriver.cpp)
-#   packaging_test.sh portable ARCHIVE SOURCE_DIR VERSION
+#   packaging_test.sh portable ARCHIVE SOURCE_DIR VERSION LANGUAGES
+#     LANGUAGES the shipped UI languages' codes, comma-separated, the default first ("en,de,fr")
 # Needs the Wine session of tools/test.sh (WINEPREFIX, DISPLAY, a running wineserver); the prefix
 # is a 64-bit one, so both widths have their own Program Files and registry view.
 set -uo pipefail
@@ -18,6 +19,7 @@ drive_c="$WINEPREFIX/drive_c"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pellarine'
 start_menu="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Pellarine"
 lang_dir=""   # resources/lang of the sources
+languages=()  # the shipped UI languages, the default first
 version=""
 
 # Where a setup of a registry view installs by default.
@@ -317,10 +319,14 @@ test_portable() {  # archive
   local archive=$1 target="$drive_c/PellarinePortable"
   rm -rf "$target"; mkdir -p "$target"
   unzip -q "$archive" -d "$target" || fail "the archive does not unpack"
-  local files; files=$(cd "$target/Pellarine" && ls -A | LC_ALL=C sort | tr '\n' ' ')
-  [ "$files" = "Language.de.ini Language.en.ini Language.fr.ini Language.ini ReadMe.txt pellarine-journal.exe pellarine.exe " ] \
-    || fail "the archive holds [$files]"
-  for pair in ini:en en.ini:en de.ini:de fr.ini:fr; do
+  # Every shipped language under its own name, the first (the default) as Language.ini too.
+  local files expected pairs=("ini:${languages[0]}") code
+  for code in "${languages[@]}"; do pairs+=("$code.ini:$code"); done
+  files=$(cd "$target/Pellarine" && ls -A | LC_ALL=C sort | tr '\n' ' ')
+  expected=$(printf '%s\n' "${pairs[@]%%:*}" | sed 's/^/Language./' | cat - <(printf '%s\n' ReadMe.txt pellarine-journal.exe pellarine.exe) \
+    | LC_ALL=C sort | tr '\n' ' ')
+  [ "$files" = "$expected" ] || fail "the archive holds [$files], not [$expected]"
+  for pair in "${pairs[@]}"; do
     cmp -s "$target/Pellarine/Language.${pair%%:*}" "$lang_dir/${pair#*:}/Language.ini" || fail "Language.${pair%%:*} is not the ${pair#*:} file"
   done
   head -n 1 "$target/Pellarine/ReadMe.txt" | grep -q "^Pellarine $version - portable edition"$'\r'"$" \
@@ -335,8 +341,9 @@ test_portable() {  # archive
 row=${1:-}
 case "$row" in
   portable)
-    [ $# -eq 4 ] || fail "usage: $0 portable ARCHIVE SOURCE_DIR VERSION"
+    [ $# -eq 5 ] || fail "usage: $0 portable ARCHIVE SOURCE_DIR VERSION LANGUAGES"
     lang_dir=$3/resources/lang version=$4
+    IFS=, read -r -a languages <<<"$5"
     test_portable "$2" ;;
   install-start-uninstall|reinstall-in-another-language|while-running|failed-step-puts-back|\
   interactive-while-running|other-width-replaced|custom-folder)

@@ -18,6 +18,7 @@
 #include "core/SharedState.h"
 #include "core/Startup.h"
 #include "support/MainWindowFixture.h"
+#include "support/ShippedLanguages.h"
 #include "windows/formOrvaneConfig.h"
 #include "windows/formOrvaneMain.h"
 
@@ -102,7 +103,7 @@ protected:
 };
 
 TEST_F(AccessibilityTest, EveryCaptionOfBothWindowsIsItsWindowTextInEveryShippedLanguage) {
-    for (const char* language : {"en", "de", "fr"}) {
+    for (const char* language : test::kShippedLanguages) {
         SCOPED_TRACE(language);
         State() = SharedState{};
         UseShippedLanguage(language);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -27,6 +28,7 @@
 #include "host/HostFileSystem.h"
 #include "platform/ui/GdiObjects.h"
 #include "support/MainWindowFixture.h"
+#include "support/ShippedLanguages.h"
 #include "support/SourceFiles.h"
 #include "windows/formOrvaneConfig.h"
 #include "windows/formOrvaneMain.h"
@@ -215,7 +217,7 @@ protected:
 TEST_F(CaptionFit, EveryCaptionOfEveryShippedLanguageFitsItsControl) {
     win32::MemoryDC dc(nullptr);
     std::size_t measured = 0;
-    for (const char* language : {"en", "de", "fr"}) {
+    for (const char* language : test::kShippedLanguages) {
         for (const Caption& caption : CaptionsIn(language)) {
             std::vector<FontChoice> fonts = {caption.font};
             if (caption.messageFont) fonts.push_back({L"Segoe UI", 9, false});
@@ -234,7 +236,7 @@ TEST_F(CaptionFit, EveryCaptionOfEveryShippedLanguageFitsItsControl) {
         window_.reset();
         testing::PumpMessages();
     }
-    EXPECT_GT(measured, 3u * 4u * 40u) << "every caption of both windows was measured";
+    EXPECT_GT(measured, std::size(test::kShippedLanguages) * 4u * 40u) << "every caption of both windows was measured";
 }
 
 // A label wraps only at ordinary spaces (it is drawn by DrawText with DT_WORDBREAK): in a label

@@ -16,6 +16,7 @@
 #include "core/Startup.h"
 #include "core/TabStripGeometry.h"
 #include "support/MainWindowFixture.h"
+#include "support/ShippedLanguages.h"
 #include "windows/formOrvaneMain.h"
 
 namespace pellarine {
@@ -110,7 +111,10 @@ TEST_F(TabStripTest, NoScrollArrowsAndTheShippedCaptionsFitTheirTabsWhole) {
         const char* language;  // nullptr: a language file without the tabs' keys
         bool fitsWhole;
     };
-    for (const Case& c : {Case{"en", true}, Case{"de", true}, Case{"fr", true}, Case{nullptr, false}}) {
+    std::vector<Case> cases;
+    for (const char* language : test::kShippedLanguages) cases.push_back({language, true});
+    cases.push_back({nullptr, false});
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.language ? c.language : "missing keys");
         State() = SharedState{};
         if (c.language) UseShippedLanguage(c.language);

@@ -23,12 +23,9 @@ make_disc() {  # folder, file name
   done
 }
 
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64 LANG=C.UTF-8
-if [ ! -f "$prefix/system.reg" ]; then
-  mkdir -p "$prefix"
-  wineboot -i >/dev/null 2>&1 </dev/null
-  wineserver -w
-fi
+. "$(dirname "$0")/../../wine-session.sh"
+wine_environment "$prefix"
+wine_prefix_ready
 make_disc "$prefix/dvd_myst4_1" sound.m4b
 make_disc "$prefix/dvd_myst4_2" data.m4b
 [ -e "$prefix/dosdevices/e:" ] || ln -s ../dvd_myst4_1 "$prefix/dosdevices/e:"

@@ -1,0 +1,13 @@
+; The setup's messages in German, for installer/pellarine.nsi (saved as UTF-8). $R9 is the file or
+; folder a message names, $R8 the width of another installation.
+LangString PellarineRunning ${LANG_GERMAN} "Pellarine läuft gerade. Schließen Sie es und wählen Sie dann „Wiederholen“."
+LangString FileInUse ${LANG_GERMAN} "Ein anderes Programm verwendet $R9.$\r$\nSchließen Sie es und wählen Sie dann „Wiederholen“."
+LangString WriteFailed ${LANG_GERMAN} "Setup konnte $R9 nicht schreiben. Es wurde nichts verändert."
+LangString RegistryFailed ${LANG_GERMAN} "Setup konnte Pellarine nicht bei Windows anmelden. Es wurde nichts verändert."
+LangString EarlierInstall ${LANG_GERMAN} "Pellarine ($R8) ist in $R9 installiert.$\r$\nSetup entfernt es zuerst, damit Pellarine nur einmal installiert ist."
+LangString EarlierRemovalFailed ${LANG_GERMAN} "Pellarine in $R9 konnte nicht entfernt werden. Es wurde nichts installiert."
+LangString EarlierFolderOpen ${LANG_GERMAN} "Pellarine ist in $R9 installiert, einem Ordner außerhalb von „Programme“, den womöglich auch andere Benutzer ändern können. Setup führt dessen Deinstallationsprogramm nicht mit Administratorrechten aus. Es wurde nichts installiert.$\r$\nDeinstallieren Sie es zuerst, oder installieren Sie in denselben Ordner."
+LangString FolderNotProtected ${LANG_GERMAN} "Setup konnte $R9 nicht vor Änderungen durch andere Benutzer schützen. Es wurde nichts installiert."
+LangString RemoveFailed ${LANG_GERMAN} "$R9 konnte nicht entfernt werden.$\r$\nPellarine bleibt in der Liste der installierten Programme, damit Sie es erneut deinstallieren können, sobald die Datei frei ist."
+LangString Width32 ${LANG_GERMAN} "32-Bit"
+LangString Width64 ${LANG_GERMAN} "64-Bit"

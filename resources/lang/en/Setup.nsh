@@ -1,0 +1,13 @@
+; The setup's messages in English, for installer/pellarine.nsi (saved as UTF-8). $R9 is the file or
+; folder a message names, $R8 the width of another installation.
+LangString PellarineRunning ${LANG_ENGLISH} "Pellarine is running. Close it, then choose Retry."
+LangString FileInUse ${LANG_ENGLISH} "Another program is using $R9.$\r$\nClose it, then choose Retry."
+LangString WriteFailed ${LANG_ENGLISH} "Setup could not write $R9. Nothing was changed."
+LangString RegistryFailed ${LANG_ENGLISH} "Setup could not register Pellarine with Windows. Nothing was changed."
+LangString EarlierInstall ${LANG_ENGLISH} "Pellarine ($R8) is installed in $R9.$\r$\nSetup removes it first, so that Pellarine is installed only once."
+LangString EarlierRemovalFailed ${LANG_ENGLISH} "The Pellarine in $R9 could not be removed. Nothing was installed."
+LangString EarlierFolderOpen ${LANG_ENGLISH} "Pellarine is installed in $R9, a folder outside Program Files that other users may be able to change. Setup does not run its uninstaller with administrator rights. Nothing was installed.$\r$\nUninstall it first, or install into the same folder."
+LangString FolderNotProtected ${LANG_ENGLISH} "Setup could not protect $R9 against changes by other users. Nothing was installed."
+LangString RemoveFailed ${LANG_ENGLISH} "$R9 could not be removed.$\r$\nPellarine stays in the list of installed programs, so that you can uninstall it again once the file is free."
+LangString Width32 ${LANG_ENGLISH} "32-bit"
+LangString Width64 ${LANG_ENGLISH} "64-bit"

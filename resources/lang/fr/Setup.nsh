@@ -1,0 +1,13 @@
+; The setup's messages in French, for installer/pellarine.nsi (saved as UTF-8). $R9 is the file or
+; folder a message names, $R8 the width of another installation.
+LangString PellarineRunning ${LANG_FRENCH} "Pellarine est en cours d'exécution. Fermez-le, puis choisissez Réessayer."
+LangString FileInUse ${LANG_FRENCH} "Un autre programme utilise $R9.$\r$\nFermez-le, puis choisissez Réessayer."
+LangString WriteFailed ${LANG_FRENCH} "L'installation n'a pas pu écrire $R9. Rien n'a été modifié."
+LangString RegistryFailed ${LANG_FRENCH} "L'installation n'a pas pu inscrire Pellarine auprès de Windows. Rien n'a été modifié."
+LangString EarlierInstall ${LANG_FRENCH} "Pellarine ($R8) est installé dans $R9.$\r$\nL'installation le supprime d'abord, afin que Pellarine ne soit installé qu'une seule fois."
+LangString EarlierRemovalFailed ${LANG_FRENCH} "Le Pellarine installé dans $R9 n'a pas pu être supprimé. Rien n'a été installé."
+LangString EarlierFolderOpen ${LANG_FRENCH} "Pellarine est installé dans $R9, un dossier hors de « Program Files » que d'autres utilisateurs pourraient modifier. L'installation n'exécute pas son programme de désinstallation avec les droits d'administrateur. Rien n'a été installé.$\r$\nDésinstallez-le d'abord, ou installez dans le même dossier."
+LangString FolderNotProtected ${LANG_FRENCH} "L'installation n'a pas pu protéger $R9 contre les modifications d'autres utilisateurs. Rien n'a été installé."
+LangString RemoveFailed ${LANG_FRENCH} "$R9 n'a pas pu être supprimé.$\r$\nPellarine reste dans la liste des programmes installés, afin que vous puissiez le désinstaller à nouveau une fois le fichier libéré."
+LangString Width32 ${LANG_FRENCH} "32 bits"
+LangString Width64 ${LANG_FRENCH} "64 bits"

@@ -2,14 +2,15 @@
 # The setup programs and the portable archive, installed, started and removed under Wine as a
 # player would. One row of the packaging table per call:
 #   packaging_test.sh ROW SETUP SOURCE_DIR VIEW VERSION DRIVER [OTHER_SETUP]
-#     ROW    install-start-uninstall, reinstall-in-another-language, while-running,
+#     ROW    install-start-uninstall, reinstall-in-another-language, every-language, while-running,
 #            failed-step-puts-back, interactive-while-running, custom-folder, or other-width-replaced (needs
 #            OTHER_SETUP, the setup of the other width; exit 77, skipped, when that file is not there)
 #     VIEW   the registry view SETUP registers in: 32 for the x86 setup (which installs into
 #            Program Files (x86)), 64 for the amd64 one (Program Files)
 #     DRIVER setup_driver.exe (SetupDriver.cpp)
-#   packaging_test.sh portable ARCHIVE SOURCE_DIR VERSION LANGUAGES
-#     LANGUAGES the shipped UI languages' codes, comma-separated, the default first ("en,de,fr")
+#   packaging_test.sh portable ARCHIVE SOURCE_DIR VERSION
+# PELLARINE_UI_LANGUAGES names the shipped UI languages' codes, comma-separated, the default first
+# ("en,de,fr"), for the rows that go over all of them.
 # Needs the Wine session of tools/test.sh (WINEPREFIX, DISPLAY, a running wineserver); the prefix
 # is a 64-bit one, so both widths have their own Program Files and registry view.
 set -uo pipefail
@@ -19,7 +20,7 @@ drive_c="$WINEPREFIX/drive_c"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pellarine'
 start_menu="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Pellarine"
 lang_dir=""   # resources/lang of the sources
-languages=()  # the shipped UI languages, the default first
+IFS=, read -r -a languages <<<"${PELLARINE_UI_LANGUAGES:-}"  # the default first
 version=""
 
 # Where a setup of a registry view installs by default.
@@ -183,6 +184,23 @@ row_reinstall_in_another_language() {
   echo "reinstalled in another language and uninstalled: nothing left"
 }
 
+# Every shipped language, picked by its code, installs its own Language.ini and is kept by a later
+# setup that names none (the stored language is read back as one of the shipped ones).
+row_every_language() {
+  [ ${#languages[@]} -gt 0 ] || fail "PELLARINE_UI_LANGUAGES names no language"
+  clean
+  local code
+  for code in "${languages[@]}"; do
+    [ "$(run_setup "$setup" /S "/LANG=$code")" = 0 ] || fail "setup /S /LANG=$code exited with an error"
+    expect_installed "$view" "$code"
+    [ "$(run_setup "$setup" /S)" = 0 ] || fail "setup /S over the $code installation exited with an error"
+    expect_installed "$view" "$code"
+  done
+  [ "$(run_uninstaller "$view" /S)" = 0 ] || fail "the uninstaller exited with an error"
+  expect_nothing_left
+  echo "each of ${languages[*]} installs its Language.ini and is kept by the next setup"
+}
+
 row_while_running() {
   clean
   [ "$(run_setup "$setup" /S /LANG=de)" = 0 ] || fail "setup /S /LANG=de exited with an error"
@@ -341,11 +359,11 @@ test_portable() {  # archive
 row=${1:-}
 case "$row" in
   portable)
-    [ $# -eq 5 ] || fail "usage: $0 portable ARCHIVE SOURCE_DIR VERSION LANGUAGES"
+    [ $# -eq 4 ] || fail "usage: $0 portable ARCHIVE SOURCE_DIR VERSION"
+    [ ${#languages[@]} -gt 0 ] || fail "PELLARINE_UI_LANGUAGES names no language"
     lang_dir=$3/resources/lang version=$4
-    IFS=, read -r -a languages <<<"$5"
     test_portable "$2" ;;
-  install-start-uninstall|reinstall-in-another-language|while-running|failed-step-puts-back|\
+  install-start-uninstall|reinstall-in-another-language|every-language|while-running|failed-step-puts-back|\
   interactive-while-running|other-width-replaced|custom-folder)
     [ $# -ge 6 ] || fail "usage: $0 ROW SETUP SOURCE_DIR VIEW VERSION DRIVER [OTHER_SETUP]"
     setup=$2 lang_dir=$3/resources/lang view=$4 version=$5 driver=$6 other_setup=${7:-}

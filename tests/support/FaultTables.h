@@ -32,8 +32,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ExtractCommand.h"
 #include "core/GameLaunch.h"
-#include "core/JournalReader.h"
 #include "core/LanguageFile.h"
 #include "core/LanguageInstaller.h"
 #include "core/ProgressBar.h"

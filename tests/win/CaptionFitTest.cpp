@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/CodePage.h"
-#include "core/JournalReader.h"
+#include "core/ExtractCommand.h"
 #include "core/LanguageFile.h"
 #include "core/LanguageInstaller.h"
 #include "core/SharedState.h"

@@ -100,10 +100,10 @@ class FractionSurface final : public ProgressSurface {
 public:
     double ScaleWidth() const override { return 1000; }
     double ScaleHeight() const override { return 17; }
-    OleColor ResolveSystemColor(std::uint32_t) const override { return 0; }
+    Color ResolveSystemColor(std::uint32_t) const override { return 0; }
     void Clear() override { fills.push_back(0); }
-    void HorizontalLine(int, int, int x2, OleColor) override { fills.back() = x2; }
-    void FilledBox(int, int, int x2, int, OleColor) override { fills.back() = x2 + 1; }
+    void HorizontalLine(int, int, int x2, Color) override { fills.back() = x2; }
+    void FilledBox(int, int, int x2, int, Color) override { fills.back() = x2 + 1; }
     std::vector<int> fills;
 };
 
@@ -140,10 +140,8 @@ protected:
         root.MakeFile(L"myst\\bin\\myst4.exe");
         root.MakeFolder(L"myst\\data");
         DetectInstalledLanguages();
-        ProgressInit(bar, 0, 0, 0, 7, 0, 0, 0, 0);
     }
     void TearDown() override {
-        ProgressRelease(bar);
         CurrentServices() = services_;
         State() = SharedState{};
         UseLanguageTable({});
@@ -186,6 +184,7 @@ protected:
     testing::FakeDiskSpace disk;
     RecordingView view;
     FractionSurface bar;
+    ProgressBinding binding{bar, {.middleHeight = 7}};
     LanguageInstaller installer{view};
 
 private:

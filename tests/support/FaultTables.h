@@ -129,10 +129,10 @@ class NoSurface final : public ProgressSurface {
 public:
     double ScaleWidth() const override { return 100; }
     double ScaleHeight() const override { return 10; }
-    OleColor ResolveSystemColor(std::uint32_t) const override { return 0; }
+    Color ResolveSystemColor(std::uint32_t) const override { return 0; }
     void Clear() override {}
-    void HorizontalLine(int, int, int, OleColor) override {}
-    void FilledBox(int, int, int, int, OleColor) override {}
+    void HorizontalLine(int, int, int, Color) override {}
+    void FilledBox(int, int, int, int, Color) override {}
 };
 
 // What one flow's table did: its N, its reads, and how many runs it made.
@@ -167,10 +167,8 @@ public:
         State() = SharedState{};
         for (std::size_t i = 0; i < kLanguageCount; ++i) State().LanguageCodes[i] = kLanguageCodes[i];
         State().MystFolder = root / L"myst";
-        ProgressInit(bar_, 0, 0, 0, 7, 0, 0, 0, 0);
     }
     ~FaultWorld() {
-        ProgressRelease(bar_);
         CurrentServices() = saved_;
         State() = SharedState{};
         UseLanguageTable({});
@@ -274,6 +272,7 @@ private:
     NoGameRunning processes_;
     FakeDiskSpace space_;
     NoSurface bar_;
+    ProgressBinding binding_{bar_, {.middleHeight = 7}};
 };
 
 // ---- The Myst IV language switch ------------------------------------------------------------------

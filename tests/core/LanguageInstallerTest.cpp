@@ -20,6 +20,7 @@
 #include "support/ForwardingFileSystem.h"
 #include "support/KeyEchoLanguage.h"
 #include "support/MystLayout.h"
+#include "support/ScopedGlobals.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestFolder.h"
 
@@ -130,7 +131,6 @@ protected:
     void SetUp() override {
         host::InstallHostServices();
         testing::UseKeyEchoLanguage(testing::kBracketedKeys);
-        services_ = CurrentServices();
         CurrentServices().files = &files;
         CurrentServices().messages = &messages;
         CurrentServices().processList = &processes;
@@ -140,11 +140,6 @@ protected:
         root.MakeFile(L"myst\\bin\\myst4.exe");
         root.MakeFolder(L"myst\\data");
         DetectInstalledLanguages();
-    }
-    void TearDown() override {
-        CurrentServices() = services_;
-        State() = SharedState{};
-        UseLanguageTable({});
     }
 
     // A disc in drive `letter`: DVD 1 holds every sound.m4b, DVD 2 every data.m4b.
@@ -174,6 +169,7 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
+    testing::ScopedGlobals globals;
     TestFolder root;
     const std::wstring myst = root / L"myst";
     testing::MystLayout mystLayout{root, L"myst\\data", "old"};
@@ -186,9 +182,6 @@ protected:
     FractionSurface bar;
     ProgressBinding binding{bar, {.middleHeight = 7}};
     LanguageInstaller installer{view};
-
-private:
-    Services services_;
 };
 
 TEST_F(InstallerTest, CopiesInChunksAndDrawsAfterEach) {

@@ -6,6 +6,7 @@
 #include "core/Startup.h"
 #include "host/HostServices.h"
 #include "support/ExpectedVersion.h"
+#include "support/ScopedGlobals.h"
 #include "support/TestFolder.h"
 
 namespace pellarine {
@@ -13,21 +14,14 @@ namespace {
 
 using testing::TestFolder;
 
-// Host services with an in-memory registry and recorded message boxes; fresh shared state.
+// Host services with an in-memory registry and recorded message boxes; fresh shared state, and
+// start-up finds no language file loaded, whatever ran before in this process.
 class StartupTest : public ::testing::Test {
 protected:
-    // Start-up finds no language file loaded, whatever ran before in this process.
-    void SetUp() override {
-        State() = SharedState();
-        UseLanguageTable({});
-    }
-    void TearDown() override {
-        State() = SharedState();
-        UseLanguageTable({});
-    }
     void FillLanguageCodes() {
         for (std::size_t i = 0; i < kLanguageCount; ++i) State().LanguageCodes[i] = kLanguageCodes[i];
     }
+    testing::ScopedGlobals globals_;
     host::HostServices services = host::InstallHostServices();
 };
 

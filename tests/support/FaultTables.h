@@ -49,6 +49,7 @@
 #include "support/KeyEchoLanguage.h"
 #include "support/MystLayout.h"
 #include "support/SavegameBuilder.h"
+#include "support/ScopedGlobals.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestFolder.h"
 
@@ -154,7 +155,6 @@ class FaultWorld {
 public:
     FaultWorld(FileSystem& realFiles, Registry& realRegistry, std::wstring scratchKey = {})
         : drives_(realFiles, root.path()), files(drives_, plan), registry(realRegistry, plan, std::move(scratchKey)) {
-        saved_ = CurrentServices();
         host::InstallHostServices();
         Services& services = CurrentServices();
         services.files = &files;
@@ -164,14 +164,8 @@ public:
         services.processList = &processes_;
         services.diskSpace = &space_;
         UseKeyEchoLanguage(kBracketedKeys);
-        State() = SharedState{};
         for (std::size_t i = 0; i < kLanguageCount; ++i) State().LanguageCodes[i] = kLanguageCodes[i];
         State().MystFolder = root / L"myst";
-    }
-    ~FaultWorld() {
-        CurrentServices() = saved_;
-        State() = SharedState{};
-        UseLanguageTable({});
     }
     FaultWorld(const FaultWorld&) = delete;
     FaultWorld& operator=(const FaultWorld&) = delete;
@@ -254,6 +248,10 @@ public:
     }
     std::wstring DriveFolder(wchar_t letter) const { return drives_.DriveFolder(letter); }
 
+private:
+    ScopedGlobals globals_;  // first: the globals are put back once everything else has gone
+
+public:
     TestFolder root;
     FaultPlan plan;
 
@@ -268,7 +266,6 @@ public:
     TableWindow window;
 
 private:
-    Services saved_;
     NoGameRunning processes_;
     FakeDiskSpace space_;
     NoSurface bar_;

@@ -148,8 +148,6 @@ protected:
     void TearDown() override {
         config_.reset();
         MainWindowFixture::TearDown();
-        UseLanguageTable({});
-        State() = SharedState{};
     }
 
     // Opens both windows in `language` and collects every caption they show, with the status

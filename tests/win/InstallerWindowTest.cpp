@@ -166,7 +166,6 @@ protected:
     void TearDown() override {
         MainWindowFixture::TearDown();
         testing::DeleteKeyTree(L"Software\\Ubisoft");
-        State() = SharedState{};
     }
 
     // Myst IV in the scratch folder with the languages of `enabled` in their plain folders and

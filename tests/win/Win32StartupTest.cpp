@@ -15,6 +15,7 @@
 #include "support/ExpectedVersion.h"
 #include "support/GameKeys.h"
 #include "support/MystLayout.h"
+#include "support/ScopedGlobals.h"
 #include "support/SourceFiles.h"
 #include "support/TestFolder.h"
 
@@ -41,13 +42,8 @@ protected:
     void SetUp() override {
         win32::InstallWin32Services();
         testing::DeleteGameKeys();
-        State() = SharedState();
     }
-    void TearDown() override {
-        testing::DeleteGameKeys();
-        State() = SharedState();
-        UseLanguageTable({});
-    }
+    void TearDown() override { testing::DeleteGameKeys(); }
     static void CopyShippedLanguageFile(const char* language, const TestFolder& folder) {
         std::ifstream in(host::ToHostPath(testing::SourcePath(std::string("resources/lang/") + language +
                                                               "/Language.ini")),
@@ -56,6 +52,7 @@ protected:
         ASSERT_FALSE(bytes.empty());
         folder.MakeFile(L"Language.ini", bytes);
     }
+    testing::ScopedGlobals globals_;
 };
 
 TEST_F(Win32StartupTest, DiscoversGamesLanguagesAndEditionFromRealFoldersAndRegistry) {

@@ -73,13 +73,11 @@ public:
     void PerformClick();
     // Raises onClick for a click that has happened (an option button becomes selected).
     void RaiseClick(ClickSource source);
-    bool IsDefault() const;
 
     // Place and size in twips, relative to the container.
     TwipsRect Place() const { return place_; }
 
     // Tab control: pages are addressed by their indices whether or not their tabs are shown.
-    void SetTabCaption(int tab, std::wstring_view caption);
     // The captions of tabs 0, 1, ... at once: the strip is built again once, not once per tab.
     void SetTabCaptions(const std::vector<std::wstring>& captions);
     std::wstring TabCaption(int tab) const;

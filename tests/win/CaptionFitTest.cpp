@@ -116,7 +116,7 @@ Measured Measure(HDC dc, const Caption& caption, const FontChoice& font, int dpi
         case ui::ControlKind::Frame: m.room = width - Px(kFrameCaptionTwips, dpi) - kFrameCaptionEnd; break;
         case ui::ControlKind::TabControl: {
             const TabStripLayout layout{.width = width, .height = Px(caption.place.height, dpi), .depth = 0,
-                                        .inset = Px(kStripInsetTwips, dpi), .tabCount = 4};
+                                        .inset = Px(kStripInsetTwips, dpi), .tabCount = kMainTabCount};
             const PixelRect face = TabFaceRect(layout, 0, false);
             m.room = face.bottom - face.top - kTabCaptionMargin;
             break;

@@ -79,7 +79,7 @@ TEST_F(Win32StartupTest, DiscoversGamesLanguagesAndEditionFromRealFoldersAndRegi
     EXPECT_EQ(State().MystFolder, myst.path());
     EXPECT_EQ(selections.uruLanguage, 2u);
     EXPECT_EQ(selections.mystLanguage, 1u);
-    EXPECT_EQ(selections.firstTab, 2);
+    EXPECT_EQ(selections.firstPage, StartPage::MystLanguage);
     EXPECT_FALSE(selections.hideUruTab);
     EXPECT_FALSE(selections.hideMystTab);
     // French's data.m4b is hidden, so French does not count; a file named "spanish" is no folder.
@@ -105,7 +105,7 @@ TEST_F(Win32StartupTest, NoGamesHidesBothTabs) {
     EXPECT_TRUE(State().UruFolder.empty());
     EXPECT_FALSE(IsUntilUruInstalled());
     const StartupSelections selections = ComputeStartupSelections(L"/urulang");
-    EXPECT_EQ(selections.firstTab, 0);
+    EXPECT_EQ(selections.firstPage, StartPage::Welcome);
     EXPECT_TRUE(selections.hideUruTab);
     EXPECT_TRUE(selections.hideMystTab);
     EXPECT_FALSE(State().InstalledLanguages.has_value());

@@ -10,6 +10,7 @@
 #include "platform/ui/ControlPainting.h"
 #include "platform/ui/NativeParts.h"
 #include "platform/ui/TabStrip.h"
+#include "platform/Win32WindowHandle.h"
 
 namespace pellarine::ui {
 
@@ -47,7 +48,7 @@ Control::Control(Form& form, const ControlSpec& spec)
 
 Control::~Control() = default;
 
-void* Control::NativeHandle() const { return native_->window; }
+WindowHandle Control::NativeHandle() const { return win32::ToWindowHandle(native_->window); }
 
 std::wstring Control::Text() const {
     const HWND window = native_->window;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/WindowHandle.h"
 #include "platform/ui/ControlTable.h"
 
 namespace pellarine::ui {
@@ -98,8 +99,8 @@ public:
     void DrawBox(int x1, int y1, int x2, int y2, Color color, bool filled);  // both corners inside
     void Refresh();
 
-    // The native window (an HWND), for callers that hand it to the platform.
-    void* NativeHandle() const;
+    // The native window, for callers that hand it to the platform; kNoWindow before it is made.
+    WindowHandle NativeHandle() const;
     // The native part itself, for the framework's own files.
     NativeControl& Native() const { return *native_; }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/CodePage.h"
+#include "core/DiscardingFileSystem.h"
 #include "core/PageTextDecoder.h"
 #include "core/PageWriter.h"
 #include "core/SavegameStream.h"
@@ -25,41 +26,6 @@ JournalOutcome AfterText(JournalOutcome failure, bool textWritten) {
     failure.failedPageTextKept = textWritten;
     return failure;
 }
-
-// Notes the name of every file the reader creates and keeps none of the bytes.
-class NamingFileSystem final : public FileSystem {
-public:
-    explicit NamingFileSystem(std::vector<std::wstring>& names) : names_(names) {}
-    bool PathExists(const std::wstring&, ListingScope) override { return false; }
-    Status DeletePath(const std::wstring&, ListingScope) override { return Status::Ok(); }
-    Status RenamePath(const std::wstring&, const std::wstring&) override { return Status::Ok(); }
-    Status RenameReplacing(const std::wstring&, const std::wstring&) override { return Status::Ok(); }
-    LinkState LookAtLink(const std::wstring&) override { return LinkState::NotALink; }
-    Status CreateFolder(const std::wstring&) override { return Status::Ok(); }
-    std::unique_ptr<ReadableFile> OpenForReading(const std::wstring&, Status& why) override {
-        why = Status::Failed({});
-        return nullptr;
-    }
-    std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status&) override {
-        names_.push_back(path);
-        return std::make_unique<Discarding>();
-    }
-
-private:
-    class Discarding final : public WritableFile {
-    public:
-        Status Write(const void*, std::size_t count) override {
-            size_ += static_cast<std::int64_t>(count);
-            return Status::Ok();
-        }
-        std::int64_t Size() const override { return size_; }
-        Status Close() override { return Status::Ok(); }
-
-    private:
-        std::int64_t size_ = 0;
-    };
-    std::vector<std::wstring>& names_;
-};
 
 bool IsPositionInRange(std::int64_t position) {
     return position >= 0 && position <= std::numeric_limits<std::int32_t>::max();
@@ -162,10 +128,9 @@ JournalOutcome ReadJournal(std::unique_ptr<ReadableFile> file, const ReopenSaveg
 std::vector<std::wstring> SurveyPageFiles(std::unique_ptr<ReadableFile> savegame, const ReopenSavegame& reopen,
                                           const std::wstring& folder, const JournalPatterns& patterns,
                                           const CodePage& codePage, const JournalProgress& progress) {
-    std::vector<std::wstring> names;
-    NamingFileSystem naming(names);
+    DiscardingFileSystem naming;
     ReadJournal(std::move(savegame), reopen, folder, patterns, naming, codePage, progress);
-    return names;
+    return std::move(naming.created);
 }
 
 }  // namespace pellarine

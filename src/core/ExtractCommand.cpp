@@ -1,5 +1,9 @@
 #include "core/ExtractCommand.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "core/CodePage.h"
 #include "core/FileNamePattern.h"
 #include "core/FolderLinks.h"
 #include "core/JournalReader.h"
@@ -17,6 +21,96 @@ void ShowInvalidPath(std::wstring_view textKey) {
 
 }  // namespace
 
+std::wstring ExtractStatusText(std::int32_t pagesDone) {
+    return TextAroundNumber(GetText(text::kExtractStatusExtract), pagesDone);
+}
+
+JournalMessage JournalOutcomeMessage(const JournalOutcome& outcome) {
+    const auto withPlace = [&](std::wstring text) {
+        if (!outcome.path.empty()) text += L"\r\n\r\n" + outcome.path;
+        if (!outcome.detail.empty()) text += L"\r\n" + outcome.detail;
+        return text;
+    };
+    switch (outcome.result) {
+        case JournalResult::Extracted:
+            return {TextAroundNumber(GetText(text::kInfoExtractDone.text), outcome.pages,
+                                     GetText(text::kInfoExtractDone.text2)),
+                    GetText(text::kInfoExtractDone.title), MessageIcon::Information};
+        case JournalResult::NotASavegame:
+            return {GetText(text::kErrorInvalidData.text), GetText(text::kErrorInvalidData.title), MessageIcon::Error};
+        case JournalResult::CannotReadSavegame:
+            return {withPlace(GetText(text::kErrorReadSavegame.text)), GetText(text::kErrorReadSavegame.title),
+                    MessageIcon::Error};
+        case JournalResult::DamagedSavegame:
+            // The closing words say what of the damaged page is on disk.
+            return {withPlace(TextAroundNumber(GetText(text::kErrorDamagedSavegame.text), outcome.pages,
+                                               GetText(outcome.failedPageTextKept ? text::kErrorDamagedSavegame.text3
+                                                                                  : text::kErrorDamagedSavegame.text2))),
+                    GetText(text::kErrorDamagedSavegame.title), MessageIcon::Error};
+        case JournalResult::CannotWritePageFile:
+            return {withPlace(GetText(text::kErrorWritePageFile.text)), GetText(text::kErrorWritePageFile.title),
+                    MessageIcon::Error};
+        case JournalResult::OverwritesSavegame:
+            return {withPlace(GetText(text::kErrorSavegameOverwrite.text)),
+                    GetText(text::kErrorSavegameOverwrite.title),
+                    MessageIcon::Warning};
+    }
+    return {};
+}
+
+JournalOutcome ExtractJournal(const std::wstring& savegamePath, const std::wstring& folder,
+                              const JournalPatterns& patterns,
+                              const std::function<void(const std::wstring&)>& showStatus,
+                              const JournalPageObserver& observePage) {
+    Services& services = CurrentServices();
+    Status why = Status::Ok();
+    std::unique_ptr<ReadableFile> file = services.files->OpenForReading(savegamePath, why);
+    JournalOutcome outcome;
+    if (!file) {
+        outcome = JournalFailure(JournalResult::CannotReadSavegame, 0, savegamePath, why.detail());
+    } else {
+        const ReopenSavegame reopen = [&] {
+            Status ignored = Status::Ok();
+            return services.files->OpenForReading(savegamePath, ignored);
+        };
+        const JournalProgress progress = [&](std::int32_t pagesDone) {
+            if (showStatus) {
+                showStatus(pagesDone < 0 ? GetText(text::kExtractStatusSearch) : ExtractStatusText(pagesDone));
+            }
+            services.events->ProcessPendingEvents();
+        };
+        // The first reading names the page files; the search line stays while it runs.
+        const std::vector<std::wstring> pageFiles =
+            SurveyPageFiles(std::move(file), reopen, folder, patterns, *services.codePage, [&](std::int32_t pagesDone) {
+                if (pagesDone < 0) progress(pagesDone);
+                else services.events->ProcessPendingEvents();
+            });
+        const auto isSavegame = [&](const std::wstring& pageFile) {
+            return services.processList ? services.processList->SameFile(pageFile, savegamePath)
+                                        : pageFile == savegamePath;
+        };
+        if (const auto clash = std::find_if(pageFiles.begin(), pageFiles.end(), isSavegame); clash != pageFiles.end()) {
+            outcome = JournalFailure(JournalResult::OverwritesSavegame, 0, *clash);
+        } else if (!(file = reopen())) {
+            outcome = JournalFailure(JournalResult::CannotReadSavegame, 0, savegamePath);
+        } else {
+            // The search line is up already.
+            outcome = ReadJournal(std::move(file), reopen, folder, patterns, *services.files, *services.codePage,
+                                  [&](std::int32_t pagesDone) {
+                                      if (pagesDone >= 0) progress(pagesDone);
+                                  },
+                                  observePage);
+        }
+        if ((outcome.result == JournalResult::CannotReadSavegame ||
+             outcome.result == JournalResult::DamagedSavegame) && outcome.path.empty()) {
+            outcome.path = savegamePath;
+        }
+    }
+    const JournalMessage message = JournalOutcomeMessage(outcome);
+    services.messages->Show(message.text, message.title, message.icon, MessageButtons::Ok);
+    return outcome;
+}
+
 ExtractCommandOutcome RunExtractCommand(const ExtractRequest& request,
                                         const std::function<void(const std::wstring&)>& showStatus,
                                         const JournalPageObserver& observePage) {
@@ -31,11 +125,13 @@ ExtractCommandOutcome RunExtractCommand(const ExtractRequest& request,
     }
     // The target folder itself a link: with Pellarine's rights the pages would land wherever it leads.
     if (RefuseReparsePoints({request.extractDir}) != LinkCheck::Clear) return {};
-    JournalPatterns patterns;
-    patterns.ImagePattern = ParseFileNamePattern(request.imagePattern + L".jpg", PatternNumber::Image);
-    if (patterns.ImagePattern.NumberFormat.empty()) return {};
-    patterns.TextPattern = ParseFileNamePattern(request.textPattern + L".txt", PatternNumber::Text);
-    if (patterns.TextPattern.NumberFormat.empty()) return {};
+    const std::optional<FileNamePattern> imagePattern =
+        ParseFileNamePatternOrWarn(request.imagePattern + L".jpg", PatternNumber::Image);
+    if (!imagePattern) return {};
+    const std::optional<FileNamePattern> textPattern =
+        ParseFileNamePatternOrWarn(request.textPattern + L".txt", PatternNumber::Text);
+    if (!textPattern) return {};
+    const JournalPatterns patterns{*imagePattern, *textPattern};
 
     const JournalOutcome outcome =
         ExtractJournal(request.savegamePath, request.extractDir, patterns, showStatus, observePage);

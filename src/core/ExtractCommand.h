@@ -9,6 +9,7 @@
 
 #include "core/JournalPage.h"
 #include "core/JournalReader.h"
+#include "core/MessageBoxes.h"
 
 namespace pellarine {
 
@@ -30,6 +31,27 @@ struct ExtractCommandOutcome {
     std::int32_t pages = 0;
     std::optional<JournalResult> journal;  // how the reading ended, once the checks let it start
 };
+
+// The extraction as the journal tab runs it, on the current services: sets the status line through
+// `showStatus` (processing pending events after each change) and shows the outcome in a message box.
+// Before anything is written, the page files are named by a first reading, and when one of them is
+// the savegame itself (ProcessList::SameFile: the same file however it is spelled, a second hard
+// link too) the extraction is refused.
+JournalOutcome ExtractJournal(const std::wstring& savegamePath, const std::wstring& folder,
+                              const JournalPatterns& patterns,
+                              const std::function<void(const std::wstring&)>& showStatus,
+                              const JournalPageObserver& observePage = {});
+
+// The progress label while pages are written: the text, then the number of pages done.
+std::wstring ExtractStatusText(std::int32_t pagesDone);
+
+// The message an outcome is shown with: text, title and icon, all from the language file.
+struct JournalMessage {
+    std::wstring text;
+    std::wstring title;
+    MessageIcon icon = MessageIcon::Information;
+};
+JournalMessage JournalOutcomeMessage(const JournalOutcome& outcome);
 
 // Runs the checks and the extraction on the current services. `showStatus` sets the status line;
 // `observePage` (optional) sees each page written. The caller puts its controls into the running

@@ -82,14 +82,13 @@ MessageKeys PatternFailureKeys(PatternFailure failure, PatternNumber number) {
     return {std::wstring(number == PatternNumber::Image ? message->text : message->text2), std::wstring(message->title)};
 }
 
-FileNamePattern ParseFileNamePattern(std::wstring_view pattern, PatternNumber number) {
+std::optional<FileNamePattern> ParseFileNamePatternOrWarn(std::wstring_view pattern, PatternNumber number) {
     PatternParse parse = ParseFileNamePattern(pattern);
-    if (parse.failure != PatternFailure::None) {
-        const MessageKeys keys = PatternFailureKeys(parse.failure, number);
-        CurrentServices().messages->Show(GetText(keys.text), GetText(keys.title), MessageIcon::Warning,
-                                         MessageButtons::Ok);
-    }
-    return parse.pattern;
+    if (parse.failure == PatternFailure::None) return std::move(parse.pattern);
+    const MessageKeys keys = PatternFailureKeys(parse.failure, number);
+    CurrentServices().messages->Show(GetText(keys.text), GetText(keys.title), MessageIcon::Warning,
+                                     MessageButtons::Ok);
+    return std::nullopt;
 }
 
 }  // namespace pellarine

@@ -3,6 +3,7 @@
 // placeholder, a pair of angle brackets around an optional run of digits, for the page number.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,8 +49,8 @@ struct MessageKeys {
 };
 MessageKeys PatternFailureKeys(PatternFailure failure, PatternNumber number);
 
-// Parses the pattern and, on failure, shows its keyed warning through the message box service.
-// Callers tell failure by an empty NumberFormat.
-FileNamePattern ParseFileNamePattern(std::wstring_view pattern, PatternNumber number);
+// Parses the pattern and, on failure, shows its keyed warning through the message box service and
+// returns nothing.
+std::optional<FileNamePattern> ParseFileNamePatternOrWarn(std::wstring_view pattern, PatternNumber number);
 
 }  // namespace pellarine

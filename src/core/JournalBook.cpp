@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
+#include "core/Utf8.h"
+
 namespace pellarine {
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
 
 // The look of the book: parchment on screen; on paper one journal page to a sheet.
 constexpr std::string_view kStyle = R"(
@@ -54,7 +54,7 @@ std::u32string FromUtf16(std::basic_string_view<Unit> units) {
             const auto low = static_cast<char32_t>(static_cast<std::uint16_t>(units[++i]));
             text.push_back(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
         } else {
-            text.push_back(IsHighSurrogate(unit) || IsLowSurrogate(unit) ? kReplacement : unit);
+            text.push_back(IsHighSurrogate(unit) || IsLowSurrogate(unit) ? kReplacementCharacter : unit);
         }
     }
     return text;
@@ -69,7 +69,7 @@ std::u32string FromWide(std::wstring_view text) {
         out.reserve(text.size());
         for (wchar_t wide : text) {
             const auto ch = static_cast<char32_t>(wide);
-            out.push_back(ch > 0x10FFFF || IsHighSurrogate(ch) || IsLowSurrogate(ch) ? kReplacement : ch);
+            out.push_back(ch > 0x10FFFF || IsHighSurrogate(ch) || IsLowSurrogate(ch) ? kReplacementCharacter : ch);
         }
         return out;
     }
@@ -84,24 +84,6 @@ bool IsUnfitForHtml(char32_t ch) {
     return (ch & 0xFFFE) == 0xFFFE;
 }
 
-void AppendUtf8(char32_t ch, std::string& out) {
-    if (ch < 0x80) {
-        out.push_back(static_cast<char>(ch));
-    } else if (ch < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    } else if (ch < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (ch >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    }
-}
-
 // Text for an element or an attribute value in double or single quotes.
 void AppendEscaped(std::u32string_view text, std::string& out) {
     for (char32_t ch : text) {
@@ -111,7 +93,7 @@ void AppendEscaped(std::u32string_view text, std::string& out) {
             case U'>': out += "&gt;"; break;
             case U'"': out += "&quot;"; break;
             case U'\'': out += "&#39;"; break;
-            default: AppendUtf8(IsUnfitForHtml(ch) ? kReplacement : ch, out);
+            default: AppendUtf8(IsUnfitForHtml(ch) ? kReplacementCharacter : ch, out);
         }
     }
 }
@@ -139,8 +121,7 @@ void AppendPageText(const std::u16string& units, std::string& out) {
 // A file name as a relative address: its UTF-8 bytes, each but the unreserved ones as %XX, so no
 // character of the name can end the attribute, start a scheme, a query or a fragment.
 std::string UrlEscapedFileName(std::wstring_view name) {
-    std::string bytes;
-    for (char32_t ch : FromWide(name)) AppendUtf8(ch, bytes);
+    const std::string bytes = Utf8FromWide(name);
     constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (const char byte : bytes) {

@@ -30,7 +30,7 @@ double RoundHalfEven(double value) {
     return std::fmod(below, 2.0) == 0 ? below : below + 1;
 }
 
-RgbTriple SplitOleColor(Color color, const SystemColorResolver& resolveSystemColor) {
+RgbTriple SplitColor(Color color, const SystemColorResolver& resolveSystemColor) {
     color = ResolveColor(color, resolveSystemColor);
     return RgbTriple{static_cast<std::int16_t>(color & 0xFF), static_cast<std::int16_t>((color & 0xFF00) / 256),
                      static_cast<std::int16_t>((color & 0xFF0000) / 65536)};
@@ -64,21 +64,19 @@ RgbTriple LowerBandColor(const ProgressBarState& s, int row) {
                      ComponentOf(factor * static_cast<double>(s.BottomStep[2]) + s.BottomColor.Blue)};
 }
 
-void ProgressInit(ProgressSurface& surface, Color middleColor, Color topColor, Color bottomColor,
-                  std::int16_t middleHeight, std::int16_t marginLeft, std::int16_t marginTop,
-                  std::int16_t marginRight, std::int16_t marginBottom) {
+ProgressBinding::ProgressBinding(ProgressSurface& surface, const ProgressStyle& style) : surface_(surface) {
     ProgressBarState s;
     s.Surface = &surface;
-    s.MiddleHeight = middleHeight;
-    s.MarginLeft = marginLeft;
-    s.MarginTop = marginTop;
-    s.MarginRight = marginRight;
-    s.MarginBottom = marginBottom;
+    s.MiddleHeight = style.middleHeight;
+    s.MarginLeft = style.marginLeft;
+    s.MarginTop = style.marginTop;
+    s.MarginRight = style.marginRight;
+    s.MarginBottom = style.marginBottom;
     const SystemColorResolver resolve = [&surface](std::uint32_t index) { return surface.ResolveSystemColor(index); };
-    s.MiddleColor = SplitOleColor(middleColor, resolve);
-    s.TopColor = SplitOleColor(topColor, resolve);
-    s.BottomColor = SplitOleColor(bottomColor, resolve);
-    s.RowCount = ComputeRowCount(surface.ScaleHeight(), middleHeight, marginTop, marginBottom);
+    s.MiddleColor = SplitColor(style.middleColor, resolve);
+    s.TopColor = SplitColor(style.topColor, resolve);
+    s.BottomColor = SplitColor(style.bottomColor, resolve);
+    s.RowCount = ComputeRowCount(surface.ScaleHeight(), style.middleHeight, style.marginTop, style.marginBottom);
     if (s.RowCount < 1) {
         // Too low for the bands: only the stripe is drawn, from the top margin down.
         s.RowCount = 0;
@@ -92,6 +90,10 @@ void ProgressInit(ProgressSurface& surface, Color middleColor, Color topColor, C
         s.BottomStep[2] = StepOf(m.Blue, s.BottomColor.Blue, s.RowCount);
     }
     g_bar = s;
+}
+
+ProgressBinding::~ProgressBinding() {
+    if (g_bar.Surface == &surface_) g_bar = ProgressBarState{};
 }
 
 void ProgressDraw(float fraction) {
@@ -111,10 +113,6 @@ void ProgressDraw(float fraction) {
             surface->HorizontalLine(left, stripeTop + s.MiddleHeight + i, right, PackRgb(LowerBandColor(s, i)));
     }
     if (EventPump* events = CurrentServices().events) events->ProcessPendingEvents();
-}
-
-void ProgressRelease(const ProgressSurface& surface) {
-    if (g_bar.Surface == &surface) g_bar = ProgressBarState{};
 }
 
 const ProgressBarState& CurrentProgressBar() {

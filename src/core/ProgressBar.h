@@ -2,16 +2,14 @@
 // moduleProgressBarPro: a horizontal progress bar shaded like a tube, drawn on a picture box. An
 // upper band fades from a top colour into a middle colour, a stripe is painted in the middle colour,
 // and a lower band fades from the middle colour towards a bottom colour. There is one bar at a time:
-// ProgressInit binds it to a surface and works the colour steps out once; ProgressDraw repaints it.
+// a ProgressBinding binds it to a surface while it lives and works the colour steps out once;
+// ProgressDraw repaints it.
 
 #include <cstdint>
 
 #include "core/Color.h"
 
 namespace pellarine {
-
-// The bar's name for a colour value (core/Color.h): the same type, decoded by the same rule.
-using OleColor = Color;
 
 struct RgbTriple {
     std::int16_t Red = 0;
@@ -28,7 +26,7 @@ constexpr Color PackRgb(RgbTriple c) {
 
 // Splits a colour value into its components, a system colour reference resolved first
 // (ResolveColor in core/Color.h).
-RgbTriple SplitOleColor(Color color, const SystemColorResolver& resolveSystemColor);
+RgbTriple SplitColor(Color color, const SystemColorResolver& resolveSystemColor);
 
 // What the bar draws on, in the surface's own units (pixels for the installer window).
 class ProgressSurface {
@@ -46,7 +44,27 @@ public:
     virtual void FilledBox(int x1, int y1, int x2, int y2, Color color) = 0;
 };
 
-// The bar's state between ProgressInit and the next one.
+// How a bar looks, in its surface's units: the three colours (system colour references allowed), the
+// stripe's height and the margins left as background around the bar.
+struct ProgressStyle {
+    Color middleColor = 0;
+    Color topColor = 0;
+    Color bottomColor = 0;
+    std::int16_t middleHeight = 0;
+    std::int16_t marginLeft = 0;
+    std::int16_t marginTop = 0;
+    std::int16_t marginRight = 0;
+    std::int16_t marginBottom = 0;
+};
+
+// The installer window's bar: the highlight in the middle, the inactive title bar's colour on top,
+// black below, a 7-pixel stripe and no margins.
+inline constexpr ProgressStyle kInstallerBarStyle{.middleColor = SystemColor(kColorHighlight),
+                                                  .topColor = SystemColor(kColorInactiveCaption),
+                                                  .bottomColor = 0,
+                                                  .middleHeight = 7};
+
+// The bar's state while a binding holds it.
 struct ProgressBarState {
     ProgressSurface* Surface = nullptr;
     RgbTriple MiddleColor, TopColor, BottomColor;
@@ -70,18 +88,23 @@ std::int16_t ComputeFilledRight(const ProgressBarState& state, double scaleWidth
 RgbTriple UpperBandColor(const ProgressBarState& state, int row);
 RgbTriple LowerBandColor(const ProgressBarState& state, int row);
 
-// Binds the bar to `surface` and works the colour steps out; system colours are resolved here,
-// through the surface. Draws nothing.
-void ProgressInit(ProgressSurface& surface, Color middleColor, Color topColor, Color bottomColor,
-                  std::int16_t middleHeight, std::int16_t marginLeft, std::int16_t marginTop,
-                  std::int16_t marginRight, std::int16_t marginBottom);
+// Binds the bar to `surface` for as long as it lives, and works the colour steps out; system colours
+// are resolved here, through the surface. Draws nothing. A newer binding takes the bar over; the bar
+// is unbound when the binding that holds it goes, so it never draws on a surface that is gone.
+class ProgressBinding {
+public:
+    ProgressBinding(ProgressSurface& surface, const ProgressStyle& style);
+    ~ProgressBinding();
+    ProgressBinding(const ProgressBinding&) = delete;
+    ProgressBinding& operator=(const ProgressBinding&) = delete;
+
+private:
+    const ProgressSurface& surface_;
+};
 
 // Repaints the whole bar for `fraction` (0 empty, 1 full), then lets pending window events run.
-// Does nothing before a ProgressInit.
+// Does nothing while no binding holds the bar.
 void ProgressDraw(float fraction);
-
-// Unbinds the surface (the window that owns it is going away).
-void ProgressRelease(const ProgressSurface& surface);
 
 // The bar's current state, for tests.
 const ProgressBarState& CurrentProgressBar();

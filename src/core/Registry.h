@@ -10,7 +10,7 @@ namespace pellarine {
 enum class Hive : std::uint32_t { LocalMachine = 0x80000002u };
 
 // Registry value types by their platform codes.
-enum RegistryType : std::uint32_t { kRegString = 1, kRegBinary = 3, kRegDword = 4 };
+enum RegistryType : std::uint32_t { kRegString = 1, kRegDword = 4 };
 
 // A value as callers receive it: a text, a signed 16-bit number, or nothing.
 struct RegistryValue {

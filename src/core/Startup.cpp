@@ -116,13 +116,13 @@ StartupSelections ComputeStartupSelections(const std::wstring& argumentText) {
     }
 
     if (!state.UruFolder.empty() && argumentText == kUruTabArgument) {
-        selections.firstTab = kUruLanguageTab;
+        selections.firstPage = StartPage::UruLanguage;
     } else if (!state.MystFolder.empty() && argumentText == kMystTabArgument) {
-        selections.firstTab = kMystLanguageTab;
+        selections.firstPage = StartPage::MystLanguage;
     } else if (argumentText == kJournalTabArgument) {
-        selections.firstTab = kMystJournalTab;
+        selections.firstPage = StartPage::MystJournal;
     } else {
-        selections.firstTab = kWelcomeTab;
+        selections.firstPage = StartPage::Welcome;
     }
     selections.hideMystTab = state.MystFolder.empty();
     selections.hideUruTab = state.UruFolder.empty();

@@ -80,8 +80,9 @@ void DetectInstalledLanguages();
 // True when UruFolder holds the Until Uru uninstaller.
 bool IsUntilUruInstalled();
 
-// The main window's pages, in the order of their tabs.
-enum MainTab : int { kWelcomeTab = 0, kUruLanguageTab = 1, kMystLanguageTab = 2, kMystJournalTab = 3 };
+// The pages of the main window that start-up chooses or hides, by what they are for; the window
+// alone knows where its tabs stand.
+enum class StartPage { Welcome, UruLanguage, MystLanguage, MystJournal };
 
 // What start-up puts on the main window once it exists. Reads the games' language values and
 // MystFolder, and detects the installed Myst IV languages.
@@ -89,7 +90,7 @@ struct StartupSelections {
     std::optional<std::size_t> uruLanguage;   // Uru option to select (0..2)
     std::optional<std::size_t> mystLanguage;  // Myst IV option to select (0..5), even if not installed
     std::array<bool, 6> mystOptionEnabled{};  // Myst IV option k is enabled when its language is installed
-    MainTab firstTab = kWelcomeTab;
+    StartPage firstPage = StartPage::Welcome;
     bool hideMystTab = false;
     bool hideUruTab = false;
 };

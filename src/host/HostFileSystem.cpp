@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/Utf8.h"
+
 namespace pellarine::host {
 namespace fs = std::filesystem;
 namespace {
@@ -15,56 +17,14 @@ fs::path ToPath(const std::wstring& path) { return fs::path(path); }
 std::wstring NameOf(const fs::path& path) { return path.filename().wstring(); }
 #else
 // Paths are UTF-8 bytes here; the program's text is UTF-32.
-std::string Utf8(std::wstring_view text) {
-    std::string bytes;
-    for (wchar_t wide : text) {
-        auto ch = static_cast<char32_t>(wide);
-        if (ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) ch = 0xFFFD;
-        if (ch < 0x80) {
-            bytes.push_back(static_cast<char>(ch));
-        } else if (ch < 0x800) {
-            bytes.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-            bytes.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-        } else if (ch < 0x10000) {
-            bytes.push_back(static_cast<char>(0xE0 | (ch >> 12)));
-            bytes.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-            bytes.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-        } else {
-            bytes.push_back(static_cast<char>(0xF0 | (ch >> 18)));
-            bytes.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
-            bytes.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-            bytes.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-        }
-    }
-    return bytes;
-}
-
-std::wstring FromUtf8(std::string_view bytes) {
-    std::wstring text;
-    for (std::size_t i = 0; i < bytes.size();) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        char32_t ch = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
-        bool valid = length != 0 && i + length <= bytes.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            ch = (ch << 6) | (next & 0x3F);
-        }
-        text.push_back(valid ? static_cast<wchar_t>(ch) : static_cast<wchar_t>(0xFFFD));
-        i += valid ? length : 1;
-    }
-    return text;
-}
-
 fs::path ToPath(const std::wstring& path) {
     std::wstring slashed = path;
     for (wchar_t& ch : slashed) {
         if (ch == L'\\') ch = L'/';
     }
-    return fs::path(Utf8(slashed));
+    return fs::path(Utf8FromWide(slashed));
 }
-std::wstring NameOf(const fs::path& path) { return FromUtf8(path.filename().native()); }
+std::wstring NameOf(const fs::path& path) { return WideFromUtf8Replacing(path.filename().native()); }
 #endif
 
 bool HasWildcard(std::wstring_view text) { return text.find_first_of(L"*?") != std::wstring_view::npos; }

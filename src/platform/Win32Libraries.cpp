@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/Win32WindowHandle.h"
+
 #ifndef LOAD_LIBRARY_SEARCH_SYSTEM32
 #define LOAD_LIBRARY_SEARCH_SYSTEM32 0x00000800
 #endif
@@ -51,7 +53,7 @@ void* SystemFunctionAddress(const wchar_t* library, const char* name) {
     return Lookup<void*>(static_cast<HMODULE>(LoadSystemLibrary(library)), name);
 }
 
-std::intptr_t AnswerAsNativeControl(void* window, const wchar_t* nativeClass, std::uintptr_t request) {
+std::intptr_t AnswerAsNativeControl(WindowHandle window, const wchar_t* nativeClass, std::uintptr_t request) {
     // Wine's oleacc has CreateStdAccessibleProxyW only as a stub that ends the process when it is
     // called. There the system's own answer stands: the window as a client object named by its text.
     static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
@@ -68,7 +70,7 @@ std::intptr_t AnswerAsNativeControl(void* window, const wchar_t* nativeClass, st
     thread_local const HRESULT com = coInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     if (FAILED(com) && com != RPC_E_CHANGED_MODE) return 0;  // a thread already in the free-threaded apartment will do
     IAccessible* accessible = nullptr;
-    if (FAILED(createProxy(static_cast<HWND>(window), nativeClass, OBJID_CLIENT, __uuidof(IAccessible),
+    if (FAILED(createProxy(ToHwnd(window), nativeClass, OBJID_CLIENT, __uuidof(IAccessible),
                            reinterpret_cast<void**>(&accessible)))) {
         return 0;
     }
@@ -77,11 +79,11 @@ std::intptr_t AnswerAsNativeControl(void* window, const wchar_t* nativeClass, st
     return answer > 0 ? answer : 0;  // a failure is a negative HRESULT
 }
 
-bool UnthemeWindow(void* window) {
+bool UnthemeWindow(WindowHandle window) {
     using SetWindowThemeFunction = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
     static const SetWindowThemeFunction setWindowTheme =
         Lookup<SetWindowThemeFunction>(static_cast<HMODULE>(LoadSystemLibrary(L"uxtheme.dll")), "SetWindowTheme");
-    return setWindowTheme != nullptr && SUCCEEDED(setWindowTheme(static_cast<HWND>(window), L"", L""));
+    return setWindowTheme != nullptr && SUCCEEDED(setWindowTheme(ToHwnd(window), L"", L""));
 }
 
 }  // namespace pellarine::win32

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "core/WindowHandle.h"
+
 namespace pellarine::win32 {
 
 // From now on every library loaded by name, by us or for us (the common dialogs, the shell, COM),
@@ -33,10 +35,10 @@ Function SystemFunction(const wchar_t* library, const char* name) {
 // asks; COM is initialised on the calling thread for the answer and stays so. 0 when any of that
 // fails, and under Wine, whose oleacc lacks the proxies: the window then answers as DefWindowProc
 // does (clients get the system's default object, named by the window text).
-std::intptr_t AnswerAsNativeControl(void* window, const wchar_t* nativeClass, std::uintptr_t request);
+std::intptr_t AnswerAsNativeControl(WindowHandle window, const wchar_t* nativeClass, std::uintptr_t request);
 
 // Turns the visual theme off for one window (SetWindowTheme(window, "", "")). UxTheme is loaded at
 // run time: without it nothing happens, and false is returned.
-bool UnthemeWindow(void* window);
+bool UnthemeWindow(WindowHandle window);
 
 }  // namespace pellarine::win32

@@ -76,25 +76,26 @@ bool SingleInstanceLock::TakePrivate(const wchar_t* privateNamespace) {
     }
     if (namespace_ != nullptr) {
         const std::wstring name = std::wstring(privateNamespace) + L"\\" + kSingleInstanceObject;
-        mutex_ = CreateMutexW(&attributes, FALSE, name.c_str());
-        anotherInstance_ = mutex_ != nullptr && GetLastError() == ERROR_ALREADY_EXISTS;
+        mutex_.Reset(CreateMutexW(&attributes, FALSE, name.c_str()));
+        anotherInstance_ = mutex_.Valid() && GetLastError() == ERROR_ALREADY_EXISTS;
     }
     LocalFree(descriptor);
-    if (mutex_ != nullptr) return true;
+    if (mutex_.Valid()) return true;
     if (namespace_ != nullptr) ClosePrivateNamespace(namespace_, 0);
     namespace_ = nullptr;
     return false;
 }
 
 void SingleInstanceLock::TakeFallback(const wchar_t* name) {
-    mutex_ = CreateMutexW(nullptr, FALSE, name);
+    mutex_.Reset(CreateMutexW(nullptr, FALSE, name));
     // A mutex of this name we may not open, or one that neither the administrators nor this user
     // made, is another user's: it says nothing about a Pellarine running.
-    anotherInstance_ = mutex_ != nullptr && GetLastError() == ERROR_ALREADY_EXISTS && OwnedByAdministratorsOrMe(mutex_);
+    anotherInstance_ =
+        mutex_.Valid() && GetLastError() == ERROR_ALREADY_EXISTS && OwnedByAdministratorsOrMe(mutex_.Get());
 }
 
 SingleInstanceLock::~SingleInstanceLock() {
-    if (mutex_ != nullptr) CloseHandle(mutex_);
+    mutex_.Close();
     if (namespace_ != nullptr) ClosePrivateNamespace(namespace_, 0);
     if (boundary_ != nullptr) DeleteBoundaryDescriptor(boundary_);
 }

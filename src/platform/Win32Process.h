@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/UniqueHandle.h"
+
 namespace pellarine::win32 {
 
 // The program's single-instance mutex lives in a private namespace whose boundary is the
@@ -34,7 +36,7 @@ private:
     void TakeFallback(const wchar_t* name);
     void* boundary_ = nullptr;
     void* namespace_ = nullptr;
-    void* mutex_ = nullptr;
+    KernelHandle mutex_;  // closed before the namespace and the boundary
     bool anotherInstance_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "platform/Win32Libraries.h"
+#include "platform/Win32WindowHandle.h"
 
 namespace pellarine::win32 {
 namespace {
@@ -22,7 +23,7 @@ Win32Shell::Win32Shell() : Win32Shell(CurrentRightsFacts, WindowsExplorer()) {}
 Win32Shell::Win32Shell(RightsFactsSource rights, std::wstring opener)
     : rights_(std::move(rights)), opener_(std::move(opener)) {}
 
-void Win32Shell::OpenAddress(std::uintptr_t ownerWindow, const std::wstring& address) {
+void Win32Shell::OpenAddress(WindowHandle ownerWindow, const std::wstring& address) {
     const RightsFacts facts = rights_();
     if (ChooseActingUser(facts) == ActingUser::DesktopUser) {
         // Never ShellExecuteW here: the browser would inherit Pellarine's rights.
@@ -33,7 +34,7 @@ void Win32Shell::OpenAddress(std::uintptr_t ownerWindow, const std::wstring& add
         return;
     }
     static const auto shellExecute = SystemFunction<decltype(&ShellExecuteW)>(L"shell32.dll", "ShellExecuteW");
-    if (shellExecute) shellExecute(reinterpret_cast<HWND>(ownerWindow), L"open", address.c_str(), L"", L"", SW_SHOWNORMAL);
+    if (shellExecute) shellExecute(ToHwnd(ownerWindow), L"open", address.c_str(), L"", L"", SW_SHOWNORMAL);
 }
 
 }  // namespace pellarine::win32

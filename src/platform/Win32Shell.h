@@ -12,7 +12,7 @@ class Win32Shell final : public Shell {
 public:
     Win32Shell();
     Win32Shell(RightsFactsSource rights, std::wstring opener);
-    void OpenAddress(std::uintptr_t ownerWindow, const std::wstring& address) override;
+    void OpenAddress(WindowHandle ownerWindow, const std::wstring& address) override;
 
 private:
     RightsFactsSource rights_;

@@ -22,9 +22,9 @@ void ApplyStartupSelections(formOrvaneMain& window, const StartupSelections& sel
     }
     // Selected even when that language is not installed: starting Myst IV then refuses.
     if (selections.mystLanguage) window.optLanguage(static_cast<int>(*selections.mystLanguage)).SetValue(true);
-    window.SSTab1().SetCurrentTab(selections.firstTab);
-    if (selections.hideMystTab) window.SSTab1().SetTabVisible(kMystLanguageTab, false);
-    if (selections.hideUruTab) window.SSTab1().SetTabVisible(kUruLanguageTab, false);
+    window.SSTab1().SetCurrentTab(TabOf(selections.firstPage));
+    if (selections.hideMystTab) window.SSTab1().SetTabVisible(TabOf(StartPage::MystLanguage), false);
+    if (selections.hideUruTab) window.SSTab1().SetTabVisible(TabOf(StartPage::UruLanguage), false);
     window.lblVersion().SetText(VersionLabelText());
 }
 

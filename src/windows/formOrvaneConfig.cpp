@@ -78,7 +78,6 @@ void PictureBoxSurface::FilledBox(int x1, int y1, int x2, int y2, Color color) {
 formOrvaneConfig::formOrvaneConfig() = default;
 
 formOrvaneConfig::~formOrvaneConfig() {
-    if (surface_) ProgressRelease(*surface_);
     if (theOpenWindow == this) theOpenWindow = nullptr;
 }
 
@@ -140,12 +139,11 @@ void formOrvaneConfig::cmdRunConfig_Click() {
     cmdCancel_->SetEnabled(false);
     picProgressContainer_->SetVisible(true);
     for (ui::Control* box : chkLanguage_) box->SetEnabled(false);
-    surface_ = std::make_unique<PictureBoxSurface>(*picProgress_);
-    ProgressInit(*surface_, SystemColor(kColorHighlight), SystemColor(kColorInactiveCaption), 0, 7, 0, 0, 0, 0);
+    progress_.emplace(*picProgress_);
 
     const PlanningOutcome outcome = ApplyLanguageSelection(*this);
 
-    ProgressRelease(*surface_);
+    progress_.reset();
     working_ = false;
     if (outcome == PlanningOutcome::Finished) {
         if (formOrvaneMain* main = MainWindow(); main != nullptr && State().InstalledLanguages) {

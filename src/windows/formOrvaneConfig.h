@@ -4,7 +4,7 @@
 // and the gradient progress bar on a panel that covers the buttons while the work runs.
 
 #include <array>
-#include <memory>
+#include <optional>
 
 #include "core/LanguageInstaller.h"
 #include "core/ProgressBar.h"
@@ -72,7 +72,13 @@ private:
 
     bool working_ = false;
     bool reopen_ = false;
-    std::unique_ptr<PictureBoxSurface> surface_;
+    // The progress bar's surface and the binding that draws on it, while the work runs.
+    struct BoundProgress {
+        explicit BoundProgress(ui::Control& box) : surface(box), binding(surface, kInstallerBarStyle) {}
+        PictureBoxSurface surface;
+        ProgressBinding binding;
+    };
+    std::optional<BoundProgress> progress_;
 };
 
 // Opens the installer window modally over the main window and returns once it is closed for good;

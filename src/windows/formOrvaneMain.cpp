@@ -48,7 +48,7 @@ constexpr ControlSpec Header(std::wstring_view name, MainTab page, int bitmap) {
 // clang-format off
 constexpr auto kControls = std::to_array<ControlSpec>({
     {.name = L"SSTab1", .kind = ControlKind::TabControl, .place = {60, 60, 6825, 6780}, .focusOrder = 0,
-     .font = kTabFont, .tabCount = 4},
+     .font = kTabFont, .tabCount = kMainTabCount},
 
     // The welcome page.
     Header(L"imgHeaderWelcome", kWelcomeTab, IDB_HEADER_WELCOME),
@@ -201,7 +201,7 @@ void formOrvaneMain::Load() {
     FindControls();
     BindHandlers();
     ui::Control& tabs = SSTab1();
-    std::vector<std::wstring> captions(kMystJournalTab + 1);
+    std::vector<std::wstring> captions(kMainTabCount);
     captions[kWelcomeTab] = GetText(text::kMainTabWelcome);
     captions[kUruLanguageTab] = L"Uru (" + GetText(text::kMainTabLang) + L")";
     captions[kMystLanguageTab] = L"Myst IV (" + GetText(text::kMainTabLang) + L")";
@@ -300,7 +300,7 @@ void formOrvaneMain::lblWebsiteLink_MouseMove(const ui::MouseEvent&) { lblWebsit
 
 void formOrvaneMain::lblWebsiteLink_Click() {
     if (Shell* shell = CurrentServices().shell) {
-        shell->OpenAddress(reinterpret_cast<std::uintptr_t>(NativeHandle()), lblWebsiteLink_->Tooltip());
+        shell->OpenAddress(NativeHandle(), lblWebsiteLink_->Tooltip());
     }
 }
 

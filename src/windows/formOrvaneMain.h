@@ -7,9 +7,25 @@
 #include <string_view>
 
 #include "core/SharedState.h"
+#include "core/Startup.h"
 #include "platform/ui/Form.h"
 
 namespace pellarine {
+
+// The main window's pages in the order of their tabs: the one place that order is written. The
+// tab control has a tab for each page (kMainTabCount).
+enum MainTab : int { kWelcomeTab, kUruLanguageTab, kMystLanguageTab, kMystJournalTab, kMainTabCount };
+
+// The tab of a page that start-up chooses or hides.
+constexpr MainTab TabOf(StartPage page) {
+    switch (page) {
+        case StartPage::Welcome: return kWelcomeTab;
+        case StartPage::UruLanguage: return kUruLanguageTab;
+        case StartPage::MystLanguage: return kMystLanguageTab;
+        case StartPage::MystJournal: return kMystJournalTab;
+    }
+    return kWelcomeTab;
+}
 
 class formOrvaneMain : public ui::Form {
 public:

@@ -12,13 +12,13 @@ namespace pellarine {
 
 void formOrvaneMain::cmdBrowseSavegame_Click() {
     const std::wstring path =
-        win32::ShowOpenFileDialog(static_cast<HWND>(NativeHandle()), GetText(text::kFileDialogTitle),
+        win32::ShowOpenFileDialog(*this, GetText(text::kFileDialogTitle),
                                   GetText(text::kFileDialogFileFormat) + L"|*.m4s", L"c:\\");
     if (!path.empty()) txtSavegamePath_->SetText(path);
 }
 
 void formOrvaneMain::cmdBrowseExtractDir_Click() {
-    const std::wstring folder = win32::BrowseForFolder(GetText(text::kFolderDialogInfo));
+    const std::wstring folder = win32::BrowseForFolder(*this, GetText(text::kFolderDialogInfo));
     if (!folder.empty()) txtExtractDir_->SetText(folder);
 }
 

@@ -113,8 +113,7 @@ TEST(FileNamePattern, ShowsOneKeyedWarningChosenByPatternNumber) {
     };
     for (const Case& c : cases) {
         messages.shown.clear();
-        const FileNamePattern pattern = ParseFileNamePattern(c.pattern, c.number);
-        EXPECT_TRUE(pattern.NumberFormat.empty() && pattern.Prefix.empty() && pattern.Suffix.empty());
+        EXPECT_FALSE(ParseFileNamePatternOrWarn(c.pattern, c.number).has_value()) << c.pattern;
         ASSERT_EQ(messages.shown.size(), 1u) << c.pattern;
         EXPECT_EQ(messages.shown[0].text, c.text);
         EXPECT_EQ(messages.shown[0].title, c.title);
@@ -123,7 +122,11 @@ TEST(FileNamePattern, ShowsOneKeyedWarningChosenByPatternNumber) {
     }
 
     messages.shown.clear();
-    EXPECT_EQ(ParseFileNamePattern(L"page<3>.txt", PatternNumber::Text).NumberFormat, L"#000");
+    const std::optional<FileNamePattern> parsed = ParseFileNamePatternOrWarn(L"page<3>.txt", PatternNumber::Text);
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(parsed->Prefix, L"page");
+    EXPECT_EQ(parsed->NumberFormat, L"#000");
+    EXPECT_EQ(parsed->Suffix, L".txt");
     EXPECT_TRUE(messages.shown.empty());
     UseLanguageTable({});  // the next test starts without a language file, as the program does
 }

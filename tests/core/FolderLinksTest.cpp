@@ -23,6 +23,7 @@
 #include "support/ForwardingFileSystem.h"
 #include "support/KeyEchoLanguage.h"
 #include "support/MystLayout.h"
+#include "support/ScopedGlobals.h"
 #include "support/TestFolder.h"
 
 namespace pellarine {
@@ -99,7 +100,6 @@ protected:
         services.diskSpace = &disk_;
         testing::UseKeyEchoLanguage(testing::kBareKeys);
         SharedState& state = State();
-        state = SharedState{};
         state.LanguageCodes = {L"de.german", L"en.english", L"fr.french", L"es.spanish", L"it.italian", L"nl.dutch"};
         state.MystFolder = root_ / L"myst";
         root_.MakeFolder(L"myst\\data");
@@ -107,11 +107,6 @@ protected:
         layout_.Arrange(1, Folders::Disabled);
         layout_.Arrange(2, Folders::Disabled);
         DetectInstalledLanguages();
-    }
-    void TearDown() override {
-        CurrentServices() = Services{};
-        State() = SharedState{};
-        UseLanguageTable({});
     }
     std::wstring Data(const std::wstring& name) const { return State().MystFolder + L"\\data" + name; }
 
@@ -123,6 +118,7 @@ protected:
         EXPECT_NE(messages_->shown[0].text.find(text::kErrorReparsePoint.text2), std::wstring::npos) << what;
     }
 
+    testing::ScopedGlobals globals_;
     testing::TestFolder root_;
     testing::MystLayout layout_{root_, L"myst\\data"};
     std::unique_ptr<LinkReportingFiles> files_;

@@ -19,6 +19,7 @@
 #include "support/ForwardingFileSystem.h"
 #include "support/KeyEchoLanguage.h"
 #include "support/MystLayout.h"
+#include "support/ScopedGlobals.h"
 #include "support/TestFolder.h"
 
 namespace pellarine {
@@ -127,15 +128,8 @@ protected:
         testing::UseKeyEchoLanguage(testing::kBareKeys);
 
         SharedState& state = State();
-        state = SharedState{};
         state.LanguageCodes = {L"de.german", L"en.english", L"fr.french", L"es.spanish", L"it.italian", L"nl.dutch"};
         state.MystFolder = root_ / L"myst";
-    }
-
-    void TearDown() override {
-        CurrentServices() = Services{};
-        State() = SharedState{};
-        UseLanguageTable({});
     }
 
     fs::path Data() const { return host::ToHostPath(root_ / L"myst\\data"); }
@@ -175,6 +169,7 @@ protected:
 
     bool Logged(const std::wstring& entry) const { return std::find(log_.begin(), log_.end(), entry) != log_.end(); }
 
+    testing::ScopedGlobals globals_;
     testing::TestFolder root_;
     testing::MystLayout layout_{root_, L"myst\\data"};
     Log log_;

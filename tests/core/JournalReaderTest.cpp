@@ -4,14 +4,11 @@
 #include <cstring>
 #include <limits>
 
-#include "core/LanguageFile.h"
 #include "core/CodePage.h"
 #include "core/JournalReader.h"
 #include "host/HostFileSystem.h"
-#include "host/HostServices.h"
 #include "support/MemoryFile.h"
 #include "support/ForwardingFileSystem.h"
-#include "support/KeyEchoLanguage.h"
 #include "support/SavegameBuilder.h"
 #include "support/TestFolder.h"
 
@@ -491,63 +488,6 @@ TEST(JournalReader, APageFileThatCannotBeWrittenWholeIsDeletedAgain) {
         EXPECT_EQ(out.FileNames(), (std::vector<std::string>{"image001.jpg", "page001.txt", "page002.txt"}))
             << "the partial picture goes, the pages before stay";
     }
-}
-
-// ExtractJournal on the installed services: the status line, the pump and the message of each outcome.
-class ExtractJournalTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        messages_ = &host::InstallHostServices().messages;
-        testing::UseKeyEchoLanguage(testing::kBareKeys);
-    }
-    void TearDown() override { UseLanguageTable({}); }
-    JournalOutcome Extract(const std::string& savegame) {
-        in_.MakeFile(L"game.m4s", savegame);
-        return ExtractJournal((in_ / L"game.m4s"), out_.path(), DefaultPatterns(),
-                              [&](const std::wstring& status) { statuses_.push_back(status); });
-    }
-    TestFolder in_, out_;
-    host::RecordingMessageBoxes* messages_ = nullptr;
-    std::vector<std::wstring> statuses_;
-};
-
-TEST_F(ExtractJournalTest, ShowsTheDoneMessageWithThePageCount) {
-    const JournalOutcome outcome = Extract(SavegameBuilder().Page(u"a", "b").Page(u"c", std::nullopt).End().bytes());
-    EXPECT_EQ(outcome.pages, 2);
-    EXPECT_EQ(statuses_, (std::vector<std::wstring>{L"extract_status_search", L"extract_status_extract 0",
-                                                    L"extract_status_extract 1", L"extract_status_extract 2"}));
-    ASSERT_EQ(messages_->shown.size(), 1u);
-    EXPECT_EQ(messages_->shown[0].text, L"msg_info_extractdone/s1 2 msg_info_extractdone/s2");
-    EXPECT_EQ(messages_->shown[0].title, L"msg_info_extractdone/t");
-    EXPECT_EQ(messages_->shown[0].icon, MessageIcon::Information);
-}
-
-TEST_F(ExtractJournalTest, ShowsEachFailureAsOneErrorMessage) {
-    struct Case { std::string savegame; std::wstring textStart, title; };
-    const Case cases[] = {
-        {"ubi/b0-L", L"msg_error_invaliddata/s", L"msg_error_invaliddata/t"},
-        {SavegameBuilder().Page(u"a", "b").Int32(1000).bytes(), L"msg_error_damagedsavegame/s1 1 msg_error_damagedsavegame/s2",
-         L"msg_error_damagedsavegame/t"},
-        // The damage lies in the second page's picture, after its text was saved whole.
-        {SavegameBuilder().Page(u"a", "b").Int32(1).Text(u"c").Byte(1).Int32(1000).bytes(),
-         L"msg_error_damagedsavegame/s1 1 msg_error_damagedsavegame/s3", L"msg_error_damagedsavegame/t"},
-    };
-    for (const Case& c : cases) {
-        messages_->shown.clear();
-        Extract(c.savegame);
-        ASSERT_EQ(messages_->shown.size(), 1u);
-        EXPECT_EQ(messages_->shown[0].text.substr(0, c.textStart.size()), c.textStart);
-        EXPECT_EQ(messages_->shown[0].title, c.title);
-        EXPECT_EQ(messages_->shown[0].icon, MessageIcon::Error);
-    }
-
-    messages_->shown.clear();
-    const std::wstring missing = in_ / L"missing.m4s";
-    const JournalOutcome outcome = ExtractJournal(missing, out_.path(), DefaultPatterns(), nullptr);
-    EXPECT_EQ(outcome.result, JournalResult::CannotReadSavegame);
-    ASSERT_EQ(messages_->shown.size(), 1u);
-    EXPECT_EQ(messages_->shown[0].text.substr(0, 34), L"msg_error_readsavegame/s\r\n\r\n" + missing.substr(0, 6));
-    EXPECT_EQ(messages_->shown[0].title, L"msg_error_readsavegame/t");
 }
 
 }  // namespace

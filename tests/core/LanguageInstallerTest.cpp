@@ -20,6 +20,7 @@
 #include "support/ForwardingFileSystem.h"
 #include "support/KeyEchoLanguage.h"
 #include "support/MystLayout.h"
+#include "support/ScopedGlobals.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestFolder.h"
 
@@ -100,10 +101,10 @@ class FractionSurface final : public ProgressSurface {
 public:
     double ScaleWidth() const override { return 1000; }
     double ScaleHeight() const override { return 17; }
-    OleColor ResolveSystemColor(std::uint32_t) const override { return 0; }
+    Color ResolveSystemColor(std::uint32_t) const override { return 0; }
     void Clear() override { fills.push_back(0); }
-    void HorizontalLine(int, int, int x2, OleColor) override { fills.back() = x2; }
-    void FilledBox(int, int, int x2, int, OleColor) override { fills.back() = x2 + 1; }
+    void HorizontalLine(int, int, int x2, Color) override { fills.back() = x2; }
+    void FilledBox(int, int, int x2, int, Color) override { fills.back() = x2 + 1; }
     std::vector<int> fills;
 };
 
@@ -130,7 +131,6 @@ protected:
     void SetUp() override {
         host::InstallHostServices();
         testing::UseKeyEchoLanguage(testing::kBracketedKeys);
-        services_ = CurrentServices();
         CurrentServices().files = &files;
         CurrentServices().messages = &messages;
         CurrentServices().processList = &processes;
@@ -140,13 +140,6 @@ protected:
         root.MakeFile(L"myst\\bin\\myst4.exe");
         root.MakeFolder(L"myst\\data");
         DetectInstalledLanguages();
-        ProgressInit(bar, 0, 0, 0, 7, 0, 0, 0, 0);
-    }
-    void TearDown() override {
-        ProgressRelease(bar);
-        CurrentServices() = services_;
-        State() = SharedState{};
-        UseLanguageTable({});
     }
 
     // A disc in drive `letter`: DVD 1 holds every sound.m4b, DVD 2 every data.m4b.
@@ -176,6 +169,7 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
+    testing::ScopedGlobals globals;
     TestFolder root;
     const std::wstring myst = root / L"myst";
     testing::MystLayout mystLayout{root, L"myst\\data", "old"};
@@ -186,10 +180,8 @@ protected:
     testing::FakeDiskSpace disk;
     RecordingView view;
     FractionSurface bar;
+    ProgressBinding binding{bar, {.middleHeight = 7}};
     LanguageInstaller installer{view};
-
-private:
-    Services services_;
 };
 
 TEST_F(InstallerTest, CopiesInChunksAndDrawsAfterEach) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "core/ProgressBar.h"
@@ -8,8 +9,8 @@
 namespace pellarine {
 namespace {
 
-constexpr OleColor kBackground = 0x00ABCDEF;
-constexpr OleColor Rgb(int r, int g, int b) { return PackRgb(RgbTriple{std::int16_t(r), std::int16_t(g), std::int16_t(b)}); }
+constexpr Color kBackground = 0x00ABCDEF;
+constexpr Color Rgb(int r, int g, int b) { return PackRgb(RgbTriple{std::int16_t(r), std::int16_t(g), std::int16_t(b)}); }
 
 // A surface of pixels that follows the drawing rules: a line leaves out its end point, a box holds
 // both corners. Places outside the surface are clipped.
@@ -19,7 +20,7 @@ public:
 
     double ScaleWidth() const override { return width_; }
     double ScaleHeight() const override { return height_; }
-    OleColor ResolveSystemColor(std::uint32_t index) const override {
+    Color ResolveSystemColor(std::uint32_t index) const override {
         switch (index) {
             case 3: return inactiveCaption;
             case 13: return highlight;
@@ -27,25 +28,25 @@ public:
         }
     }
     void Clear() override { pixels_.assign(pixels_.size(), kBackground); ++clears; }
-    void HorizontalLine(int x1, int y, int x2, OleColor color) override {
+    void HorizontalLine(int x1, int y, int x2, Color color) override {
         for (int x = x1; x < x2; ++x) Set(x, y, color);
     }
-    void FilledBox(int x1, int y1, int x2, int y2, OleColor color) override {
+    void FilledBox(int x1, int y1, int x2, int y2, Color color) override {
         for (int y = y1; y <= y2; ++y)
             for (int x = x1; x <= x2; ++x) Set(x, y, color);
     }
-    OleColor At(int x, int y) const { return pixels_[y * width_ + x]; }
+    Color At(int x, int y) const { return pixels_[y * width_ + x]; }
 
-    OleColor inactiveCaption = Rgb(191, 205, 219);
-    OleColor highlight = Rgb(0, 120, 215);
+    Color inactiveCaption = Rgb(191, 205, 219);
+    Color highlight = Rgb(0, 120, 215);
     int clears = 0;
 
 private:
-    void Set(int x, int y, OleColor color) {
+    void Set(int x, int y, Color color) {
         if (x >= 0 && x < width_ && y >= 0 && y < height_) pixels_[y * width_ + x] = color;
     }
     int width_, height_;
-    std::vector<OleColor> pixels_;
+    std::vector<Color> pixels_;
 };
 
 class CountingPump : public EventPump {
@@ -54,14 +55,11 @@ public:
     int calls = 0;
 };
 
-// The installer window's set-up: highlight in the middle, inactive caption on top, black below.
-void InitInstallerBar(RasterSurface& surface) {
-    ProgressInit(surface, SystemColor(13), SystemColor(3), 0, 7, 0, 0, 0, 0);
-}
 
-TEST(SplitOleColor, SplitsPlainColoursAndResolvesSystemReferences) {
+
+TEST(SplitColor, SplitsPlainColoursAndResolvesSystemReferences) {
     const SystemColorResolver resolver = [](std::uint32_t index) { return index == 13 ? 0x00D77800u : 0x00010203u; };
-    struct Case { OleColor color; RgbTriple expected; };
+    struct Case { Color color; RgbTriple expected; };
     const Case cases[] = {
         {0x00000000, {0, 0, 0}},
         {0x00C88064, {100, 128, 200}},     // red 100, green 128, blue 200
@@ -70,7 +68,7 @@ TEST(SplitOleColor, SplitsPlainColoursAndResolvesSystemReferences) {
         {0xFFFFFFFF, {255, 255, 255}},
         {0x81000000, {0, 0, 0}},           // top byte &H81 is no system reference
     };
-    for (const Case& c : cases) EXPECT_EQ(SplitOleColor(c.color, resolver), c.expected) << std::hex << c.color;
+    for (const Case& c : cases) EXPECT_EQ(SplitColor(c.color, resolver), c.expected) << std::hex << c.color;
 }
 
 TEST(ProgressBarArithmetic, RowCountRoundsHalvesToEvenThenTruncates) {
@@ -91,7 +89,8 @@ TEST(ProgressBarArithmetic, RowCountRoundsHalvesToEvenThenTruncates) {
 
 TEST(ProgressBarArithmetic, WorkedExampleGivesItsStepsAndRowColours) {
     RasterSurface surface(100, 15);  // 15 - 7 = 8 rows for the bands: RowCount 4
-    ProgressInit(surface, Rgb(0, 90, 200), Rgb(100, 100, 255), Rgb(0, 0, 0), 7, 0, 0, 0, 0);
+    const ProgressBinding bar(surface, {.middleColor = Rgb(0, 90, 200), .topColor = Rgb(100, 100, 255),
+                                        .bottomColor = Rgb(0, 0, 0), .middleHeight = 7});
     const ProgressBarState& s = CurrentProgressBar();
     ASSERT_EQ(s.RowCount, 4);
     EXPECT_FLOAT_EQ(s.TopStep[0], -25.0f);
@@ -124,7 +123,7 @@ TEST(ProgressBarArithmetic, FilledRightRoundsTheSingleProductHalvesToEven) {
 
 // Checks every pixel of the installer's 341 x 17 bar for one fraction.
 void ExpectInstallerBar(const RasterSurface& surface, int filledRight) {
-    const OleColor rows[17] = {
+    const Color rows[17] = {
         Rgb(153, 188, 218), Rgb(115, 171, 217), Rgb(76, 154, 217), Rgb(38, 137, 216), Rgb(0, 120, 215),  // upper band
         Rgb(0, 120, 215), Rgb(0, 120, 215), Rgb(0, 120, 215), Rgb(0, 120, 215), Rgb(0, 120, 215),
         Rgb(0, 120, 215), Rgb(0, 120, 215),                                                              // stripe, filled
@@ -133,7 +132,7 @@ void ExpectInstallerBar(const RasterSurface& surface, int filledRight) {
     int wrong = 0;
     for (int y = 0; y < 17; ++y)
         for (int x = 0; x < 341; ++x) {
-            const OleColor expected = x < filledRight ? rows[y] : kBackground;
+            const Color expected = x < filledRight ? rows[y] : kBackground;
             if (surface.At(x, y) != expected && ++wrong <= 5)
                 ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << surface.At(x, y) << " instead of " << expected;
         }
@@ -142,7 +141,7 @@ void ExpectInstallerBar(const RasterSurface& surface, int filledRight) {
 
 TEST(ProgressDraw, PaintsTheInstallerBarPixelByPixel) {
     RasterSurface surface(341, 17);
-    InitInstallerBar(surface);
+    const ProgressBinding bar(surface, kInstallerBarStyle);
     ASSERT_EQ(CurrentProgressBar().RowCount, 5);
     for (const auto& [fraction, right] : {std::pair{0.5f, 170}, {1.0f, 341}, {1.0f / 3, 114}, {0.0f, 0}}) {
         ProgressDraw(fraction);
@@ -153,7 +152,9 @@ TEST(ProgressDraw, PaintsTheInstallerBarPixelByPixel) {
 TEST(ProgressDraw, KeepsTheMarginsAndTheOddRowAsBackground) {
     RasterSurface surface(50, 24);
     // 24 - 7 - 3 - 3 = 11 rows left for the bands: RowCount 5, the last row before the bottom margin unpainted.
-    ProgressInit(surface, Rgb(0, 0, 255), Rgb(255, 255, 255), Rgb(0, 0, 0), 7, 4, 3, 6, 3);
+    const ProgressBinding bar(surface, {.middleColor = Rgb(0, 0, 255), .topColor = Rgb(255, 255, 255),
+                                        .bottomColor = Rgb(0, 0, 0), .middleHeight = 7,
+                                        .marginLeft = 4, .marginTop = 3, .marginRight = 6, .marginBottom = 3});
     ProgressDraw(1.0f);
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 50; ++x) {
@@ -167,11 +168,11 @@ TEST(ProgressDraw, KeepsTheMarginsAndTheOddRowAsBackground) {
 
 TEST(ProgressDraw, ResolvesSystemColoursOnceAtInit) {
     RasterSurface surface(341, 17);
-    InitInstallerBar(surface);
+    const ProgressBinding bar(surface, kInstallerBarStyle);
     surface.highlight = Rgb(255, 0, 0);  // the colour scheme changes after the bar was set up
     ProgressDraw(1.0f);
     EXPECT_EQ(surface.At(0, 8), Rgb(0, 120, 215));
-    InitInstallerBar(surface);
+    const ProgressBinding again(surface, kInstallerBarStyle);
     ProgressDraw(1.0f);
     EXPECT_EQ(surface.At(0, 8), Rgb(255, 0, 0));
 }
@@ -181,7 +182,7 @@ TEST(ProgressDraw, ClearsAndLetsPendingEventsRunEveryTime) {
     EventPump* saved = CurrentServices().events;
     CurrentServices().events = &pump;
     RasterSurface surface(341, 17);
-    InitInstallerBar(surface);
+    const ProgressBinding bar(surface, kInstallerBarStyle);
     EXPECT_EQ(pump.calls, 0);  // set-up draws nothing
     EXPECT_EQ(surface.clears, 0);
     ProgressDraw(1.0f);
@@ -194,10 +195,29 @@ TEST(ProgressDraw, ClearsAndLetsPendingEventsRunEveryTime) {
 
 TEST(ProgressDraw, ABarTooLowForItsBandsDrawsOnlyTheStripe) {
     RasterSurface surface(20, 8);  // 8 - 7 leaves one row: RowCount 0
-    ProgressInit(surface, Rgb(9, 9, 9), Rgb(255, 255, 255), 0, 7, 0, 0, 0, 0);
+    const ProgressBinding bar(surface, {.middleColor = Rgb(9, 9, 9), .topColor = Rgb(255, 255, 255), .middleHeight = 7});
     ProgressDraw(1.0f);
     for (int y = 0; y < 7; ++y) EXPECT_EQ(surface.At(19, y), Rgb(9, 9, 9)) << y;
     EXPECT_EQ(surface.At(19, 7), kBackground);
+}
+
+
+// The bar follows the newest binding; an older one going leaves it alone, and once the binding that
+// holds it goes, the bar draws nowhere (its surface may be gone too).
+TEST(ProgressBinding, TheBarDrawsOnlyOnTheSurfaceOfTheBindingThatHoldsIt) {
+    RasterSurface first(20, 17), second(20, 17);
+    std::optional<ProgressBinding> older(std::in_place, first, kInstallerBarStyle);
+    std::optional<ProgressBinding> newer(std::in_place, second, kInstallerBarStyle);
+    ProgressDraw(1.0f);
+    EXPECT_EQ(first.clears, 0);
+    EXPECT_EQ(second.clears, 1);
+    older.reset();
+    ProgressDraw(1.0f);
+    EXPECT_EQ(second.clears, 2);
+    newer.reset();
+    EXPECT_EQ(CurrentProgressBar().Surface, nullptr);
+    ProgressDraw(1.0f);
+    EXPECT_EQ(first.clears + second.clears, 2);
 }
 
 }  // namespace

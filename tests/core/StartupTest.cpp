@@ -6,6 +6,7 @@
 #include "core/Startup.h"
 #include "host/HostServices.h"
 #include "support/ExpectedVersion.h"
+#include "support/ScopedGlobals.h"
 #include "support/TestFolder.h"
 
 namespace pellarine {
@@ -13,21 +14,14 @@ namespace {
 
 using testing::TestFolder;
 
-// Host services with an in-memory registry and recorded message boxes; fresh shared state.
+// Host services with an in-memory registry and recorded message boxes; fresh shared state, and
+// start-up finds no language file loaded, whatever ran before in this process.
 class StartupTest : public ::testing::Test {
 protected:
-    // Start-up finds no language file loaded, whatever ran before in this process.
-    void SetUp() override {
-        State() = SharedState();
-        UseLanguageTable({});
-    }
-    void TearDown() override {
-        State() = SharedState();
-        UseLanguageTable({});
-    }
     void FillLanguageCodes() {
         for (std::size_t i = 0; i < kLanguageCount; ++i) State().LanguageCodes[i] = kLanguageCodes[i];
     }
+    testing::ScopedGlobals globals_;
     host::HostServices services = host::InstallHostServices();
 };
 
@@ -218,24 +212,25 @@ TEST_F(StartupTest, SelectionsFollowTheRegistryAndTheArgument) {
         const wchar_t* mystLang;
         const wchar_t* argument;
         std::optional<std::size_t> uruLanguage, mystLanguage;
-        int firstTab;
+        StartPage firstPage;
         bool hideUru, hideMyst;
     };
+    using enum StartPage;
     const Case cases[] = {
-        {"nothing installed", nullptr, nullptr, false, nullptr, L"", {}, {}, 0, true, true},
-        {"uru tab without uru", nullptr, L"en", false, nullptr, L"/urulang", {}, {}, 0, true, true},
-        {"uru tab", L"C:\\Uru", L"EN", false, nullptr, L"/urulang", 1, {}, 1, false, true},
-        {"uru offers no spanish", L"C:\\Uru", L"es", false, nullptr, L"", {}, {}, 0, false, true},
-        {"uru lang unknown", L"C:\\Uru", L"english", false, nullptr, L"", {}, {}, 0, false, true},
-        {"empty uru folder", L"", L"fr", false, nullptr, L"/urulang", {}, {}, 0, true, true},
-        {"journal without myst", nullptr, nullptr, false, nullptr, L"/myst4journal", {}, {}, 3, true, true},
-        {"myst tab", nullptr, nullptr, true, L"English", L"/myst4lang", {}, 1, 2, true, false},
-        {"myst tab upper case", nullptr, nullptr, true, L"German", L"/MYST4LANG", {}, 0, 0, true, false},
-        {"myst tab without myst", L"C:\\Uru", L"fr", false, L"german", L"/myst4lang", 2, {}, 0, false, true},
-        {"myst short code", nullptr, nullptr, true, L"en", L"", {}, {}, 0, true, false},
-        {"myst not installed lang", nullptr, nullptr, true, L"italian", L"", {}, 4, 0, true, false},
-        {"both, journal", L"C:\\Uru", L"de", true, L"dutch", L"/myst4journal", 0, 5, 3, false, false},
-        {"argument with a word", L"C:\\Uru", L"de", true, L"dutch", L"/urulang x", 0, 5, 0, false, false},
+        {"nothing installed", nullptr, nullptr, false, nullptr, L"", {}, {}, Welcome, true, true},
+        {"uru tab without uru", nullptr, L"en", false, nullptr, L"/urulang", {}, {}, Welcome, true, true},
+        {"uru tab", L"C:\\Uru", L"EN", false, nullptr, L"/urulang", 1, {}, UruLanguage, false, true},
+        {"uru offers no spanish", L"C:\\Uru", L"es", false, nullptr, L"", {}, {}, Welcome, false, true},
+        {"uru lang unknown", L"C:\\Uru", L"english", false, nullptr, L"", {}, {}, Welcome, false, true},
+        {"empty uru folder", L"", L"fr", false, nullptr, L"/urulang", {}, {}, Welcome, true, true},
+        {"journal without myst", nullptr, nullptr, false, nullptr, L"/myst4journal", {}, {}, MystJournal, true, true},
+        {"myst tab", nullptr, nullptr, true, L"English", L"/myst4lang", {}, 1, MystLanguage, true, false},
+        {"myst tab upper case", nullptr, nullptr, true, L"German", L"/MYST4LANG", {}, 0, Welcome, true, false},
+        {"myst tab without myst", L"C:\\Uru", L"fr", false, L"german", L"/myst4lang", 2, {}, Welcome, false, true},
+        {"myst short code", nullptr, nullptr, true, L"en", L"", {}, {}, Welcome, true, false},
+        {"myst not installed lang", nullptr, nullptr, true, L"italian", L"", {}, 4, Welcome, true, false},
+        {"both, journal", L"C:\\Uru", L"de", true, L"dutch", L"/myst4journal", 0, 5, MystJournal, false, false},
+        {"argument with a word", L"C:\\Uru", L"de", true, L"dutch", L"/urulang x", 0, 5, Welcome, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,7 +246,7 @@ TEST_F(StartupTest, SelectionsFollowTheRegistryAndTheArgument) {
         const StartupSelections selections = ComputeStartupSelections(c.argument);
         EXPECT_EQ(selections.uruLanguage, c.uruLanguage);
         EXPECT_EQ(selections.mystLanguage, c.mystLanguage);
-        EXPECT_EQ(selections.firstTab, c.firstTab);
+        EXPECT_EQ(selections.firstPage, c.firstPage);
         EXPECT_EQ(selections.hideUruTab, c.hideUru);
         EXPECT_EQ(selections.hideMystTab, c.hideMyst);
         EXPECT_EQ(State().InstalledLanguages.has_value(), c.mystInstalled);

@@ -32,8 +32,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ExtractCommand.h"
 #include "core/GameLaunch.h"
-#include "core/JournalReader.h"
 #include "core/LanguageFile.h"
 #include "core/LanguageInstaller.h"
 #include "core/ProgressBar.h"
@@ -49,6 +49,7 @@
 #include "support/KeyEchoLanguage.h"
 #include "support/MystLayout.h"
 #include "support/SavegameBuilder.h"
+#include "support/ScopedGlobals.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestFolder.h"
 
@@ -129,10 +130,10 @@ class NoSurface final : public ProgressSurface {
 public:
     double ScaleWidth() const override { return 100; }
     double ScaleHeight() const override { return 10; }
-    OleColor ResolveSystemColor(std::uint32_t) const override { return 0; }
+    Color ResolveSystemColor(std::uint32_t) const override { return 0; }
     void Clear() override {}
-    void HorizontalLine(int, int, int, OleColor) override {}
-    void FilledBox(int, int, int, int, OleColor) override {}
+    void HorizontalLine(int, int, int, Color) override {}
+    void FilledBox(int, int, int, int, Color) override {}
 };
 
 // What one flow's table did: its N, its reads, and how many runs it made.
@@ -154,7 +155,6 @@ class FaultWorld {
 public:
     FaultWorld(FileSystem& realFiles, Registry& realRegistry, std::wstring scratchKey = {})
         : drives_(realFiles, root.path()), files(drives_, plan), registry(realRegistry, plan, std::move(scratchKey)) {
-        saved_ = CurrentServices();
         host::InstallHostServices();
         Services& services = CurrentServices();
         services.files = &files;
@@ -164,16 +164,8 @@ public:
         services.processList = &processes_;
         services.diskSpace = &space_;
         UseKeyEchoLanguage(kBracketedKeys);
-        State() = SharedState{};
         for (std::size_t i = 0; i < kLanguageCount; ++i) State().LanguageCodes[i] = kLanguageCodes[i];
         State().MystFolder = root / L"myst";
-        ProgressInit(bar_, 0, 0, 0, 7, 0, 0, 0, 0);
-    }
-    ~FaultWorld() {
-        ProgressRelease(bar_);
-        CurrentServices() = saved_;
-        State() = SharedState{};
-        UseLanguageTable({});
     }
     FaultWorld(const FaultWorld&) = delete;
     FaultWorld& operator=(const FaultWorld&) = delete;
@@ -256,6 +248,10 @@ public:
     }
     std::wstring DriveFolder(wchar_t letter) const { return drives_.DriveFolder(letter); }
 
+private:
+    ScopedGlobals globals_;  // first: the globals are put back once everything else has gone
+
+public:
     TestFolder root;
     FaultPlan plan;
 
@@ -270,10 +266,10 @@ public:
     TableWindow window;
 
 private:
-    Services saved_;
     NoGameRunning processes_;
     FakeDiskSpace space_;
     NoSurface bar_;
+    ProgressBinding binding_{bar_, {.middleHeight = 7}};
 };
 
 // ---- The Myst IV language switch ------------------------------------------------------------------

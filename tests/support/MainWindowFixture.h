@@ -15,6 +15,7 @@
 #include "host/HostFileSystem.h"
 #include "platform/Win32Services.h"
 #include "support/GameKeys.h"
+#include "support/ScopedGlobals.h"
 #include "support/SourceFiles.h"
 #include "support/TestFolder.h"
 #include "support/WindowDriver.h"
@@ -27,14 +28,11 @@ class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         win32::InstallWin32Services();
-        saved_ = CurrentServices();
-        State() = SharedState{};
     }
     void TearDown() override {
         window_.reset();
         PumpMessages();
         if (gamesInstalled_) DeleteGameKeys();
-        CurrentServices() = saved_;
     }
 
     // Opens the main window as the program does once start-up has run, and handles what it sent.
@@ -67,11 +65,11 @@ protected:
         WriteValue(kMystKey, L"Product_Path", program_ / L"myst4");
     }
 
+    ScopedGlobals globals_;  // first: put back once the window and the rest have gone
     TestFolder program_;
     std::unique_ptr<formOrvaneMain> window_;
 
 private:
-    Services saved_;
     bool gamesInstalled_ = false;
 };
 

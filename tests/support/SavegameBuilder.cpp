@@ -1,5 +1,7 @@
 #include "support/SavegameBuilder.h"
 
+#include "core/Utf8.h"
+
 namespace pellarine {
 namespace {
 
@@ -77,24 +79,9 @@ SavegameBuilder& SavegameBuilder::Text(std::u16string_view text) {
 }
 
 std::u16string Utf16FromUtf8(std::string_view text) {
+    const std::u32string codePoints = *DecodeUtf8(text, InvalidUtf8::Replace);
     std::u16string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        char32_t cp = 0xFFFD;
-        std::size_t length = 1;
-        if (byte < 0x80) {
-            cp = byte;
-        } else if ((byte >> 5) == 0x6 && i + 1 < text.size()) {
-            cp = (byte & 0x1F) << 6 | (text[i + 1] & 0x3F);
-            length = 2;
-        } else if ((byte >> 4) == 0xE && i + 2 < text.size()) {
-            cp = (byte & 0x0F) << 12 | (text[i + 1] & 0x3F) << 6 | (text[i + 2] & 0x3F);
-            length = 3;
-        } else if ((byte >> 3) == 0x1E && i + 3 < text.size()) {
-            cp = (byte & 0x07) << 18 | (text[i + 1] & 0x3F) << 12 | (text[i + 2] & 0x3F) << 6 | (text[i + 3] & 0x3F);
-            length = 4;
-        }
-        i += length;
+    for (char32_t cp : codePoints) {
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));

@@ -5,12 +5,13 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "platform/Win32WindowHandle.h"
 #include "platform/ui/Form.h"
 
 namespace pellarine::testing {
 
-inline HWND Handle(const ui::Control& control) { return static_cast<HWND>(control.NativeHandle()); }
-inline HWND Handle(const ui::Form& form) { return static_cast<HWND>(form.NativeHandle()); }
+inline HWND Handle(const ui::Control& control) { return win32::ToHwnd(control.NativeHandle()); }
+inline HWND Handle(const ui::Form& form) { return win32::ToHwnd(form.NativeHandle()); }
 
 // Handles the window messages that are waiting.
 inline void PumpMessages() {

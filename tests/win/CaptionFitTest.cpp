@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/CodePage.h"
-#include "core/JournalReader.h"
+#include "core/ExtractCommand.h"
 #include "core/LanguageFile.h"
 #include "core/LanguageInstaller.h"
 #include "core/SharedState.h"
@@ -118,7 +118,7 @@ Measured Measure(HDC dc, const Caption& caption, const FontChoice& font, int dpi
         case ui::ControlKind::Frame: m.room = width - Px(kFrameCaptionTwips, dpi) - kFrameCaptionEnd; break;
         case ui::ControlKind::TabControl: {
             const TabStripLayout layout{.width = width, .height = Px(caption.place.height, dpi), .depth = 0,
-                                        .inset = Px(kStripInsetTwips, dpi), .tabCount = 4};
+                                        .inset = Px(kStripInsetTwips, dpi), .tabCount = kMainTabCount};
             const PixelRect face = TabFaceRect(layout, 0, false);
             m.room = face.bottom - face.top - kTabCaptionMargin;
             break;
@@ -150,8 +150,6 @@ protected:
     void TearDown() override {
         config_.reset();
         MainWindowFixture::TearDown();
-        UseLanguageTable({});
-        State() = SharedState{};
     }
 
     // Opens both windows in `language` and collects every caption they show, with the status

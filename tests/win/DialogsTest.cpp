@@ -11,6 +11,7 @@
 #include "platform/ui/Dialogs.h"
 #include "support/DialogDriver.h"
 #include "support/TestFolder.h"
+#include "support/WindowDriver.h"
 
 namespace pellarine::win32 {
 namespace {
@@ -23,13 +24,12 @@ const std::wstring kNames[] = {L"\u041C\u0438\u0440", L"Spielst\u00E4nde \u00E9t
 class DialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        owner_ = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr,
-                                 nullptr, GetModuleHandleW(nullptr), nullptr);
-        ASSERT_NE(owner_, nullptr);
-        SetActiveWindow(owner_);
+        ASSERT_TRUE(owner_.Create({.caption = L"owner", .clientWidth = 4500, .clientHeight = 3000}, {}));
+        owner_.Show();
     }
-    void TearDown() override { DestroyWindow(owner_); }
-    HWND owner_ = nullptr;
+    // The window the dialogs must name as their owner.
+    HWND OwnerWindow() const { return testing::Handle(owner_); }
+    ui::Form owner_;
     pellarine::testing::TestFolder folder_;
 };
 
@@ -90,7 +90,7 @@ TEST_F(DialogsTest, OpenFileDialogReturnsTheChosenFileOrNothing) {
         const std::wstring chosen =
             ShowOpenFileDialog(owner_, L"Spielstand \u00F6ffnen", L"Myst IV-Spielst\u00E4nde|*.m4s", folder_.path());
         EXPECT_TRUE(driver.seen);
-        EXPECT_EQ(driver.owner, owner_);
+        EXPECT_EQ(driver.owner, OwnerWindow());
         EXPECT_EQ(title, L"Spielstand \u00F6ffnen");
         EXPECT_EQ(filterShown, L"Myst IV-Spielst\u00E4nde");
         EXPECT_EQ(initialName.find_first_not_of(L' '), std::wstring::npos) << "starts out blank";
@@ -117,14 +117,14 @@ TEST_F(DialogsTest, FolderChooserReturnsTheChosenFolderOrNothing) {
             }
             PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         });
-        EXPECT_EQ(BrowseForFolder(L"W\u00E4hlen Sie den Zielordner."), chosenFolder);
+        EXPECT_EQ(BrowseForFolder(owner_, L"W\u00E4hlen Sie den Zielordner."), chosenFolder);
         EXPECT_TRUE(driver.seen);
-        EXPECT_EQ(driver.owner, owner_);
+        EXPECT_EQ(driver.owner, OwnerWindow());
         EXPECT_NE(texts.find(L"W\u00E4hlen Sie den Zielordner."), std::wstring::npos) << texts;
     }
 
     DialogDriver cancel([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); });
-    EXPECT_EQ(BrowseForFolder(L"prompt"), L"");
+    EXPECT_EQ(BrowseForFolder(owner_, L"prompt"), L"");
     EXPECT_TRUE(cancel.seen);
 }
 

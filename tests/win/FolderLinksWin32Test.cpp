@@ -17,6 +17,7 @@
 #include "platform/Win32FileSystem.h"
 #include "support/FolderLink.h"
 #include "support/KeyEchoLanguage.h"
+#include "support/ScopedGlobals.h"
 #include "support/TestFolder.h"
 
 namespace pellarine {
@@ -75,6 +76,7 @@ TEST(Win32FolderLinks, WritingRefusesAFileWithASecondNameAndReplacesAPlainOneWho
 // renames nothing, writes nothing, starts nothing; the folder the link leads to stays as it was.
 TEST(Win32FolderLinks, TheMystSwitchRefusesARealFolderLink) {
     if (!testing::UnderWine()) GTEST_SKIP() << "the link is made the host's way";
+    const testing::ScopedGlobals globals;
     TestFolder root;
     root.MakeFolder(L"myst\\data\\english");
     root.MakeFolder(L"elsewhere\\system");
@@ -85,7 +87,6 @@ TEST(Win32FolderLinks, TheMystSwitchRefusesARealFolderLink) {
     win32::Win32FileSystem files;
     CurrentServices().files = &files;
     testing::UseKeyEchoLanguage(testing::kBareKeys);
-    State() = SharedState{};
     State().LanguageCodes = {L"de.german", L"en.english", L"fr.french", L"es.spanish", L"it.italian", L"nl.dutch"};
     State().MystFolder = root / L"myst";
 
@@ -102,10 +103,6 @@ TEST(Win32FolderLinks, TheMystSwitchRefusesARealFolderLink) {
     EXPECT_EQ(host.registry.ReadValue(Hive::LocalMachine, kMystKey, kMystLanguageValue, RegistryValue::OfText(L"<none>"))
                   .AsText(),
               L"<none>");
-
-    CurrentServices() = Services{};
-    State() = SharedState{};
-    UseLanguageTable({});
 }
 
 }  // namespace

@@ -94,8 +94,8 @@ TEST(Form, OwnerTakesNoInputWhileTheModalWindowIsOpen) {
     // A timer procedure is CALLBACK (stdcall on i686): the lambda says so.
     SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) __attribute__((stdcall)) {
         KillTimer(nullptr, id);
-        *seen = IsWindowEnabled(static_cast<HWND>(current->Owner()->NativeHandle())) != FALSE;
-        SendMessageW(static_cast<HWND>(current->NativeHandle()), WM_CLOSE, 0, 0);
+        *seen = IsWindowEnabled(testing::Handle(*current->Owner())) != FALSE;
+        SendMessageW(testing::Handle(*current), WM_CLOSE, 0, 0);
     });
     dialog.ShowModal(owner);
     EXPECT_FALSE(ownerEnabled);

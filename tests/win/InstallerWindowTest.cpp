@@ -166,7 +166,6 @@ protected:
     void TearDown() override {
         MainWindowFixture::TearDown();
         testing::DeleteKeyTree(L"Software\\Ubisoft");
-        State() = SharedState{};
     }
 
     // Myst IV in the scratch folder with the languages of `enabled` in their plain folders and
@@ -459,7 +458,7 @@ TEST_F(InstallerWindowTest, TheBarOnThePictureBoxPixelByPixel) {
     window.Show();
     ui::Control& box = window.Get(L"picProgress");
     PictureBoxSurface surface(box);
-    ProgressInit(surface, SystemColor(13), SystemColor(3), 0, 7, 0, 0, 0, 0);
+    std::optional<ProgressBinding> binding(std::in_place, surface, kInstallerBarStyle);
     const ProgressBarState& bar = CurrentProgressBar();
     const COLORREF background = GetSysColor(COLOR_DESKTOP);
     const auto packed = [](RgbTriple c) { return RGB(c.Red, c.Green, c.Blue); };
@@ -485,7 +484,7 @@ TEST_F(InstallerWindowTest, TheBarOnThePictureBoxPixelByPixel) {
     }
     // The stripe is the highlight colour, the top row one step from the inactive title bar colour.
     EXPECT_EQ(PackRgb(bar.MiddleColor), GetSysColor(COLOR_HIGHLIGHT));
-    ProgressRelease(surface);
+    binding.reset();
     window.Close();
 }
 

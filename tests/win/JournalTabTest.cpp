@@ -243,7 +243,7 @@ TEST_F(JournalTabTest, BrowseButtonsFillTheirBoxesFromTheRealDialogsOrLeaveThem)
             PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         });
         testing::Click(window_->Get(L"cmdBrowseSavegame"));
-        EXPECT_EQ(choose.owner, static_cast<HWND>(window_->NativeHandle()));
+        EXPECT_EQ(choose.owner, testing::Handle(*window_));
         EXPECT_EQ(title, L"fdialog_title");
     }
     EXPECT_EQ(window_->Get(L"txtSavegamePath").Text(), game);

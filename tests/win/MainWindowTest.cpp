@@ -43,11 +43,11 @@ std::wstring TextOf(const char* key) {
 }
 
 struct RecordingShell final : Shell {
-    void OpenAddress(std::uintptr_t owner, const std::wstring& address) override {
+    void OpenAddress(WindowHandle owner, const std::wstring& address) override {
         owners.push_back(owner);
         addresses.push_back(address);
     }
-    std::vector<std::uintptr_t> owners;
+    std::vector<WindowHandle> owners;
     std::vector<std::wstring> addresses;
 };
 
@@ -518,7 +518,8 @@ TEST_F(MainWindowTest, LinkUnderlinesOverItselfAndLosesItOverTheTabControlOnly) 
     testing::Click(link);
     ASSERT_EQ(shell_.addresses.size(), 1u);
     EXPECT_EQ(shell_.addresses[0], L"https://pellarine.dravik.example");
-    EXPECT_EQ(shell_.owners[0], reinterpret_cast<std::uintptr_t>(window.NativeHandle()));
+    EXPECT_EQ(shell_.owners[0], window.NativeHandle());
+    EXPECT_NE(shell_.owners[0], kNoWindow);
     testing::Click(window.Get(L"lblWebsite"));
     EXPECT_EQ(shell_.addresses.size(), 1u);
 }
@@ -644,7 +645,7 @@ TEST_F(MainWindowTest, PicturesOfPagesNotShownYetHaveTheirSizeAndAppearOnTheirPa
         BITMAP info{};
         GetObjectW(bitmap, sizeof(info), &info);
         if (c.page > 0) {
-            EXPECT_EQ(window.Get(c.name).NativeHandle(), nullptr) << "made before its page was shown";
+            EXPECT_EQ(window.Get(c.name).NativeHandle(), kNoWindow) << "made before its page was shown";
             testing::PickTab(window.SSTab1(), c.page);
         }
         const HWND picture = testing::Handle(window.Get(c.name));

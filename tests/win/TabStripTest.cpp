@@ -122,7 +122,7 @@ TEST_F(TabStripTest, NoScrollArrowsAndTheShippedCaptionsFitTheirTabsWhole) {
         InstallBothGames();
         formOrvaneMain& window = Start();
         const HWND tabs = testing::Handle(window.SSTab1());
-        ASSERT_EQ(testing::ShownTabCount(window.SSTab1()), 4);
+        ASSERT_EQ(testing::ShownTabCount(window.SSTab1()), kMainTabCount);
         EXPECT_EQ(FindWindowExW(tabs, nullptr, UPDOWN_CLASSW, nullptr), nullptr);
         EXPECT_EQ(FindWindowExW(testing::Handle(window), nullptr, UPDOWN_CLASSW, nullptr), nullptr);
 

@@ -85,7 +85,7 @@ TEST_F(Win32LauncherTest, ElevatedWithAShellTheAddressGoesToTheOpenerWithTheShel
     ASSERT_TRUE(shell->started());
     Win32Shell opener(ElevatedWithShell(shell->processId()), root / L"opener.exe");
 
-    opener.OpenAddress(0, L"https://pellarine.invalid/");
+    opener.OpenAddress(kNoWindow, L"https://pellarine.invalid/");
 
     const testing::FakeGameRecord record = testing::WaitForRecord(root / L"opener.exe");
     EXPECT_EQ(record[L"arguments"], L"\"https://pellarine.invalid/\"");

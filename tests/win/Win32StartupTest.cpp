@@ -15,6 +15,7 @@
 #include "support/ExpectedVersion.h"
 #include "support/GameKeys.h"
 #include "support/MystLayout.h"
+#include "support/ScopedGlobals.h"
 #include "support/SourceFiles.h"
 #include "support/TestFolder.h"
 
@@ -41,13 +42,8 @@ protected:
     void SetUp() override {
         win32::InstallWin32Services();
         testing::DeleteGameKeys();
-        State() = SharedState();
     }
-    void TearDown() override {
-        testing::DeleteGameKeys();
-        State() = SharedState();
-        UseLanguageTable({});
-    }
+    void TearDown() override { testing::DeleteGameKeys(); }
     static void CopyShippedLanguageFile(const char* language, const TestFolder& folder) {
         std::ifstream in(host::ToHostPath(testing::SourcePath(std::string("resources/lang/") + language +
                                                               "/Language.ini")),
@@ -56,6 +52,7 @@ protected:
         ASSERT_FALSE(bytes.empty());
         folder.MakeFile(L"Language.ini", bytes);
     }
+    testing::ScopedGlobals globals_;
 };
 
 TEST_F(Win32StartupTest, DiscoversGamesLanguagesAndEditionFromRealFoldersAndRegistry) {
@@ -82,7 +79,7 @@ TEST_F(Win32StartupTest, DiscoversGamesLanguagesAndEditionFromRealFoldersAndRegi
     EXPECT_EQ(State().MystFolder, myst.path());
     EXPECT_EQ(selections.uruLanguage, 2u);
     EXPECT_EQ(selections.mystLanguage, 1u);
-    EXPECT_EQ(selections.firstTab, 2);
+    EXPECT_EQ(selections.firstPage, StartPage::MystLanguage);
     EXPECT_FALSE(selections.hideUruTab);
     EXPECT_FALSE(selections.hideMystTab);
     // French's data.m4b is hidden, so French does not count; a file named "spanish" is no folder.
@@ -108,7 +105,7 @@ TEST_F(Win32StartupTest, NoGamesHidesBothTabs) {
     EXPECT_TRUE(State().UruFolder.empty());
     EXPECT_FALSE(IsUntilUruInstalled());
     const StartupSelections selections = ComputeStartupSelections(L"/urulang");
-    EXPECT_EQ(selections.firstTab, 0);
+    EXPECT_EQ(selections.firstPage, StartPage::Welcome);
     EXPECT_TRUE(selections.hideUruTab);
     EXPECT_TRUE(selections.hideMystTab);
     EXPECT_FALSE(State().InstalledLanguages.has_value());

@@ -10,6 +10,7 @@
 #include "platform/Win32Services.h"
 #include "platform/Win32SystemInfo.h"
 #include "support/FakeGame.h"
+#include "support/ScopedGlobals.h"
 #include "support/TestFolder.h"
 
 namespace pellarine {
@@ -57,7 +58,7 @@ protected:
         root.MakeFolder(L"Myst IV\\bin");
         root.MakeFolder(L"Other\\bin");
     }
-    void TearDown() override { State() = SharedState{}; }
+    testing::ScopedGlobals globals_;
     TestFolder root;
 };
 

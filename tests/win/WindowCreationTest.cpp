@@ -95,7 +95,7 @@ TEST(WindowCreation, ARefusedWindowOrControlLeavesNothingCreatedAndNoLoadRun) {
         }
         EXPECT_FALSE(form.IsCreated());
         EXPECT_EQ(form.loads, 0);
-        for (const auto& control : form.Controls()) EXPECT_EQ(control->NativeHandle(), nullptr);
+        for (const auto& control : form.Controls()) EXPECT_EQ(control->NativeHandle(), kNoWindow);
         // The same object is created whole once the system lets it.
         EXPECT_TRUE(form.Create({.caption = L"Accepted", .clientWidth = 3000, .clientHeight = 1500}, kTable).ok());
         EXPECT_TRUE(form.IsCreated());
@@ -126,10 +126,10 @@ TEST(WindowCreation, APageIsMadeWhenFirstShownAndARefusedOneKeepsThePageBefore) 
     ui::Control& tabs = form.Get(L"tabs");
     ui::Control& box = form.Get(L"txtSecond");
     ui::Control& check = form.Get(L"chkSecond");
-    EXPECT_NE(form.Get(L"lblFirst").NativeHandle(), nullptr);
+    EXPECT_NE(form.Get(L"lblFirst").NativeHandle(), kNoWindow);
     for (const auto& c : form.Controls()) {
         if (c->Name() != L"tabs" && c->Name() != L"lblFirst") {
-            EXPECT_EQ(c->NativeHandle(), nullptr) << std::wstring(c->Name());
+            EXPECT_EQ(c->NativeHandle(), kNoWindow) << std::wstring(c->Name());
         }
     }
     // What is set before the page is shown is kept for its windows.
@@ -150,7 +150,7 @@ TEST(WindowCreation, APageIsMadeWhenFirstShownAndARefusedOneKeepsThePageBefore) 
     EXPECT_EQ(SendMessageW(testing::Handle(tabs), TCM_GETCURSEL, 0, 0), stripPosition) << "the strip shows the page kept";
     EXPECT_TRUE(Flagged(form.Get(L"lblFirst")));
     for (const wchar_t* name : {L"fraSecond", L"txtSecond", L"chkSecond"}) {
-        EXPECT_EQ(form.Get(name).NativeHandle(), nullptr) << std::wstring(name);
+        EXPECT_EQ(form.Get(name).NativeHandle(), kNoWindow) << std::wstring(name);
     }
 
     // A later change tries again, and the page comes whole.
@@ -160,7 +160,7 @@ TEST(WindowCreation, APageIsMadeWhenFirstShownAndARefusedOneKeepsThePageBefore) 
     EXPECT_FALSE(Flagged(form.Get(L"lblFirst")));
     EXPECT_TRUE(Flagged(box));
     for (const wchar_t* name : {L"fraSecond", L"txtSecond", L"chkSecond"}) {
-        EXPECT_NE(form.Get(name).NativeHandle(), nullptr) << std::wstring(name);
+        EXPECT_NE(form.Get(name).NativeHandle(), kNoWindow) << std::wstring(name);
     }
     wchar_t text[16] = {};
     GetWindowTextW(testing::Handle(box), text, 16);
@@ -210,7 +210,7 @@ TEST_F(WindowCreationOfTheProgram, APageThatCannotBeShownIsReportedInAKeyedBoxAn
     EXPECT_TRUE(main.IsShown());
     testing::PickTab(main.SSTab1(), testing::ShownTabCount(main.SSTab1()) - 1);  // the journal's tab, last
     EXPECT_EQ(main.SSTab1().CurrentTab(), kMystJournalTab);
-    EXPECT_NE(main.Get(L"cmdExtractJournal").NativeHandle(), nullptr);
+    EXPECT_NE(main.Get(L"cmdExtractJournal").NativeHandle(), kNoWindow);
     EXPECT_EQ(messages_.shown.size(), 1u);
 }
 
@@ -224,7 +224,7 @@ TEST_F(WindowCreationOfTheProgram, AnInstallerWindowThatCannotBeOpenedIsReported
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0].title, L"<title>");
     EXPECT_TRUE(main.IsShown());
-    EXPECT_TRUE(IsWindowEnabled(static_cast<HWND>(main.NativeHandle())));
+    EXPECT_TRUE(IsWindowEnabled(testing::Handle(main)));
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ import sys
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
+from ico import ico_bytes
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUT = os.path.join(ROOT, "resources", "art")
 FONTS = "/usr/share/fonts/opentype/urw-base35"
@@ -463,18 +465,9 @@ def quantize16(image, colours=None):
 
 
 def write_icon(name, images, colours=None):
-    entries = []
-    for image in images:
-        entries.append((image.size[0], icon_image_entry(image, quantize16(image, colours))))
-    data = struct.pack("<HHH", 0, 1, len(entries))
-    offset = 6 + 16 * len(entries)
-    body = b""
-    for size, blob in entries:
-        data += struct.pack("<BBBBHHII", size % 256, size % 256, 16, 0, 1, 4, len(blob), offset)
-        offset += len(blob)
-        body += blob
+    entries = [(image.size[0], 16, 4, icon_image_entry(image, quantize16(image, colours))) for image in images]
     with open(os.path.join(OUT, name), "wb") as f:
-        f.write(data + body)
+        f.write(ico_bytes(entries))
 
 
 def flag_picture(kind, size):

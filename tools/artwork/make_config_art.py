@@ -10,6 +10,8 @@ import os
 import struct
 import sys
 
+from ico import ico_bytes
+
 def clamp(v):
     return max(0, min(255, int(round(v))))
 
@@ -102,15 +104,9 @@ def write_ico(path, sizes):
                     bits[x // 8] |= 0x80 >> (x % 8)
             mask += bits
         info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
-        images.append(info + xor + mask)
-    header = struct.pack("<HHH", 0, 1, len(sizes))
-    offset = 6 + 16 * len(sizes)
-    entries = b""
-    for size, data in zip(sizes, images):
-        entries += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(data), offset)
-        offset += len(data)
+        images.append((size, 0, 32, info + xor + mask))
     with open(path, "wb") as f:
-        f.write(header + entries + b"".join(images))
+        f.write(ico_bytes(images))
 
 
 def main():

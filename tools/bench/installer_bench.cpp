@@ -106,7 +106,7 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     MemorySurface surface;
-    ProgressInit(surface, SystemColor(13), SystemColor(3), 0, 7, 0, 0, 0, 0);
+    const ProgressBinding bar(surface, kInstallerBarStyle);
     SilentView view;
     LanguageInstaller installer(view);
 

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "core/CodePage.h"
+#include "core/DiscardingFileSystem.h"
 #include "core/JournalReader.h"
 #include "support/MemoryFile.h"
 #include "support/SavegameBuilder.h"
-#include "NullFileSystem.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace pellarine;
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static const JournalPatterns patterns{ParseFileNamePattern(L"image<3>.jpg").pattern,
                                           ParseFileNamePattern(L"page<3>.txt").pattern};
-    fuzz::NullFileSystem files;
+    DiscardingFileSystem files;
     const ReopenSavegame reopen = [&] { return std::make_unique<MemoryFile>(savegame); };
     std::int32_t lastProgress = -2;
     const JournalOutcome outcome =

@@ -13,6 +13,7 @@
 #include "core/JournalBook.h"
 #include "core/LanguageFile.h"
 #include "core/Services.h"
+#include "core/Utf8.h"
 #include "ConsoleText.h"
 
 #ifdef _WIN32

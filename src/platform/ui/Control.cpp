@@ -10,6 +10,7 @@
 #include "platform/ui/ControlPainting.h"
 #include "platform/ui/NativeParts.h"
 #include "platform/ui/TabStrip.h"
+#include "platform/Win32WindowHandle.h"
 
 namespace pellarine::ui {
 
@@ -47,7 +48,7 @@ Control::Control(Form& form, const ControlSpec& spec)
 
 Control::~Control() = default;
 
-void* Control::NativeHandle() const { return native_->window; }
+WindowHandle Control::NativeHandle() const { return win32::ToWindowHandle(native_->window); }
 
 std::wstring Control::Text() const {
     const HWND window = native_->window;
@@ -158,8 +159,6 @@ void Control::SetFocus() {
 
 bool Control::HasFocus() const { return native_->window && GetFocus() == native_->window; }
 
-bool Control::IsDefault() const { return form_.DefaultButton() == this; }
-
 void Control::PerformClick() {
     if (kind_ == ControlKind::OptionButton) SetValue(true);
     if (kind_ == ControlKind::CheckBox) SetValue(!Value());
@@ -173,12 +172,6 @@ void Control::RaiseClick(ClickSource source) {
 }
 
 // ---- Tab control ---------------------------------------------------------------------------------
-
-void Control::SetTabCaption(int tab, std::wstring_view caption) {
-    if (tab < 0 || tab >= static_cast<int>(tabCaptions_.size())) return;
-    tabCaptions_[static_cast<std::size_t>(tab)] = caption;
-    RebuildTabStrip(*this);
-}
 
 void Control::SetTabCaptions(const std::vector<std::wstring>& captions) {
     for (std::size_t tab = 0; tab < captions.size() && tab < tabCaptions_.size(); ++tab) tabCaptions_[tab] = captions[tab];

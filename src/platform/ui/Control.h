@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/WindowHandle.h"
 #include "platform/ui/ControlTable.h"
 
 namespace pellarine::ui {
@@ -73,13 +74,11 @@ public:
     void PerformClick();
     // Raises onClick for a click that has happened (an option button becomes selected).
     void RaiseClick(ClickSource source);
-    bool IsDefault() const;
 
     // Place and size in twips, relative to the container.
     TwipsRect Place() const { return place_; }
 
     // Tab control: pages are addressed by their indices whether or not their tabs are shown.
-    void SetTabCaption(int tab, std::wstring_view caption);
     // The captions of tabs 0, 1, ... at once: the strip is built again once, not once per tab.
     void SetTabCaptions(const std::vector<std::wstring>& captions);
     std::wstring TabCaption(int tab) const;
@@ -100,8 +99,8 @@ public:
     void DrawBox(int x1, int y1, int x2, int y2, Color color, bool filled);  // both corners inside
     void Refresh();
 
-    // The native window (an HWND), for callers that hand it to the platform.
-    void* NativeHandle() const;
+    // The native window, for callers that hand it to the platform; kNoWindow before it is made.
+    WindowHandle NativeHandle() const;
     // The native part itself, for the framework's own files.
     NativeControl& Native() const { return *native_; }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/Dialogs.h"
 
+#include <windows.h>
 #include <commdlg.h>
 #include <objbase.h>
 #include <shlobj.h>
@@ -9,6 +10,7 @@
 
 #include "core/CommonFunctions.h"
 #include "platform/Win32Libraries.h"
+#include "platform/Win32WindowHandle.h"
 
 namespace pellarine::win32 {
 namespace {
@@ -51,7 +53,7 @@ std::wstring TrimBlanks(const std::wstring& text) {
 
 }  // namespace
 
-std::wstring BrowseForFolder(const std::wstring& prompt) {
+std::wstring BrowseForFolder(const ui::Form& owner, const std::wstring& prompt) {
     const auto initialize = Com<decltype(&CoInitializeEx)>("CoInitializeEx");
     const auto uninitialize = Com<decltype(&CoUninitialize)>("CoUninitialize");
     const auto freeMemory = Com<decltype(&CoTaskMemFree)>("CoTaskMemFree");
@@ -59,7 +61,7 @@ std::wstring BrowseForFolder(const std::wstring& prompt) {
     if (!initialize || !uninitialize || !freeMemory || !browse) return {};
     const HRESULT com = initialize(nullptr, COINIT_APARTMENTTHREADED);
     BROWSEINFOW info{};
-    info.hwndOwner = GetActiveWindow();
+    info.hwndOwner = ToHwnd(owner.NativeHandle());
     info.pidlRoot = nullptr;
     info.pszDisplayName = nullptr;
     info.lpszTitle = prompt.c_str();
@@ -73,7 +75,7 @@ std::wstring BrowseForFolder(const std::wstring& prompt) {
     return path;
 }
 
-std::wstring ShowOpenFileDialog(HWND owner, const std::wstring& title, const std::wstring& filter,
+std::wstring ShowOpenFileDialog(const ui::Form& owner, const std::wstring& title, const std::wstring& filter,
                                 const std::wstring& initialFolder) {
     const std::wstring filterList = OpenFileFilterList(filter);
     std::vector<wchar_t> file(kPathBuffer, L'\0');
@@ -84,7 +86,7 @@ std::wstring ShowOpenFileDialog(HWND owner, const std::wstring& title, const std
 
     OPENFILENAMEW dialog{};
     dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
-    dialog.hwndOwner = owner;
+    dialog.hwndOwner = ToHwnd(owner.NativeHandle());
     dialog.hInstance = GetModuleHandleW(nullptr);
     dialog.lpstrFilter = filterList.c_str();
     dialog.lpstrFile = file.data();

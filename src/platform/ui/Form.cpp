@@ -13,6 +13,7 @@
 #include "platform/ui/TabStrip.h"
 #include "platform/Win32Error.h"
 #include "platform/ui/WindowProcedures.h"
+#include "platform/Win32WindowHandle.h"
 
 namespace pellarine::ui {
 
@@ -25,7 +26,7 @@ Form::~Form() {
 
 bool Form::IsCreated() const { return native_->window != nullptr; }
 
-void* Form::NativeHandle() const { return native_->window; }
+WindowHandle Form::NativeHandle() const { return win32::ToWindowHandle(native_->window); }
 
 void Form::ReleaseControls() {
     controls_.clear();

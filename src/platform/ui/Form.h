@@ -86,8 +86,8 @@ public:
     int PixelsToTwipsX(int pixels) const;
     int PixelsToTwipsY(int pixels) const;
 
-    // The native window (an HWND), for callers that hand it to the platform.
-    void* NativeHandle() const;
+    // The native window, for callers that hand it to the platform; kNoWindow before it is made.
+    WindowHandle NativeHandle() const;
     // The native part itself, for the framework's own files.
     NativeForm& Native() const { return *native_; }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/ControlPainting.h"
 #include "platform/ui/NativeParts.h"
 #include "platform/Win32Libraries.h"
+#include "platform/Win32WindowHandle.h"
 
 namespace pellarine::ui {
 namespace {
@@ -82,7 +83,7 @@ void PaintTab(HDC dc, HWND tabs, const TabStripLayout& layout, int position, boo
 
 void PrepareTabStrip(Control& tabs) {
     // Ours to draw: the same look on every platform and theme.
-    win32::UnthemeWindow(WindowOf(tabs));
+    win32::UnthemeWindow(win32::ToWindowHandle(WindowOf(tabs)));
     RebuildTabStrip(tabs);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/NativeParts.h"
 #include "platform/ui/TabStrip.h"
 #include "platform/Win32Libraries.h"
+#include "platform/Win32WindowHandle.h"
 
 namespace pellarine::ui {
 namespace {
@@ -46,7 +47,7 @@ LRESULT CALLBACK PaintedProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_GETOBJECT:
             // Labels answer accessibility clients as static text, frames as group boxes.
             if (static_cast<LONG>(lParam) == OBJID_CLIENT && AccessibleClass(c->Kind())) {
-                if (const LRESULT answer = win32::AnswerAsNativeControl(window, AccessibleClass(c->Kind()), wParam)) {
+                if (const LRESULT answer = win32::AnswerAsNativeControl(win32::ToWindowHandle(window), AccessibleClass(c->Kind()), wParam)) {
                     return answer;
                 }
             }

@@ -4,6 +4,7 @@
 #include "core/FolderLinks.h"
 #include "core/JournalReader.h"
 #include "core/LanguageFile.h"
+#include "core/Messages.h"
 #include "core/Services.h"
 #include "core/TextKeys.h"
 
@@ -11,8 +12,7 @@ namespace pellarine {
 namespace {
 
 void ShowInvalidPath(std::wstring_view textKey) {
-    CurrentServices().messages->Show(GetText(textKey), GetText(text::kErrorInvalidPath.title), MessageIcon::Warning,
-                                     MessageButtons::Ok);
+    ShowMessage(text::kErrorInvalidPath, GetText(textKey), MessageIcon::Warning);
 }
 
 }  // namespace

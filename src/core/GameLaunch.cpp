@@ -2,6 +2,7 @@
 
 #include "core/FolderLinks.h"
 #include "core/LanguageFile.h"
+#include "core/Messages.h"
 #include "core/RegistryKeys.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
@@ -20,7 +21,7 @@ void ShowLaunchError(const text::Message& message, const std::wstring& subject, 
     std::wstring text = GetText(message.text) + L"\r\n\r\n" + subject;
     if (!reason.empty()) text += L"\r\n(" + reason + L")";
     text += L"\r\n\r\n" + GetText(ending.empty() ? message.text2 : ending);
-    CurrentServices().messages->Show(text, GetText(message.title), MessageIcon::Error, MessageButtons::Ok);
+    ShowMessage(message, text, MessageIcon::Error);
 }
 
 // Gives the renamed folders their names back, last one first, and lists those that keep the

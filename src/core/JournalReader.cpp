@@ -7,6 +7,7 @@
 
 #include "core/CodePage.h"
 #include "core/LanguageFile.h"
+#include "core/Messages.h"
 #include "core/Services.h"
 #include "core/TextKeys.h"
 
@@ -489,7 +490,7 @@ JournalOutcome ExtractJournal(const std::wstring& savegamePath, const std::wstri
         }
     }
     const JournalMessage message = JournalOutcomeMessage(outcome);
-    services.messages->Show(message.text, message.title, message.icon, MessageButtons::Ok);
+    ShowMessage(message.text, message.title, message.icon);
     return outcome;
 }
 

@@ -109,7 +109,6 @@ LanguageTable ParseLanguageFile(std::wstring_view content) {
 
 LanguageFileLoad LoadLanguageFile(const std::wstring& path) {
     const Services& services = CurrentServices();
-    if (services.files == nullptr) return Refused(LanguageFileOutcome::Unreadable, L"No file system");
     Status why = Status::Ok();
     const auto file = services.files->OpenForReading(path, why);
     if (!file) return Refused(LanguageFileOutcome::Unreadable, why.detail());
@@ -131,8 +130,7 @@ LanguageFileLoad LoadLanguageFile(const std::wstring& path) {
     }
     if (bytes.empty()) return Refused(LanguageFileOutcome::Empty, {});
 
-    const CodePage& codePage = services.codePage != nullptr ? *services.codePage : Windows1252();
-    std::wstring content = codePage.Decode(bytes);
+    std::wstring content = services.codePage->Decode(bytes);
     std::string().swap(bytes);
     Table() = ParseLanguageFile(content);
     return {LanguageFileOutcome::Loaded, {}};

@@ -7,7 +7,7 @@
 
 #include "core/FolderLinks.h"
 #include "core/LanguageFile.h"
-#include "core/MessageBoxes.h"
+#include "core/Messages.h"
 #include "core/ProgressBar.h"
 #include "core/Services.h"
 #include "core/Startup.h"
@@ -18,15 +18,7 @@ namespace {
 
 FileSystem& Files() { return *CurrentServices().files; }
 
-void ProcessPendingEvents() {
-    if (EventPump* events = CurrentServices().events) events->ProcessPendingEvents();
-}
-
-MessageAnswer ShowMessage(const std::wstring& text, const std::wstring& title, MessageIcon icon,
-                          MessageButtons buttons) {
-    MessageBoxes* messages = CurrentServices().messages;
-    return messages ? messages->Show(text, title, icon, buttons) : MessageAnswer::Cancel;
-}
+void ProcessPendingEvents() { CurrentServices().events->ProcessPendingEvents(); }
 
 // An error message: its first text, the path in quotes, the platform's reason when there is one,
 // then the ending (its second text unless the caller picks another).
@@ -35,7 +27,7 @@ void ReportFailure(const text::Message& message, const std::wstring& path, const
     std::wstring text = GetText(message.text) + L" \"" + path + L"\"";
     if (!detail.empty()) text += L"\r\n" + detail;
     text += L"\r\n\r\n" + GetText(ending.empty() ? message.text2 : ending);
-    ShowMessage(text, GetText(message.title), MessageIcon::Error, MessageButtons::Ok);
+    ShowMessage(message, text, MessageIcon::Error);
 }
 
 std::wstring LongName(std::size_t index) { return State().LanguageCodes[index].LongName(); }
@@ -264,8 +256,8 @@ bool LanguageInstaller::FinishCutOffRun() {
     const std::vector<std::wstring> left = record_.stage == RunStage::Undo ? Undo() : Finish();
     record_ = RunRecord{};
     if (left.empty()) return true;
-    ShowMessage(GetText(text::kErrorCutOffRun.text) + L"\r\n\r\n" + JoinLines(left), GetText(text::kErrorCutOffRun.title),
-                MessageIcon::Error, MessageButtons::Ok);
+    ShowMessage(text::kErrorCutOffRun, GetText(text::kErrorCutOffRun.text) + L"\r\n\r\n" + JoinLines(left),
+                MessageIcon::Error);
     return false;
 }
 
@@ -438,8 +430,8 @@ void LanguageInstaller::InstallLanguages(std::wstring_view installList) {
         view_.SetStatus(GetText(text::kConfigStatusUninstall));
         ProcessPendingEvents();
         if (const std::vector<std::wstring> left = Undo(); !left.empty()) {
-            ShowMessage(GetText(text::kErrorTakeBack.text) + L"\r\n\r\n" + JoinLines(left),
-                        GetText(text::kErrorTakeBack.title), MessageIcon::Error, MessageButtons::Ok);
+            ShowMessage(text::kErrorTakeBack, GetText(text::kErrorTakeBack.text) + L"\r\n\r\n" + JoinLines(left),
+                        MessageIcon::Error);
         }
         return;
     }
@@ -473,7 +465,7 @@ wchar_t LanguageInstaller::SearchDvd(Disc disc) {
         for (wchar_t letter = L'd'; letter <= L'z'; ++letter)
             if (Files().PathExists(std::wstring(1, letter) + probe, ListingScope::FilesOnly)) return letter;
         const std::wstring text = GetText(text::kInfoChangeDvd.text) + name + GetText(text::kInfoChangeDvd.text2);
-        if (ShowMessage(text, GetText(text::kInfoChangeDvd.title), MessageIcon::Information, MessageButtons::OkCancel) ==
+        if (ShowMessage(text::kInfoChangeDvd, text, MessageIcon::Information, MessageButtons::OkCancel) ==
             MessageAnswer::Cancel)
             return 0;
     }
@@ -486,7 +478,7 @@ void LanguageInstaller::ReportAddFailure(const text::Message& message, const std
     std::wstring text = GetText(message.text) + L" \"" + path + L"\"";
     if (!detail.empty()) text += L"\r\n" + detail;
     text += L"\r\n\r\n" + (left.empty() ? GetText(message.text2) : GetText(message.text3) + L"\r\n" + JoinLines(left));
-    ShowMessage(text, GetText(message.title), MessageIcon::Error, MessageButtons::Ok);
+    ShowMessage(message, text, MessageIcon::Error);
 }
 
 Status LanguageInstaller::CopyFileWithProgress(const std::wstring& source, const std::wstring& targetFolder,
@@ -567,24 +559,22 @@ LanguagePlan PlanLanguageChanges(const LanguageFlags& ticked, const LanguageFlag
 }
 
 bool IsMystRunning() {
-    ProcessList* processList = CurrentServices().processList;
-    if (processList == nullptr) return false;
-    const std::optional<std::vector<RunningProcess>> processes = processList->Snapshot();
+    ProcessList& processList = *CurrentServices().processList;
+    const std::optional<std::vector<RunningProcess>> processes = processList.Snapshot();
     if (!processes) return false;
     const std::wstring executable = State().MystFolder + L"\\bin\\myst4.exe";
     // The executable field alone matches only where the list reports full paths; NT-family systems
     // report bare names there, so the path the process gives for itself is compared as well. The
     // platform decides whether two spellings name one file (letter case, short names, separators).
     return std::any_of(processes->begin(), processes->end(), [&](const RunningProcess& p) {
-        return processList->SameFile(p.exeFile, executable) ||
-               (!p.imagePath.empty() && processList->SameFile(p.imagePath, executable));
+        return processList.SameFile(p.exeFile, executable) ||
+               (!p.imagePath.empty() && processList.SameFile(p.imagePath, executable));
     });
 }
 
 std::int32_t GetFreeMegabytes(const std::wstring& driveLetter) {
-    DiskSpace* diskSpace = CurrentServices().diskSpace;
-    if (diskSpace == nullptr || driveLetter.empty()) return 0;
-    const std::optional<std::uint64_t> bytes = diskSpace->TotalFreeBytes(driveLetter + L":\\");
+    if (driveLetter.empty()) return 0;
+    const std::optional<std::uint64_t> bytes = CurrentServices().diskSpace->TotalFreeBytes(driveLetter + L":\\");
     if (!bytes) return 0;
     const double megabytes = RoundHalfEven(static_cast<double>(*bytes) / 1048576.0);
     return megabytes > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
@@ -617,8 +607,7 @@ PlanningOutcome ApplyLanguageSelection(InstallerWindowView& view) {
     view.SetStatus(GetText(text::kConfigStatusCalcTasks));
     ProcessPendingEvents();
     if (IsMystRunning()) {
-        ShowMessage(GetText(text::kErrorMystRunning.text), GetText(text::kErrorMystRunning.title), MessageIcon::Error,
-                    MessageButtons::Ok);
+        ShowMessage(text::kErrorMystRunning, GetText(text::kErrorMystRunning.text), MessageIcon::Error);
         return PlanningOutcome::RefusedGameRunning;
     }
     switch (RefuseReparsePoints(MystLanguageEntries())) {
@@ -646,7 +635,7 @@ PlanningOutcome ApplyLanguageSelection(InstallerWindowView& view) {
         const std::wstring text =
             TextAroundNumber(GetText(text::kInfoLowDiskSpace.text),
                              plan.spaceNeeded - static_cast<std::int64_t>(freeMegabytes), GetText(text::kInfoLowDiskSpace.text2));
-        ShowMessage(text, GetText(text::kInfoLowDiskSpace.title), MessageIcon::Warning, MessageButtons::Ok);
+        ShowMessage(text::kInfoLowDiskSpace, text, MessageIcon::Warning);
         return PlanningOutcome::LowDiskSpace;
     }
 

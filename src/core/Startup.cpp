@@ -1,6 +1,7 @@
 #include "core/Startup.h"
 
 #include "core/LanguageFile.h"
+#include "core/Messages.h"
 #include "core/RegistryKeys.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
@@ -14,7 +15,7 @@ std::wstring ReadText(const wchar_t* key, const wchar_t* value) {
 }
 
 void ShowLanguageFileMessage(const std::wstring& text) {
-    CurrentServices().messages->Show(text, kLanguageFileTitle, MessageIcon::Error, MessageButtons::Ok);
+    ShowMessage(text, kLanguageFileTitle, MessageIcon::Error);
 }
 
 bool HasBothFiles(const std::wstring& folder) {

@@ -1,7 +1,7 @@
 #include "windows/Application.h"
 
 #include "core/LanguageFile.h"
-#include "core/Services.h"
+#include "core/Messages.h"
 #include "core/SharedState.h"
 #include "core/Startup.h"
 #include "core/TextKeys.h"
@@ -26,11 +26,6 @@ void ApplyStartupSelections(formOrvaneMain& window, const StartupSelections& sel
     if (selections.hideMystTab) window.SSTab1().SetTabVisible(kMystLanguageTab, false);
     if (selections.hideUruTab) window.SSTab1().SetTabVisible(kUruLanguageTab, false);
     window.lblVersion().SetText(VersionLabelText());
-}
-
-void ShowWindowNotOpened(const Status& why) {
-    CurrentServices().messages->Show(GetText(text::kErrorCreateWindow.text) + L"\r\n\r\n" + why.detail(),
-                                     GetText(text::kErrorCreateWindow.title), MessageIcon::Error, MessageButtons::Ok);
 }
 
 Status OpenMainWindow(formOrvaneMain& window, const std::wstring& argumentText) {

@@ -3,9 +3,9 @@
 #include <array>
 
 #include "core/LanguageFile.h"
+#include "core/Messages.h"
 #include "core/SharedState.h"
 #include "core/TextKeys.h"
-#include "windows/Application.h"
 #include "windows/ResourceIds.h"
 #include "windows/formOrvaneMain.h"
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "core/LanguageFile.h"
+#include "core/Messages.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
 #include "core/Startup.h"
 #include "core/TextKeys.h"
-#include "windows/Application.h"
 #include "windows/ResourceIds.h"
 
 namespace pellarine {
@@ -299,9 +299,7 @@ void formOrvaneMain::SSTab1_MouseMove(const ui::MouseEvent&) { lblWebsiteLink_->
 void formOrvaneMain::lblWebsiteLink_MouseMove(const ui::MouseEvent&) { lblWebsiteLink_->SetUnderlined(true); }
 
 void formOrvaneMain::lblWebsiteLink_Click() {
-    if (Shell* shell = CurrentServices().shell) {
-        shell->OpenAddress(reinterpret_cast<std::uintptr_t>(NativeHandle()), lblWebsiteLink_->Tooltip());
-    }
+    CurrentServices().shell->OpenAddress(reinterpret_cast<std::uintptr_t>(NativeHandle()), lblWebsiteLink_->Tooltip());
 }
 
 void formOrvaneMain::imgLabelShorah_MouseDown(const ui::MouseEvent& event) {

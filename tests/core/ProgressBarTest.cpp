@@ -54,6 +54,17 @@ public:
     int calls = 0;
 };
 
+// The services' event pump, a counting one while it lives: drawing processes pending events.
+class ScopedPump {
+public:
+    ScopedPump() : saved_(CurrentServices().events) { CurrentServices().events = &pump; }
+    ~ScopedPump() { CurrentServices().events = saved_; }
+    CountingPump pump;
+
+private:
+    EventPump* saved_;
+};
+
 // The installer window's set-up: highlight in the middle, inactive caption on top, black below.
 void InitInstallerBar(RasterSurface& surface) {
     ProgressInit(surface, SystemColor(13), SystemColor(3), 0, 7, 0, 0, 0, 0);
@@ -141,6 +152,7 @@ void ExpectInstallerBar(const RasterSurface& surface, int filledRight) {
 }
 
 TEST(ProgressDraw, PaintsTheInstallerBarPixelByPixel) {
+    ScopedPump events;
     RasterSurface surface(341, 17);
     InitInstallerBar(surface);
     ASSERT_EQ(CurrentProgressBar().RowCount, 5);
@@ -151,6 +163,7 @@ TEST(ProgressDraw, PaintsTheInstallerBarPixelByPixel) {
 }
 
 TEST(ProgressDraw, KeepsTheMarginsAndTheOddRowAsBackground) {
+    ScopedPump events;
     RasterSurface surface(50, 24);
     // 24 - 7 - 3 - 3 = 11 rows left for the bands: RowCount 5, the last row before the bottom margin unpainted.
     ProgressInit(surface, Rgb(0, 0, 255), Rgb(255, 255, 255), Rgb(0, 0, 0), 7, 4, 3, 6, 3);
@@ -166,6 +179,7 @@ TEST(ProgressDraw, KeepsTheMarginsAndTheOddRowAsBackground) {
 }
 
 TEST(ProgressDraw, ResolvesSystemColoursOnceAtInit) {
+    ScopedPump events;
     RasterSurface surface(341, 17);
     InitInstallerBar(surface);
     surface.highlight = Rgb(255, 0, 0);  // the colour scheme changes after the bar was set up
@@ -177,9 +191,8 @@ TEST(ProgressDraw, ResolvesSystemColoursOnceAtInit) {
 }
 
 TEST(ProgressDraw, ClearsAndLetsPendingEventsRunEveryTime) {
-    CountingPump pump;
-    EventPump* saved = CurrentServices().events;
-    CurrentServices().events = &pump;
+    ScopedPump events;
+    const CountingPump& pump = events.pump;
     RasterSurface surface(341, 17);
     InitInstallerBar(surface);
     EXPECT_EQ(pump.calls, 0);  // set-up draws nothing
@@ -189,10 +202,10 @@ TEST(ProgressDraw, ClearsAndLetsPendingEventsRunEveryTime) {
     EXPECT_EQ(pump.calls, 2);
     EXPECT_EQ(surface.clears, 2);
     for (int y = 0; y < 17; ++y) EXPECT_EQ(surface.At(0, y), kBackground);
-    CurrentServices().events = saved;
 }
 
 TEST(ProgressDraw, ABarTooLowForItsBandsDrawsOnlyTheStripe) {
+    ScopedPump events;
     RasterSurface surface(20, 8);  // 8 - 7 leaves one row: RowCount 0
     ProgressInit(surface, Rgb(9, 9, 9), Rgb(255, 255, 255), 0, 7, 0, 0, 0, 0);
     ProgressDraw(1.0f);

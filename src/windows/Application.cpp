@@ -2,7 +2,6 @@
 
 #include "core/LanguageFile.h"
 #include "core/Messages.h"
-#include "core/SharedState.h"
 #include "core/Startup.h"
 #include "core/TextKeys.h"
 #include "platform/ui/Form.h"
@@ -15,11 +14,7 @@ namespace pellarine {
 
 void ApplyStartupSelections(formOrvaneMain& window, const StartupSelections& selections) {
     if (selections.uruLanguage) window.optLanguageUru(static_cast<int>(*selections.uruLanguage)).SetValue(true);
-    if (const auto& installed = State().InstalledLanguages) {
-        for (int k = 0; k < static_cast<int>(kLanguageCount); ++k) {
-            window.optLanguage(k).SetEnabled((*installed)[static_cast<std::size_t>(k)]);
-        }
-    }
+    window.EnableInstalledLanguages();
     // Selected even when that language is not installed: starting Myst IV then refuses.
     if (selections.mystLanguage) window.optLanguage(static_cast<int>(*selections.mystLanguage)).SetValue(true);
     window.SSTab1().SetCurrentTab(selections.firstTab);

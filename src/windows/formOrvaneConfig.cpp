@@ -59,8 +59,6 @@ constexpr ui::FormSpec kWindow{
     .showInTaskbar = false,
 };
 
-formOrvaneConfig* theOpenWindow = nullptr;
-
 }  // namespace
 
 Color PictureBoxSurface::ResolveSystemColor(std::uint32_t index) const {
@@ -79,15 +77,9 @@ formOrvaneConfig::formOrvaneConfig() = default;
 
 formOrvaneConfig::~formOrvaneConfig() {
     if (surface_) ProgressRelease(*surface_);
-    if (theOpenWindow == this) theOpenWindow = nullptr;
-}
-
-formOrvaneConfig* formOrvaneConfig::Current() {
-    return theOpenWindow != nullptr && theOpenWindow->IsCreated() ? theOpenWindow : nullptr;
 }
 
 Status formOrvaneConfig::Create(formOrvaneMain& owner) {
-    theOpenWindow = this;
     return ui::Form::Create(kWindow, kControls, &owner);
 }
 
@@ -147,25 +139,19 @@ void formOrvaneConfig::cmdRunConfig_Click() {
 
     ProgressRelease(*surface_);
     working_ = false;
-    if (outcome == PlanningOutcome::Finished) {
-        if (formOrvaneMain* main = MainWindow(); main != nullptr && State().InstalledLanguages) {
-            for (int i = 0; i < static_cast<int>(kLanguageCount); ++i)
-                main->optLanguage(i).SetEnabled((*State().InstalledLanguages)[static_cast<std::size_t>(i)]);
-        }
-    }
-    reopen_ = outcome == PlanningOutcome::LowDiskSpace;
+    outcome_ = outcome;
     Close();
 }
 
-void OpenInstallerWindow(formOrvaneMain& owner) {
+std::optional<PlanningOutcome> OpenInstallerWindow(formOrvaneMain& owner) {
     for (;;) {
         formOrvaneConfig window;
         if (Status created = window.Create(owner); !created) {
             ShowWindowNotOpened(created);
-            return;
+            return std::nullopt;
         }
         window.ShowModal(owner);
-        if (!window.ReopenRequested()) break;
+        if (!window.ReopenRequested()) return window.Outcome();
     }
 }
 

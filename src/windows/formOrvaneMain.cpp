@@ -149,19 +149,19 @@ constexpr ui::FormSpec kWindow{
     .iconResourceId = IDI_PELLARINE,
 };
 
-formOrvaneMain* theMainWindow = nullptr;
-
 }  // namespace
 
-formOrvaneMain* MainWindow() { return theMainWindow; }
+formOrvaneMain::formOrvaneMain() = default;
 
-formOrvaneMain::formOrvaneMain() { theMainWindow = this; }
-
-formOrvaneMain::~formOrvaneMain() {
-    if (theMainWindow == this) theMainWindow = nullptr;
-}
+formOrvaneMain::~formOrvaneMain() = default;
 
 Status formOrvaneMain::Create() { return ui::Form::Create(kWindow, kControls); }
+
+void formOrvaneMain::EnableInstalledLanguages() {
+    const auto& installed = State().InstalledLanguages;
+    if (!installed) return;
+    for (std::size_t k = 0; k < kLanguageCount; ++k) optLanguage_[k]->SetEnabled((*installed)[k]);
+}
 
 void formOrvaneMain::FindControls() {
     SSTab1_ = &Get(L"SSTab1");

@@ -177,8 +177,9 @@ public:
 // An installer window opened in the middle of the extraction is noted and closed again, so that a
 // test of the guard fails instead of waiting for a person.
 bool installerOpened = false;
+const formOrvaneMain* installerOwner = nullptr;
 void CALLBACK CloseAnInstallerWindow(HWND, UINT, UINT_PTR, DWORD) {
-    if (formOrvaneConfig* window = formOrvaneConfig::Current()) {
+    if (formOrvaneConfig* window = testing::OpenModalForm<formOrvaneConfig>(*installerOwner)) {
         installerOpened = true;
         window->Close();
     }
@@ -197,6 +198,7 @@ TEST_F(JournalTabTest, StartButtonsAndTheInstallerDoNothingWhileAnExtractionRuns
     CurrentServices().registry = &registry;
     CurrentServices().events = &pump;
     installerOpened = false;
+    installerOwner = window_.get();
     pump.clicks = [&] {
         EXPECT_TRUE(window_->Extracting());
         testing::Click(window_->Get(L"cmdRunMyst"));

@@ -230,9 +230,9 @@ public:
         if (plan_.Read()) return defaultValue;
         return inner_.ReadValue(hive, Key(subKey), valueName, defaultValue);
     }
-    bool WriteValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName, const RegistryValue& value,
-                    std::uint32_t valueType) override {
-        if (plan_.Change(L"registry write " + valueName + L" = " + value.AsText())) return false;
+    Status WriteValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName, const RegistryValue& value,
+                      std::uint32_t valueType) override {
+        if (plan_.Change(L"registry write " + valueName + L" = " + value.AsText())) return FaultPlan::Refusal();
         return inner_.WriteValue(hive, Key(subKey), valueName, value, valueType);
     }
 

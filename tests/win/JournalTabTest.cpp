@@ -167,9 +167,9 @@ public:
     RegistryValue ReadValue(Hive, const std::wstring&, const std::wstring&, const RegistryValue& fallback) override {
         return fallback;
     }
-    bool WriteValue(Hive, const std::wstring&, const std::wstring& name, const RegistryValue&, std::uint32_t) override {
+    Status WriteValue(Hive, const std::wstring&, const std::wstring& name, const RegistryValue&, std::uint32_t) override {
         written.push_back(name);
-        return true;
+        return Status::Ok();
     }
     std::vector<std::wstring> written;
 };

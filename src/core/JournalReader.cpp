@@ -272,9 +272,8 @@ public:
     Status RenameReplacing(const std::wstring&, const std::wstring&) override { return Status::Ok(); }
     LinkState LookAtLink(const std::wstring&) override { return LinkState::NotALink; }
     Status CreateFolder(const std::wstring&) override { return Status::Ok(); }
-    std::unique_ptr<ReadableFile> OpenForReading(const std::wstring&, Status& why) override {
-        why = Status::Failed({});
-        return nullptr;
+    Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::wstring&) override {
+        return Status::Failed({});
     }
     std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status&) override {
         names_.push_back(path);
@@ -446,16 +445,13 @@ JournalOutcome ExtractJournal(const std::wstring& savegamePath, const std::wstri
                               const std::function<void(const std::wstring&)>& showStatus,
                               const JournalPageObserver& observePage) {
     Services& services = CurrentServices();
-    Status why = Status::Ok();
-    std::unique_ptr<ReadableFile> file = services.files->OpenForReading(savegamePath, why);
+    Result<std::unique_ptr<ReadableFile>> opened = services.files->OpenForReading(savegamePath);
     JournalOutcome outcome;
-    if (!file) {
-        outcome = Failure(JournalResult::CannotReadSavegame, 0, savegamePath, why.detail());
+    if (!opened) {
+        outcome = Failure(JournalResult::CannotReadSavegame, 0, savegamePath, opened.detail());
     } else {
-        const ReopenSavegame reopen = [&] {
-            Status ignored = Status::Ok();
-            return services.files->OpenForReading(savegamePath, ignored);
-        };
+        std::unique_ptr<ReadableFile> file = opened.Take();
+        const ReopenSavegame reopen = [&] { return services.files->OpenForReading(savegamePath).TakeOr(nullptr); };
         const JournalProgress progress = [&](std::int32_t pagesDone) {
             if (showStatus) {
                 showStatus(pagesDone < 0 ? GetText(text::kExtractStatusSearch) : ExtractStatusText(pagesDone));

@@ -40,6 +40,20 @@ std::vector<std::size_t> IndicesOf(std::wstring_view list) {
     return indices;
 }
 
+// The bytes of the run record at `path`; one that reads short, or is far longer than any record,
+// fails.
+Result<std::string> ReadRecordBytes(FileSystem& files, const std::wstring& path) {
+    Result<std::unique_ptr<ReadableFile>> opened = files.OpenForReading(path);
+    if (!opened) return opened.status();
+    ReadableFile& in = **opened;
+    const std::int64_t size = in.Size();
+    // A record names a few dozen files; anything far longer is not one.
+    std::string bytes(static_cast<std::size_t>(std::clamp<std::int64_t>(size, 0, 65536)), '\0');
+    if (size < 0 || size > 65536 || in.Read(bytes.data(), bytes.size()) != bytes.size() || in.failed())
+        return Result<std::string>::Failed(GetText(text::kErrorCopyRead));
+    return bytes;
+}
+
 std::wstring JoinLines(const std::vector<std::wstring>& lines) {
     std::wstring joined;
     for (const std::wstring& line : lines) joined += (joined.empty() ? L"" : L"\r\n") + line;
@@ -230,20 +244,12 @@ bool LanguageInstaller::FinishCutOffRun() {
     const Presence hasRecord = LookUpOrReport(path, ListingScope::FilesOnly);
     if (hasRecord != Presence::Present) return hasRecord == Presence::Absent;
 
-    Status why = Status::Ok();
-    std::string bytes;
-    if (std::unique_ptr<ReadableFile> in = files.OpenForReading(path, why)) {
-        const std::int64_t size = in->Size();
-        // A record names a few dozen files; anything far longer is not one.
-        bytes.resize(static_cast<std::size_t>(std::clamp<std::int64_t>(size, 0, 65536)));
-        if (size < 0 || size > 65536 || in->Read(bytes.data(), bytes.size()) != bytes.size() || in->failed())
-            why = Status::Failed(GetText(text::kErrorCopyRead));
-    }
-    if (!why.ok()) {
-        ReportFailure(text::kErrorRunRecord, path, why.detail());
+    const Result<std::string> bytes = ReadRecordBytes(files, path);
+    if (!bytes) {
+        ReportFailure(text::kErrorRunRecord, path, bytes.detail());
         return false;
     }
-    std::optional<RunRecord> record = ParseRunRecord(bytes);
+    std::optional<RunRecord> record = ParseRunRecord(*bytes);
     if (!record) {
         // Cut off while it was first written, before any change: there is nothing to put in order.
         if (Status deleted = files.DeletePath(path, ListingScope::FilesOnly); !deleted) {
@@ -502,9 +508,10 @@ Status LanguageInstaller::CopyFileWithProgress(const std::wstring& source, const
 
 Status LanguageInstaller::CopyToFile(const std::wstring& source, const std::wstring& target) {
     FileSystem& files = Files();
+    Result<std::unique_ptr<ReadableFile>> opened = files.OpenForReading(source);
+    if (!opened) return opened.status();
+    std::unique_ptr<ReadableFile> in = opened.Take();
     Status why = Status::Ok();
-    std::unique_ptr<ReadableFile> in = files.OpenForReading(source, why);
-    if (!in) return why;
     std::unique_ptr<WritableFile> out = files.CreateForWriting(target, why);
     if (!out) return why;
     view_.SetStatus(CopyStatusText(source));
@@ -537,8 +544,8 @@ Status LanguageInstaller::CopyToFile(const std::wstring& source, const std::wstr
     if (Status closed = out->Close(); failure.ok() && !closed) failure = closed;
     out.reset();
     if (failure.ok()) {
-        std::unique_ptr<ReadableFile> check = files.OpenForReading(target, why);
-        if (!check || check->Size() != size) failure = Status::Failed(GetText(text::kErrorCopyLength));
+        const Result<std::unique_ptr<ReadableFile>> check = files.OpenForReading(target);
+        if (!check || (*check)->Size() != size) failure = Status::Failed(GetText(text::kErrorCopyLength));
     }
     // A partial copy goes at once; should that fail, the run's take-back tries again.
     if (!failure.ok()) files.DeletePath(target, ListingScope::FilesOnly);

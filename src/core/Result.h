@@ -29,8 +29,10 @@ public:
     T* operator->() { return &*value_; }
     const T* operator->() const { return &*value_; }
 
-    // Gives the value away, leaving the result empty.
+    // Gives the value away (the result keeps a moved-from one).
     T Take() { return std::move(*value_); }
+    // The value given away, or `fallback` after a failure.
+    T TakeOr(T fallback) { return ok() ? Take() : std::move(fallback); }
 
     // Why it failed (empty on success, or when the platform gave no words).
     const std::wstring& detail() const { return failure_.detail(); }

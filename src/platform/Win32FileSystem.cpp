@@ -173,15 +173,11 @@ Status Win32FileSystem::CreateFolder(const std::wstring& path) {
     return Status::Ok();
 }
 
-std::unique_ptr<ReadableFile> Win32FileSystem::OpenForReading(const std::wstring& path, Status& why) {
+Result<std::unique_ptr<ReadableFile>> Win32FileSystem::OpenForReading(const std::wstring& path) {
     HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        why = FailureStatus();
-        return nullptr;
-    }
-    why = Status::Ok();
-    return std::make_unique<Win32ReadableFile>(handle);
+    if (handle == INVALID_HANDLE_VALUE) return FailureStatus();
+    return std::unique_ptr<ReadableFile>(std::make_unique<Win32ReadableFile>(handle));
 }
 
 std::unique_ptr<WritableFile> Win32FileSystem::CreateForWriting(const std::wstring& path, Status& why) {

@@ -51,11 +51,11 @@ public:
         if (inUse.count(from) || inUse.count(to)) return Status::Failed(L"in use");
         return MappedDrives::RenameReplacing(from, to);
     }
-    std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override {
-        auto file = MappedDrives::OpenForReading(path, why);
+    Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::wstring& path) override {
+        auto file = MappedDrives::OpenForReading(path);
         const auto damaged = readableBytes.find(path);
         if (!file || damaged == readableBytes.end()) return file;
-        return std::make_unique<testing::DamagedFile>(std::move(file), damaged->second);
+        return std::unique_ptr<ReadableFile>(std::make_unique<testing::DamagedFile>(file.Take(), damaged->second));
     }
     std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override {
         auto file = MappedDrives::CreateForWriting(path, why);

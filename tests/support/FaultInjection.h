@@ -150,13 +150,11 @@ public:
         if (auto failure = plan_.Change(L"create folder " + path)) return *failure;
         return inner_.CreateFolder(path);
     }
-    std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override {
-        if (plan_.Read()) {
-            why = FaultPlan::Refusal();
-            return nullptr;
-        }
-        std::unique_ptr<ReadableFile> file = inner_.OpenForReading(path, why);
-        return file ? std::make_unique<Readable>(std::move(file), plan_) : nullptr;
+    Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::wstring& path) override {
+        if (plan_.Read()) return FaultPlan::Refusal();
+        Result<std::unique_ptr<ReadableFile>> file = inner_.OpenForReading(path);
+        if (!file) return file;
+        return std::unique_ptr<ReadableFile>(std::make_unique<Readable>(file.Take(), plan_));
     }
     std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override {
         if (auto failure = plan_.Change(L"create " + path)) {

@@ -129,8 +129,10 @@ inline void ExpectFileOperations(FileSystem& files, const TestFolder& root) {
     EXPECT_TRUE(out->Write(bytes.data() + 4, bytes.size() - 4).ok());
     EXPECT_EQ(out->Size(), 9);
     EXPECT_TRUE(out->Close().ok());
-    auto in = files.OpenForReading(name, why);
-    ASSERT_TRUE(in) << ::testing::PrintToString(why.detail());
+    auto opened = files.OpenForReading(name);
+    ASSERT_TRUE(opened) << ::testing::PrintToString(opened.detail());
+    std::unique_ptr<ReadableFile> in = opened.Take();
+    ASSERT_NE(in, nullptr);
     EXPECT_EQ(in->Size(), 9);
     std::string back(16, '\0');
     back.resize(in->Read(back.data(), back.size()));
@@ -146,8 +148,9 @@ inline void ExpectFileOperations(FileSystem& files, const TestFolder& root) {
     out.reset();
     EXPECT_EQ(root.ReadFile(L"data\\Espa\u00F1ol\\p\u00E4ge 1.txt"), "ab");
 
-    EXPECT_FALSE(files.OpenForReading(root / L"data\\missing.txt", why));
-    ExpectSystemWordsOnly(why, root);
+    const auto missing = files.OpenForReading(root / L"data\\missing.txt");
+    EXPECT_FALSE(missing);
+    ExpectSystemWordsOnly(missing.status(), root);
     EXPECT_FALSE(files.CreateForWriting(root / L"none\\page.txt", why));
     ExpectSystemWordsOnly(why, root);
 }

@@ -443,10 +443,10 @@ class DamagedDiscFiles final : public testing::ForwardingFileSystem {
 public:
     DamagedDiscFiles(FileSystem& real, std::wstring damaged, std::int64_t readable)
         : ForwardingFileSystem(real), damaged_(std::move(damaged)), readable_(readable) {}
-    std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override {
-        auto file = ForwardingFileSystem::OpenForReading(path, why);
+    Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::wstring& path) override {
+        auto file = ForwardingFileSystem::OpenForReading(path);
         if (!file || path != damaged_) return file;
-        return std::make_unique<testing::DamagedFile>(std::move(file), readable_);
+        return std::unique_ptr<ReadableFile>(std::make_unique<testing::DamagedFile>(file.Take(), readable_));
     }
 
 private:

@@ -16,9 +16,8 @@ public:
     Status RenameReplacing(const std::wstring&, const std::wstring&) override { return Status::Ok(); }
     LinkState LookAtLink(const std::wstring&) override { return LinkState::NotALink; }
     Status CreateFolder(const std::wstring&) override { return Status::Ok(); }
-    std::unique_ptr<ReadableFile> OpenForReading(const std::wstring&, Status& why) override {
-        why = Status::Failed(L"no files here");
-        return nullptr;
+    Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::wstring&) override {
+        return Status::Failed(L"no files here");
     }
     std::unique_ptr<WritableFile> CreateForWriting(const std::wstring&, Status&) override {
         ++filesCreated;

@@ -90,7 +90,7 @@ public:
     // Creates the file anew; an existing file of that name is replaced whole. The Win32 service
     // refuses an entry that is a reparse point or has a second name (a hard link), rather than
     // write into the file it leads to.
-    virtual std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) = 0;
+    virtual Result<std::unique_ptr<WritableFile>> CreateForWriting(const std::wstring& path) = 0;
 };
 
 }  // namespace pellarine

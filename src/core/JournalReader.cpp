@@ -219,9 +219,9 @@ public:
     template <typename Transform>
     JournalOutcome Copy(std::int64_t byteCount, const std::wstring& path, std::int32_t pagesDone,
                         Transform&& transform) {
-        Status why = Status::Ok();
-        std::unique_ptr<WritableFile> out = files_.CreateForWriting(path, why);
-        if (!out) return Failure(JournalResult::CannotWritePageFile, pagesDone, path, why.detail());
+        Result<std::unique_ptr<WritableFile>> created = files_.CreateForWriting(path);
+        if (!created) return Failure(JournalResult::CannotWritePageFile, pagesDone, path, created.detail());
+        std::unique_ptr<WritableFile> out = created.Take();
         out->SkipFlushOnClose();  // a page file can always be written again from the savegame
         // Never more than the page needs, and never more than one chunk.
         const std::size_t needed = static_cast<std::size_t>(std::min<std::int64_t>(byteCount, kChunkSize));
@@ -275,9 +275,9 @@ public:
     Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::wstring&) override {
         return Status::Failed({});
     }
-    std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status&) override {
+    Result<std::unique_ptr<WritableFile>> CreateForWriting(const std::wstring& path) override {
         names_.push_back(path);
-        return std::make_unique<Discarding>();
+        return std::unique_ptr<WritableFile>(std::make_unique<Discarding>());
     }
 
 private:

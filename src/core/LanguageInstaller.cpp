@@ -40,6 +40,15 @@ std::vector<std::size_t> IndicesOf(std::wstring_view list) {
     return indices;
 }
 
+// Writes `bytes` as the whole file at `path` and closes it, which flushes it to the disk.
+Status WriteWholeFile(FileSystem& files, const std::wstring& path, std::string_view bytes) {
+    Result<std::unique_ptr<WritableFile>> out = files.CreateForWriting(path);
+    if (!out) return out.status();
+    const Status written = (*out)->Write(bytes.data(), bytes.size());
+    const Status closed = (*out)->Close();
+    return written ? closed : written;
+}
+
 // The bytes of the run record at `path`; one that reads short, or is far longer than any record,
 // fails.
 Result<std::string> ReadRecordBytes(FileSystem& files, const std::wstring& path) {
@@ -97,12 +106,8 @@ bool LanguageInstaller::WriteFirstRecord() {
     FileSystem& files = Files();
     const std::wstring path = InData(kRunRecordName);
     const std::string bytes = FormatRunRecord(record_);
-    Status why = Status::Ok();
-    if (std::unique_ptr<WritableFile> out = files.CreateForWriting(path, why)) {
-        why = out->Write(bytes.data(), bytes.size());
-        // Close flushes: the record is on the disk before the step's first change.
-        if (Status closed = out->Close(); why.ok()) why = closed;
-    }
+    // Close flushes: the record is on the disk before the step's first change.
+    const Status why = WriteWholeFile(files, path, bytes);
     if (why.ok()) return true;
     // Nothing has been changed yet; a record cut off in its first writing is known as such anyway.
     files.DeletePath(path, ListingScope::FilesOnly);
@@ -116,11 +121,7 @@ Status LanguageInstaller::WriteRecordStage(RunStage stage) {
     next.stage = stage;
     const std::wstring update = InData(kRunRecordUpdateName);
     const std::string bytes = FormatRunRecord(next);
-    Status why = Status::Ok();
-    if (std::unique_ptr<WritableFile> out = files.CreateForWriting(update, why)) {
-        why = out->Write(bytes.data(), bytes.size());
-        if (Status closed = out->Close(); why.ok()) why = closed;
-    }
+    Status why = WriteWholeFile(files, update, bytes);
     // The record names one stage or the other at every moment.
     if (why.ok()) why = files.RenameReplacing(update, InData(kRunRecordName));
     if (!why.ok()) {
@@ -511,9 +512,9 @@ Status LanguageInstaller::CopyToFile(const std::wstring& source, const std::wstr
     Result<std::unique_ptr<ReadableFile>> opened = files.OpenForReading(source);
     if (!opened) return opened.status();
     std::unique_ptr<ReadableFile> in = opened.Take();
-    Status why = Status::Ok();
-    std::unique_ptr<WritableFile> out = files.CreateForWriting(target, why);
-    if (!out) return why;
+    Result<std::unique_ptr<WritableFile>> created = files.CreateForWriting(target);
+    if (!created) return created.status();
+    std::unique_ptr<WritableFile> out = created.Take();
     view_.SetStatus(CopyStatusText(source));
 
     // The first chunk is what is left over after whole chunks; every later one is a whole chunk.

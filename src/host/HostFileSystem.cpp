@@ -284,14 +284,10 @@ Result<std::unique_ptr<ReadableFile>> HostFileSystem::OpenForReading(const std::
         std::make_unique<HostReadableFile>(file, error ? -1 : static_cast<std::int64_t>(size)));
 }
 
-std::unique_ptr<WritableFile> HostFileSystem::CreateForWriting(const std::wstring& path, Status& why) {
+Result<std::unique_ptr<WritableFile>> HostFileSystem::CreateForWriting(const std::wstring& path) {
     std::FILE* file = Open(ToPath(path), "wb");
-    if (file == nullptr) {
-        why = ErrnoStatus(errno);
-        return nullptr;
-    }
-    why = Status::Ok();
-    return std::make_unique<HostWritableFile>(file);
+    if (file == nullptr) return ErrnoStatus(errno);
+    return std::unique_ptr<WritableFile>(std::make_unique<HostWritableFile>(file));
 }
 
 }  // namespace pellarine::host

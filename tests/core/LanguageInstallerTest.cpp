@@ -57,11 +57,12 @@ public:
         if (!file || damaged == readableBytes.end()) return file;
         return std::unique_ptr<ReadableFile>(std::make_unique<testing::DamagedFile>(file.Take(), damaged->second));
     }
-    std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override {
-        auto file = MappedDrives::CreateForWriting(path, why);
+    Result<std::unique_ptr<WritableFile>> CreateForWriting(const std::wstring& path) override {
+        auto file = MappedDrives::CreateForWriting(path);
         const auto full = writableBytes.find(path);
         if (!file || (full == writableBytes.end() && !losesBytes.count(path))) return file;
-        return std::make_unique<FaultyTarget>(std::move(file), full == writableBytes.end() ? -1 : full->second);
+        return std::unique_ptr<WritableFile>(
+            std::make_unique<FaultyTarget>(file.Take(), full == writableBytes.end() ? -1 : full->second));
     }
 
     std::map<std::wstring, std::int64_t> readableBytes;  // source path -> bytes readable before it fails

@@ -156,13 +156,11 @@ public:
         if (!file) return file;
         return std::unique_ptr<ReadableFile>(std::make_unique<Readable>(file.Take(), plan_));
     }
-    std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override {
-        if (auto failure = plan_.Change(L"create " + path)) {
-            why = *failure;
-            return nullptr;
-        }
-        std::unique_ptr<WritableFile> file = inner_.CreateForWriting(path, why);
-        return file ? std::make_unique<Writable>(std::move(file), plan_, path) : nullptr;
+    Result<std::unique_ptr<WritableFile>> CreateForWriting(const std::wstring& path) override {
+        if (auto failure = plan_.Change(L"create " + path)) return *failure;
+        Result<std::unique_ptr<WritableFile>> file = inner_.CreateForWriting(path);
+        if (!file) return file;
+        return std::unique_ptr<WritableFile>(std::make_unique<Writable>(file.Take(), plan_, path));
     }
 
 private:

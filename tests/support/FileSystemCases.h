@@ -122,9 +122,10 @@ inline void ExpectFileOperations(FileSystem& files, const TestFolder& root) {
     // Writing and reading back bytes under a Unicode name.
     const std::string bytes("line\r\n\x80\x00\xFF", 9);
     const std::wstring name = root / L"data\\Espa\u00F1ol\\p\u00E4ge 1.txt";
-    Status why = Status::Failed(L"not set");
-    auto out = files.CreateForWriting(name, why);
-    ASSERT_TRUE(out) << ::testing::PrintToString(why.detail());
+    auto created = files.CreateForWriting(name);
+    ASSERT_TRUE(created) << ::testing::PrintToString(created.detail());
+    std::unique_ptr<WritableFile> out = created.Take();
+    ASSERT_NE(out, nullptr);
     EXPECT_TRUE(out->Write(bytes.data(), 4).ok());
     EXPECT_TRUE(out->Write(bytes.data() + 4, bytes.size() - 4).ok());
     EXPECT_EQ(out->Size(), 9);
@@ -141,8 +142,10 @@ inline void ExpectFileOperations(FileSystem& files, const TestFolder& root) {
     in.reset();
 
     // Creating a file replaces an existing one whole.
-    out = files.CreateForWriting(name, why);
-    ASSERT_TRUE(out);
+    created = files.CreateForWriting(name);
+    ASSERT_TRUE(created) << ::testing::PrintToString(created.detail());
+    out = created.Take();
+    ASSERT_NE(out, nullptr);
     EXPECT_TRUE(out->Write("ab", 2).ok());
     EXPECT_TRUE(out->Close().ok());
     out.reset();
@@ -151,8 +154,9 @@ inline void ExpectFileOperations(FileSystem& files, const TestFolder& root) {
     const auto missing = files.OpenForReading(root / L"data\\missing.txt");
     EXPECT_FALSE(missing);
     ExpectSystemWordsOnly(missing.status(), root);
-    EXPECT_FALSE(files.CreateForWriting(root / L"none\\page.txt", why));
-    ExpectSystemWordsOnly(why, root);
+    const auto noFolder = files.CreateForWriting(root / L"none\\page.txt");
+    EXPECT_FALSE(noFolder);
+    ExpectSystemWordsOnly(noFolder.status(), root);
 }
 
 // Runs `expect` (one of the two above) with a new `Files` on a fresh tree.

@@ -19,9 +19,9 @@ public:
     Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::wstring&) override {
         return Status::Failed(L"no files here");
     }
-    std::unique_ptr<WritableFile> CreateForWriting(const std::wstring&, Status&) override {
+    Result<std::unique_ptr<WritableFile>> CreateForWriting(const std::wstring&) override {
         ++filesCreated;
-        return std::make_unique<CountingFile>(bytesWritten);
+        return std::unique_ptr<WritableFile>(std::make_unique<CountingFile>(bytesWritten));
     }
 
 private:

@@ -465,8 +465,7 @@ JournalOutcome ExtractJournal(const std::wstring& savegamePath, const std::wstri
                 else services.events->ProcessPendingEvents();
             });
         const auto isSavegame = [&](const std::wstring& pageFile) {
-            return services.processList ? services.processList->SameFile(pageFile, savegamePath)
-                                        : pageFile == savegamePath;
+            return services.processList->SameFile(pageFile, savegamePath);
         };
         if (const auto clash = std::find_if(pageFiles.begin(), pageFiles.end(), isSavegame); clash != pageFiles.end()) {
             outcome = Failure(JournalResult::OverwritesSavegame, 0, *clash);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/FileSystem.h"
+#include "core/Result.h"
 
 namespace pellarine {
 
@@ -24,13 +25,12 @@ public:
     Status RenameReplacing(const std::wstring&, const std::wstring&) override { return Status::Ok(); }
     LinkState LookAtLink(const std::wstring&) override { return LinkState::NotALink; }
     Status CreateFolder(const std::wstring&) override { return Status::Ok(); }
-    std::unique_ptr<ReadableFile> OpenForReading(const std::wstring&, Status& why) override {
-        why = Status::Failed({});
-        return nullptr;
+    Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::wstring&) override {
+        return Status::Failed(L"no files here");
     }
-    std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status&) override {
+    Result<std::unique_ptr<WritableFile>> CreateForWriting(const std::wstring& path) override {
         created.push_back(path);
-        return std::make_unique<Discarding>(bytesWritten);
+        return std::unique_ptr<WritableFile>(std::make_unique<Discarding>(bytesWritten));
     }
 
 private:

@@ -8,6 +8,7 @@
 #include "core/FolderLinks.h"
 #include "core/JournalReader.h"
 #include "core/LanguageFile.h"
+#include "core/Messages.h"
 #include "core/Services.h"
 #include "core/TextKeys.h"
 
@@ -15,8 +16,7 @@ namespace pellarine {
 namespace {
 
 void ShowInvalidPath(std::wstring_view textKey) {
-    CurrentServices().messages->Show(GetText(textKey), GetText(text::kErrorInvalidPath.title), MessageIcon::Warning,
-                                     MessageButtons::Ok);
+    ShowMessage(text::kErrorInvalidPath, GetText(textKey), MessageIcon::Warning);
 }
 
 }  // namespace
@@ -63,16 +63,13 @@ JournalOutcome ExtractJournal(const std::wstring& savegamePath, const std::wstri
                               const std::function<void(const std::wstring&)>& showStatus,
                               const JournalPageObserver& observePage) {
     Services& services = CurrentServices();
-    Status why = Status::Ok();
-    std::unique_ptr<ReadableFile> file = services.files->OpenForReading(savegamePath, why);
+    Result<std::unique_ptr<ReadableFile>> opened = services.files->OpenForReading(savegamePath);
     JournalOutcome outcome;
-    if (!file) {
-        outcome = JournalFailure(JournalResult::CannotReadSavegame, 0, savegamePath, why.detail());
+    if (!opened) {
+        outcome = JournalFailure(JournalResult::CannotReadSavegame, 0, savegamePath, opened.detail());
     } else {
-        const ReopenSavegame reopen = [&] {
-            Status ignored = Status::Ok();
-            return services.files->OpenForReading(savegamePath, ignored);
-        };
+        std::unique_ptr<ReadableFile> file = opened.Take();
+        const ReopenSavegame reopen = [&] { return services.files->OpenForReading(savegamePath).TakeOr(nullptr); };
         const JournalProgress progress = [&](std::int32_t pagesDone) {
             if (showStatus) {
                 showStatus(pagesDone < 0 ? GetText(text::kExtractStatusSearch) : ExtractStatusText(pagesDone));
@@ -86,8 +83,7 @@ JournalOutcome ExtractJournal(const std::wstring& savegamePath, const std::wstri
                 else services.events->ProcessPendingEvents();
             });
         const auto isSavegame = [&](const std::wstring& pageFile) {
-            return services.processList ? services.processList->SameFile(pageFile, savegamePath)
-                                        : pageFile == savegamePath;
+            return services.processList->SameFile(pageFile, savegamePath);
         };
         if (const auto clash = std::find_if(pageFiles.begin(), pageFiles.end(), isSavegame); clash != pageFiles.end()) {
             outcome = JournalFailure(JournalResult::OverwritesSavegame, 0, *clash);
@@ -107,7 +103,7 @@ JournalOutcome ExtractJournal(const std::wstring& savegamePath, const std::wstri
         }
     }
     const JournalMessage message = JournalOutcomeMessage(outcome);
-    services.messages->Show(message.text, message.title, message.icon, MessageButtons::Ok);
+    ShowMessage(message.text, message.title, message.icon);
     return outcome;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/LanguageFile.h"
+#include "core/Messages.h"
 #include "core/Services.h"
 #include "core/TextKeys.h"
 
@@ -86,8 +87,7 @@ std::optional<FileNamePattern> ParseFileNamePatternOrWarn(std::wstring_view patt
     PatternParse parse = ParseFileNamePattern(pattern);
     if (parse.failure == PatternFailure::None) return std::move(parse.pattern);
     const MessageKeys keys = PatternFailureKeys(parse.failure, number);
-    CurrentServices().messages->Show(GetText(keys.text), GetText(keys.title), MessageIcon::Warning,
-                                     MessageButtons::Ok);
+    ShowMessage(GetText(keys.text), GetText(keys.title), MessageIcon::Warning);
     return std::nullopt;
 }
 

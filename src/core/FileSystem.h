@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Status.h"
+#include "core/Result.h"
 
 namespace pellarine {
 
@@ -84,12 +84,13 @@ public:
     // Creates one folder; its parent must exist.
     virtual Status CreateFolder(const std::wstring& path) = 0;
 
-    virtual std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) = 0;
+    // Opens an existing file; fails with the system's reason.
+    virtual Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::wstring& path) = 0;
 
     // Creates the file anew; an existing file of that name is replaced whole. The Win32 service
     // refuses an entry that is a reparse point or has a second name (a hard link), rather than
     // write into the file it leads to.
-    virtual std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) = 0;
+    virtual Result<std::unique_ptr<WritableFile>> CreateForWriting(const std::wstring& path) = 0;
 };
 
 }  // namespace pellarine

@@ -1,6 +1,7 @@
 #include "core/FolderLinks.h"
 
 #include "core/LanguageFile.h"
+#include "core/Messages.h"
 #include "core/LanguageInstaller.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
@@ -39,8 +40,8 @@ LinkCheck RefuseReparsePoints(const std::vector<std::wstring>& paths) {
     const std::optional<LinkFinding> finding = FirstLinkOrUnknown(paths);
     if (!finding) return LinkCheck::Clear;
     const text::Message& message = finding->state == LinkState::Link ? text::kErrorReparsePoint : text::kErrorLookUp;
-    CurrentServices().messages->Show(GetText(message.text) + L"\r\n\r\n" + finding->path + L"\r\n\r\n" + GetText(message.text2),
-                                     GetText(message.title), MessageIcon::Error, MessageButtons::Ok);
+    ShowMessage(message, GetText(message.text) + L"\r\n\r\n" + finding->path + L"\r\n\r\n" + GetText(message.text2),
+                MessageIcon::Error);
     return finding->state == LinkState::Link ? LinkCheck::LinkRefused : LinkCheck::NotLookedAt;
 }
 

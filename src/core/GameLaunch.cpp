@@ -2,6 +2,7 @@
 
 #include "core/FolderLinks.h"
 #include "core/LanguageFile.h"
+#include "core/Messages.h"
 #include "core/RegistryKeys.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
@@ -20,7 +21,7 @@ void ShowLaunchError(const text::Message& message, const std::wstring& subject, 
     std::wstring text = GetText(message.text) + L"\r\n\r\n" + subject;
     if (!reason.empty()) text += L"\r\n(" + reason + L")";
     text += L"\r\n\r\n" + GetText(ending.empty() ? message.text2 : ending);
-    CurrentServices().messages->Show(text, GetText(message.title), MessageIcon::Error, MessageButtons::Ok);
+    ShowMessage(message, text, MessageIcon::Error);
 }
 
 // Gives the renamed folders their names back, last one first, and lists those that keep the
@@ -39,18 +40,18 @@ void ReportNotRestored(const std::wstring& notRestored) {
     if (!notRestored.empty()) ShowLaunchError(text::kErrorRestoreFolder, notRestored, L"");
 }
 
-bool WriteGameLanguage(const wchar_t* key, const wchar_t* valueName, const std::wstring& value) {
+Status WriteGameLanguage(const wchar_t* key, const wchar_t* valueName, const std::wstring& value) {
     return CurrentServices().registry->WriteValue(Hive::LocalMachine, key, valueName, RegistryValue::OfText(value),
                                                   kRegString);
 }
 
-// "/s2" says that nothing is changed; "/s3" that folders renamed for the switch are left so (the
-// restorefolder box that follows names them).
-void ReportNotWritten(const wchar_t* key, const wchar_t* valueName, const std::wstring& value,
+// The value, then the system's reason. "/s2" says that nothing is changed; "/s3" that folders
+// renamed for the switch are left so (the restorefolder box that follows names them).
+void ReportNotWritten(const wchar_t* key, const wchar_t* valueName, const std::wstring& value, const Status& why,
                       std::wstring_view ending = {}) {
     ShowLaunchError(text::kErrorSaveLanguage,
-                    std::wstring(L"HKEY_LOCAL_MACHINE\\") + key + L"\\" + valueName + L" = \"" + value + L"\"", L"",
-                    ending);
+                    std::wstring(L"HKEY_LOCAL_MACHINE\\") + key + L"\\" + valueName + L" = \"" + value + L"\"",
+                    why.detail(), ending);
 }
 
 // The ending of the first box after a failed switch: everything put back (s2), or not (s3).
@@ -141,9 +142,9 @@ LaunchOutcome RunMystWithLanguage(std::uint8_t languageIndex, LaunchWindow& wind
         }
         done.push_back(rename);
     }
-    if (!WriteGameLanguage(kMystKey, kMystLanguageValue, LongName(languageIndex))) {
+    if (const Status written = WriteGameLanguage(kMystKey, kMystLanguageValue, LongName(languageIndex)); !written) {
         const std::wstring notRestored = UndoRenames(done);
-        ReportNotWritten(kMystKey, kMystLanguageValue, LongName(languageIndex),
+        ReportNotWritten(kMystKey, kMystLanguageValue, LongName(languageIndex), written,
                          UndoEnding(text::kErrorSaveLanguage, notRestored));
         ReportNotRestored(notRestored);
         return LaunchOutcome::RegistryFailed;
@@ -153,8 +154,8 @@ LaunchOutcome RunMystWithLanguage(std::uint8_t languageIndex, LaunchWindow& wind
 }
 
 LaunchOutcome RunUruWithLanguage(std::uint8_t languageIndex, UruFolderChoice folder, LaunchWindow& window) {
-    if (!WriteGameLanguage(kUruKey, kUruLanguageValue, ShortCode(languageIndex))) {
-        ReportNotWritten(kUruKey, kUruLanguageValue, ShortCode(languageIndex));
+    if (const Status written = WriteGameLanguage(kUruKey, kUruLanguageValue, ShortCode(languageIndex)); !written) {
+        ReportNotWritten(kUruKey, kUruLanguageValue, ShortCode(languageIndex), written);
         return LaunchOutcome::RegistryFailed;
     }
     const SharedState& state = State();

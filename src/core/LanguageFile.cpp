@@ -109,11 +109,10 @@ LanguageTable ParseLanguageFile(std::wstring_view content) {
 
 LanguageFileLoad LoadLanguageFile(const std::wstring& path) {
     const Services& services = CurrentServices();
-    if (services.files == nullptr) return Refused(LanguageFileOutcome::Unreadable, L"No file system");
-    Status why = Status::Ok();
-    const auto file = services.files->OpenForReading(path, why);
-    if (!file) return Refused(LanguageFileOutcome::Unreadable, why.detail());
-    if (file->Size() > kLanguageFileLimit) {
+    const Result<std::unique_ptr<ReadableFile>> opened = services.files->OpenForReading(path);
+    if (!opened) return Refused(LanguageFileOutcome::Unreadable, opened.detail());
+    ReadableFile& file = **opened;
+    if (file.Size() > kLanguageFileLimit) {
         return Refused(LanguageFileOutcome::Unreadable, path + L": the file is larger than " +
                                                             std::to_wstring(kLanguageFileLimit / (1024 * 1024)) + L" MB");
     }
@@ -121,9 +120,9 @@ LanguageFileLoad LoadLanguageFile(const std::wstring& path) {
     std::string bytes;
     char chunk[64 * 1024];
     for (;;) {
-        const std::size_t got = file->Read(chunk, sizeof chunk);
+        const std::size_t got = file.Read(chunk, sizeof chunk);
         bytes.append(chunk, got);
-        if (file->failed()) return Refused(LanguageFileOutcome::Unreadable, L"Cannot read " + path);
+        if (file.failed()) return Refused(LanguageFileOutcome::Unreadable, L"Cannot read " + path);
         if (bytes.size() > static_cast<std::size_t>(kLanguageFileLimit)) {
             return Refused(LanguageFileOutcome::Unreadable, path + L": the file is too large");
         }
@@ -131,8 +130,7 @@ LanguageFileLoad LoadLanguageFile(const std::wstring& path) {
     }
     if (bytes.empty()) return Refused(LanguageFileOutcome::Empty, {});
 
-    const CodePage& codePage = services.codePage != nullptr ? *services.codePage : Windows1252();
-    std::wstring content = codePage.Decode(bytes);
+    std::wstring content = services.codePage->Decode(bytes);
     std::string().swap(bytes);
     Table() = ParseLanguageFile(content);
     return {LanguageFileOutcome::Loaded, {}};

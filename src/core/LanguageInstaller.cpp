@@ -7,7 +7,7 @@
 
 #include "core/FolderLinks.h"
 #include "core/LanguageFile.h"
-#include "core/MessageBoxes.h"
+#include "core/Messages.h"
 #include "core/ProgressBar.h"
 #include "core/Services.h"
 #include "core/Startup.h"
@@ -18,15 +18,7 @@ namespace {
 
 FileSystem& Files() { return *CurrentServices().files; }
 
-void ProcessPendingEvents() {
-    if (EventPump* events = CurrentServices().events) events->ProcessPendingEvents();
-}
-
-MessageAnswer ShowMessage(const std::wstring& text, const std::wstring& title, MessageIcon icon,
-                          MessageButtons buttons) {
-    MessageBoxes* messages = CurrentServices().messages;
-    return messages ? messages->Show(text, title, icon, buttons) : MessageAnswer::Cancel;
-}
+void ProcessPendingEvents() { CurrentServices().events->ProcessPendingEvents(); }
 
 // An error message: its first text, the path in quotes, the platform's reason when there is one,
 // then the ending (its second text unless the caller picks another).
@@ -35,7 +27,7 @@ void ReportFailure(const text::Message& message, const std::wstring& path, const
     std::wstring text = GetText(message.text) + L" \"" + path + L"\"";
     if (!detail.empty()) text += L"\r\n" + detail;
     text += L"\r\n\r\n" + GetText(ending.empty() ? message.text2 : ending);
-    ShowMessage(text, GetText(message.title), MessageIcon::Error, MessageButtons::Ok);
+    ShowMessage(message, text, MessageIcon::Error);
 }
 
 std::wstring LongName(std::size_t index) { return State().LanguageCodes[index].LongName(); }
@@ -46,6 +38,29 @@ std::vector<std::size_t> IndicesOf(std::wstring_view list) {
     for (wchar_t digit : list)
         if (digit >= L'0' && digit < L'0' + static_cast<int>(kLanguageCount)) indices.push_back(digit - L'0');
     return indices;
+}
+
+// Writes `bytes` as the whole file at `path` and closes it, which flushes it to the disk.
+Status WriteWholeFile(FileSystem& files, const std::wstring& path, std::string_view bytes) {
+    Result<std::unique_ptr<WritableFile>> out = files.CreateForWriting(path);
+    if (!out) return out.status();
+    const Status written = (*out)->Write(bytes.data(), bytes.size());
+    const Status closed = (*out)->Close();
+    return written ? closed : written;
+}
+
+// The bytes of the run record at `path`; one that reads short, or is far longer than any record,
+// fails.
+Result<std::string> ReadRecordBytes(FileSystem& files, const std::wstring& path) {
+    Result<std::unique_ptr<ReadableFile>> opened = files.OpenForReading(path);
+    if (!opened) return opened.status();
+    ReadableFile& in = **opened;
+    const std::int64_t size = in.Size();
+    // A record names a few dozen files; anything far longer is not one.
+    std::string bytes(static_cast<std::size_t>(std::clamp<std::int64_t>(size, 0, 65536)), '\0');
+    if (size < 0 || size > 65536 || in.Read(bytes.data(), bytes.size()) != bytes.size() || in.failed())
+        return Result<std::string>::Failed(GetText(text::kErrorCopyRead));
+    return bytes;
 }
 
 std::wstring JoinLines(const std::vector<std::wstring>& lines) {
@@ -91,12 +106,8 @@ bool LanguageInstaller::WriteFirstRecord() {
     FileSystem& files = Files();
     const std::wstring path = InData(kRunRecordName);
     const std::string bytes = FormatRunRecord(record_);
-    Status why = Status::Ok();
-    if (std::unique_ptr<WritableFile> out = files.CreateForWriting(path, why)) {
-        why = out->Write(bytes.data(), bytes.size());
-        // Close flushes: the record is on the disk before the step's first change.
-        if (Status closed = out->Close(); why.ok()) why = closed;
-    }
+    // Close flushes: the record is on the disk before the step's first change.
+    const Status why = WriteWholeFile(files, path, bytes);
     if (why.ok()) return true;
     // Nothing has been changed yet; a record cut off in its first writing is known as such anyway.
     files.DeletePath(path, ListingScope::FilesOnly);
@@ -110,11 +121,7 @@ Status LanguageInstaller::WriteRecordStage(RunStage stage) {
     next.stage = stage;
     const std::wstring update = InData(kRunRecordUpdateName);
     const std::string bytes = FormatRunRecord(next);
-    Status why = Status::Ok();
-    if (std::unique_ptr<WritableFile> out = files.CreateForWriting(update, why)) {
-        why = out->Write(bytes.data(), bytes.size());
-        if (Status closed = out->Close(); why.ok()) why = closed;
-    }
+    Status why = WriteWholeFile(files, update, bytes);
     // The record names one stage or the other at every moment.
     if (why.ok()) why = files.RenameReplacing(update, InData(kRunRecordName));
     if (!why.ok()) {
@@ -238,20 +245,12 @@ bool LanguageInstaller::FinishCutOffRun() {
     const Presence hasRecord = LookUpOrReport(path, ListingScope::FilesOnly);
     if (hasRecord != Presence::Present) return hasRecord == Presence::Absent;
 
-    Status why = Status::Ok();
-    std::string bytes;
-    if (std::unique_ptr<ReadableFile> in = files.OpenForReading(path, why)) {
-        const std::int64_t size = in->Size();
-        // A record names a few dozen files; anything far longer is not one.
-        bytes.resize(static_cast<std::size_t>(std::clamp<std::int64_t>(size, 0, 65536)));
-        if (size < 0 || size > 65536 || in->Read(bytes.data(), bytes.size()) != bytes.size() || in->failed())
-            why = Status::Failed(GetText(text::kErrorCopyRead));
-    }
-    if (!why.ok()) {
-        ReportFailure(text::kErrorRunRecord, path, why.detail());
+    const Result<std::string> bytes = ReadRecordBytes(files, path);
+    if (!bytes) {
+        ReportFailure(text::kErrorRunRecord, path, bytes.detail());
         return false;
     }
-    std::optional<RunRecord> record = ParseRunRecord(bytes);
+    std::optional<RunRecord> record = ParseRunRecord(*bytes);
     if (!record) {
         // Cut off while it was first written, before any change: there is nothing to put in order.
         if (Status deleted = files.DeletePath(path, ListingScope::FilesOnly); !deleted) {
@@ -264,8 +263,8 @@ bool LanguageInstaller::FinishCutOffRun() {
     const std::vector<std::wstring> left = record_.stage == RunStage::Undo ? Undo() : Finish();
     record_ = RunRecord{};
     if (left.empty()) return true;
-    ShowMessage(GetText(text::kErrorCutOffRun.text) + L"\r\n\r\n" + JoinLines(left), GetText(text::kErrorCutOffRun.title),
-                MessageIcon::Error, MessageButtons::Ok);
+    ShowMessage(text::kErrorCutOffRun, GetText(text::kErrorCutOffRun.text) + L"\r\n\r\n" + JoinLines(left),
+                MessageIcon::Error);
     return false;
 }
 
@@ -438,8 +437,8 @@ void LanguageInstaller::InstallLanguages(std::wstring_view installList) {
         view_.SetStatus(GetText(text::kConfigStatusUninstall));
         ProcessPendingEvents();
         if (const std::vector<std::wstring> left = Undo(); !left.empty()) {
-            ShowMessage(GetText(text::kErrorTakeBack.text) + L"\r\n\r\n" + JoinLines(left),
-                        GetText(text::kErrorTakeBack.title), MessageIcon::Error, MessageButtons::Ok);
+            ShowMessage(text::kErrorTakeBack, GetText(text::kErrorTakeBack.text) + L"\r\n\r\n" + JoinLines(left),
+                        MessageIcon::Error);
         }
         return;
     }
@@ -473,7 +472,7 @@ wchar_t LanguageInstaller::SearchDvd(Disc disc) {
         for (wchar_t letter = L'd'; letter <= L'z'; ++letter)
             if (Files().PathExists(std::wstring(1, letter) + probe, ListingScope::FilesOnly)) return letter;
         const std::wstring text = GetText(text::kInfoChangeDvd.text) + name + GetText(text::kInfoChangeDvd.text2);
-        if (ShowMessage(text, GetText(text::kInfoChangeDvd.title), MessageIcon::Information, MessageButtons::OkCancel) ==
+        if (ShowMessage(text::kInfoChangeDvd, text, MessageIcon::Information, MessageButtons::OkCancel) ==
             MessageAnswer::Cancel)
             return 0;
     }
@@ -486,7 +485,7 @@ void LanguageInstaller::ReportAddFailure(const text::Message& message, const std
     std::wstring text = GetText(message.text) + L" \"" + path + L"\"";
     if (!detail.empty()) text += L"\r\n" + detail;
     text += L"\r\n\r\n" + (left.empty() ? GetText(message.text2) : GetText(message.text3) + L"\r\n" + JoinLines(left));
-    ShowMessage(text, GetText(message.title), MessageIcon::Error, MessageButtons::Ok);
+    ShowMessage(message, text, MessageIcon::Error);
 }
 
 Status LanguageInstaller::CopyFileWithProgress(const std::wstring& source, const std::wstring& targetFolder,
@@ -510,11 +509,12 @@ Status LanguageInstaller::CopyFileWithProgress(const std::wstring& source, const
 
 Status LanguageInstaller::CopyToFile(const std::wstring& source, const std::wstring& target) {
     FileSystem& files = Files();
-    Status why = Status::Ok();
-    std::unique_ptr<ReadableFile> in = files.OpenForReading(source, why);
-    if (!in) return why;
-    std::unique_ptr<WritableFile> out = files.CreateForWriting(target, why);
-    if (!out) return why;
+    Result<std::unique_ptr<ReadableFile>> opened = files.OpenForReading(source);
+    if (!opened) return opened.status();
+    std::unique_ptr<ReadableFile> in = opened.Take();
+    Result<std::unique_ptr<WritableFile>> created = files.CreateForWriting(target);
+    if (!created) return created.status();
+    std::unique_ptr<WritableFile> out = created.Take();
     view_.SetStatus(CopyStatusText(source));
 
     // The first chunk is what is left over after whole chunks; every later one is a whole chunk.
@@ -545,8 +545,8 @@ Status LanguageInstaller::CopyToFile(const std::wstring& source, const std::wstr
     if (Status closed = out->Close(); failure.ok() && !closed) failure = closed;
     out.reset();
     if (failure.ok()) {
-        std::unique_ptr<ReadableFile> check = files.OpenForReading(target, why);
-        if (!check || check->Size() != size) failure = Status::Failed(GetText(text::kErrorCopyLength));
+        const Result<std::unique_ptr<ReadableFile>> check = files.OpenForReading(target);
+        if (!check || (*check)->Size() != size) failure = Status::Failed(GetText(text::kErrorCopyLength));
     }
     // A partial copy goes at once; should that fail, the run's take-back tries again.
     if (!failure.ok()) files.DeletePath(target, ListingScope::FilesOnly);
@@ -567,24 +567,22 @@ LanguagePlan PlanLanguageChanges(const LanguageFlags& ticked, const LanguageFlag
 }
 
 bool IsMystRunning() {
-    ProcessList* processList = CurrentServices().processList;
-    if (processList == nullptr) return false;
-    const std::optional<std::vector<RunningProcess>> processes = processList->Snapshot();
+    ProcessList& processList = *CurrentServices().processList;
+    const std::optional<std::vector<RunningProcess>> processes = processList.Snapshot();
     if (!processes) return false;
     const std::wstring executable = State().MystFolder + L"\\bin\\myst4.exe";
     // The executable field alone matches only where the list reports full paths; NT-family systems
     // report bare names there, so the path the process gives for itself is compared as well. The
     // platform decides whether two spellings name one file (letter case, short names, separators).
     return std::any_of(processes->begin(), processes->end(), [&](const RunningProcess& p) {
-        return processList->SameFile(p.exeFile, executable) ||
-               (!p.imagePath.empty() && processList->SameFile(p.imagePath, executable));
+        return processList.SameFile(p.exeFile, executable) ||
+               (!p.imagePath.empty() && processList.SameFile(p.imagePath, executable));
     });
 }
 
 std::int32_t GetFreeMegabytes(const std::wstring& driveLetter) {
-    DiskSpace* diskSpace = CurrentServices().diskSpace;
-    if (diskSpace == nullptr || driveLetter.empty()) return 0;
-    const std::optional<std::uint64_t> bytes = diskSpace->TotalFreeBytes(driveLetter + L":\\");
+    if (driveLetter.empty()) return 0;
+    const std::optional<std::uint64_t> bytes = CurrentServices().diskSpace->TotalFreeBytes(driveLetter + L":\\");
     if (!bytes) return 0;
     const double megabytes = RoundHalfEven(static_cast<double>(*bytes) / 1048576.0);
     return megabytes > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
@@ -617,8 +615,7 @@ PlanningOutcome ApplyLanguageSelection(InstallerWindowView& view) {
     view.SetStatus(GetText(text::kConfigStatusCalcTasks));
     ProcessPendingEvents();
     if (IsMystRunning()) {
-        ShowMessage(GetText(text::kErrorMystRunning.text), GetText(text::kErrorMystRunning.title), MessageIcon::Error,
-                    MessageButtons::Ok);
+        ShowMessage(text::kErrorMystRunning, GetText(text::kErrorMystRunning.text), MessageIcon::Error);
         return PlanningOutcome::RefusedGameRunning;
     }
     switch (RefuseReparsePoints(MystLanguageEntries())) {
@@ -646,7 +643,7 @@ PlanningOutcome ApplyLanguageSelection(InstallerWindowView& view) {
         const std::wstring text =
             TextAroundNumber(GetText(text::kInfoLowDiskSpace.text),
                              plan.spaceNeeded - static_cast<std::int64_t>(freeMegabytes), GetText(text::kInfoLowDiskSpace.text2));
-        ShowMessage(text, GetText(text::kInfoLowDiskSpace.title), MessageIcon::Warning, MessageButtons::Ok);
+        ShowMessage(text::kInfoLowDiskSpace, text, MessageIcon::Warning);
         return PlanningOutcome::LowDiskSpace;
     }
 

@@ -29,9 +29,9 @@ public:
     template <typename Transform>
     JournalOutcome Copy(std::int64_t byteCount, const std::wstring& path, std::int32_t pagesDone,
                         Transform&& transform) {
-        Status why = Status::Ok();
-        std::unique_ptr<WritableFile> out = files_.CreateForWriting(path, why);
-        if (!out) return JournalFailure(JournalResult::CannotWritePageFile, pagesDone, path, why.detail());
+        Result<std::unique_ptr<WritableFile>> created = files_.CreateForWriting(path);
+        if (!created) return JournalFailure(JournalResult::CannotWritePageFile, pagesDone, path, created.detail());
+        std::unique_ptr<WritableFile> out = created.Take();
         out->SkipFlushOnClose();  // a page file can always be written again from the savegame
         // Never more than the page needs, and never more than one chunk.
         const std::size_t needed = static_cast<std::size_t>(std::min<std::int64_t>(byteCount, kPageChunkSize));

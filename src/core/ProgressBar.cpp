@@ -112,7 +112,7 @@ void ProgressDraw(float fraction) {
         for (int i = 0; i < s.RowCount; ++i)
             surface->HorizontalLine(left, stripeTop + s.MiddleHeight + i, right, PackRgb(LowerBandColor(s, i)));
     }
-    if (EventPump* events = CurrentServices().events) events->ProcessPendingEvents();
+    CurrentServices().events->ProcessPendingEvents();
 }
 
 const ProgressBarState& CurrentProgressBar() {

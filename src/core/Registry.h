@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Status.h"
+
 namespace pellarine {
 
 // A predefined root key, by its platform handle value.
@@ -42,9 +44,9 @@ public:
     // unsupported type yields the empty value.
     virtual RegistryValue ReadValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName,
                                     const RegistryValue& defaultValue) = 0;
-    // Creates the key when missing and sets the value. Returns false when the key could not be
-    // created or the value not set.
-    virtual bool WriteValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName,
+    // Creates the key when missing and sets the value. Fails, with the system's reason, when the key
+    // could not be created or the value not set.
+    virtual Status WriteValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName,
                             const RegistryValue& value, std::uint32_t valueType) = 0;
 };
 

@@ -24,7 +24,9 @@ struct Services {
     Shell* shell = nullptr;
 };
 
-// The services in use; start-up fills every field before any feature runs.
+// The services in use. Whoever installs services (start-up, InstallHostServices, a test fixture)
+// fills every field before any feature runs, so the code that uses them never checks for a missing
+// one.
 Services& CurrentServices();
 
 }  // namespace pellarine

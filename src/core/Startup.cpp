@@ -1,6 +1,7 @@
 #include "core/Startup.h"
 
 #include "core/LanguageFile.h"
+#include "core/Messages.h"
 #include "core/RegistryKeys.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
@@ -14,7 +15,7 @@ std::wstring ReadText(const wchar_t* key, const wchar_t* value) {
 }
 
 void ShowLanguageFileMessage(const std::wstring& text) {
-    CurrentServices().messages->Show(text, kLanguageFileTitle, MessageIcon::Error, MessageButtons::Ok);
+    ShowMessage(text, kLanguageFileTitle, MessageIcon::Error);
 }
 
 bool HasBothFiles(const std::wstring& folder) {
@@ -68,7 +69,7 @@ StartupResult PrepareStartup(const std::wstring& argumentText, const std::wstrin
     return StartupResult::Continue;
 }
 
-std::uint8_t FindLanguageIndex(const std::wstring& value, LanguageForm form) {
+std::optional<std::size_t> FindLanguageIndex(const std::wstring& value, LanguageForm form) {
     std::wstring lower = value;
     for (wchar_t& ch : lower) {
         if (ch >= L'A' && ch <= L'Z') ch = static_cast<wchar_t>(ch - L'A' + L'a');
@@ -76,9 +77,9 @@ std::uint8_t FindLanguageIndex(const std::wstring& value, LanguageForm form) {
     const auto& codes = State().LanguageCodes;
     for (std::size_t i = 0; i < codes.size(); ++i) {
         const std::wstring candidate = codes[i].In(form);
-        if (!candidate.empty() && candidate == lower) return static_cast<std::uint8_t>(i);
+        if (!candidate.empty() && candidate == lower) return i;
     }
-    return kNoLanguage;
+    return std::nullopt;
 }
 
 void DetectInstalledLanguages() {
@@ -103,16 +104,15 @@ StartupSelections ComputeStartupSelections(const std::wstring& argumentText) {
     StartupSelections selections;
 
     if (!state.UruFolder.empty()) {
-        const std::uint8_t index = FindLanguageIndex(ReadText(kUruKey, kUruLanguageValue), LanguageForm::ShortCode);
-        if (index <= 2) selections.uruLanguage = index;
+        const auto index = FindLanguageIndex(ReadText(kUruKey, kUruLanguageValue), LanguageForm::ShortCode);
+        if (index && *index <= 2) selections.uruLanguage = index;
     }
 
     state.MystFolder = ReadText(kMystKey, kMystFolderValue);
     if (!state.MystFolder.empty()) {
         DetectInstalledLanguages();
         selections.mystOptionEnabled = *state.InstalledLanguages;
-        const std::uint8_t index = FindLanguageIndex(ReadText(kMystKey, kMystLanguageValue), LanguageForm::LongName);
-        if (index <= 5) selections.mystLanguage = index;
+        selections.mystLanguage = FindLanguageIndex(ReadText(kMystKey, kMystLanguageValue), LanguageForm::LongName);
     }
 
     if (!state.UruFolder.empty() && argumentText == kUruTabArgument) {

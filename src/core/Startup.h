@@ -15,8 +15,6 @@
 
 namespace pellarine {
 
-inline constexpr std::uint8_t kNoLanguage = 255;
-
 inline constexpr std::array<std::wstring_view, 6> kLanguageCodes = {
     L"de.german", L"en.english", L"fr.french", L"es.spanish", L"it.italian", L"nl.dutch"};
 
@@ -71,8 +69,8 @@ StartupResult PrepareStartup(const std::wstring& argumentText, const std::wstrin
                              bool anotherInstanceRunning, const FolderSecurityQuery& folderSecurity = {});
 
 // Index into LanguageCodes whose short code (or long name) equals `value`, letter case ignored on
-// the value's side; kNoLanguage when none does.
-std::uint8_t FindLanguageIndex(const std::wstring& value, LanguageForm form);
+// the value's side; nothing when none does.
+std::optional<std::size_t> FindLanguageIndex(const std::wstring& value, LanguageForm form);
 
 // Re-creates InstalledLanguages from the Myst IV language folders under MystFolder.
 void DetectInstalledLanguages();

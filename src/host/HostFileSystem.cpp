@@ -233,31 +233,21 @@ Status HostFileSystem::CreateFolder(const std::wstring& path) {
     return Status::Ok();
 }
 
-std::unique_ptr<ReadableFile> HostFileSystem::OpenForReading(const std::wstring& path, Status& why) {
+Result<std::unique_ptr<ReadableFile>> HostFileSystem::OpenForReading(const std::wstring& path) {
     const fs::path target = ToPath(path);
     std::error_code error;
-    if (fs::is_directory(target, error)) {
-        why = ErrorStatus(std::errc::is_a_directory);
-        return nullptr;
-    }
+    if (fs::is_directory(target, error)) return ErrorStatus(std::errc::is_a_directory);
     std::FILE* file = Open(target, "rb");
-    if (file == nullptr) {
-        why = ErrnoStatus(errno);
-        return nullptr;
-    }
+    if (file == nullptr) return ErrnoStatus(errno);
     const auto size = fs::file_size(target, error);
-    why = Status::Ok();
-    return std::make_unique<HostReadableFile>(file, error ? -1 : static_cast<std::int64_t>(size));
+    return std::unique_ptr<ReadableFile>(
+        std::make_unique<HostReadableFile>(file, error ? -1 : static_cast<std::int64_t>(size)));
 }
 
-std::unique_ptr<WritableFile> HostFileSystem::CreateForWriting(const std::wstring& path, Status& why) {
+Result<std::unique_ptr<WritableFile>> HostFileSystem::CreateForWriting(const std::wstring& path) {
     std::FILE* file = Open(ToPath(path), "wb");
-    if (file == nullptr) {
-        why = ErrnoStatus(errno);
-        return nullptr;
-    }
-    why = Status::Ok();
-    return std::make_unique<HostWritableFile>(file);
+    if (file == nullptr) return ErrnoStatus(errno);
+    return std::unique_ptr<WritableFile>(std::make_unique<HostWritableFile>(file));
 }
 
 }  // namespace pellarine::host

@@ -19,8 +19,8 @@ public:
     Status RenameReplacing(const std::wstring& from, const std::wstring& to) override;
     LinkState LookAtLink(const std::wstring& path) override;
     Status CreateFolder(const std::wstring& path) override;
-    std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override;
-    std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override;
+    Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::wstring& path) override;
+    Result<std::unique_ptr<WritableFile>> CreateForWriting(const std::wstring& path) override;
 };
 
 // The host path for a path as the program writes it ("\" read as "/", UTF-8 on Linux).

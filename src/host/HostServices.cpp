@@ -1,10 +1,20 @@
 #include "host/HostServices.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "core/Services.h"
 #include "host/HostFileSystem.h"
 #include "host/HostProcessList.h"
 
 namespace pellarine::host {
+
+std::optional<std::uint64_t> HostDiskSpace::TotalFreeBytes(const std::wstring& root) {
+    std::error_code error;
+    const std::filesystem::space_info space = std::filesystem::space(ToHostPath(root), error);
+    if (error) return std::nullopt;
+    return space.free;
+}
 
 HostServices InstallHostServices() {
     static HostFileSystem files;
@@ -12,6 +22,9 @@ HostServices InstallHostServices() {
     static RecordingMessageBoxes messages;
     static NoEventPump events;
     static HostProcessList processes;
+    static HostDiskSpace diskSpace;
+    static HostLauncher launcher;
+    static HostShell shell;
     registry.Clear();
     messages.shown.clear();
     messages.answer = MessageAnswer::Ok;
@@ -22,6 +35,11 @@ HostServices InstallHostServices() {
     services.events = &events;
     services.codePage = &Windows1252();
     services.processList = &processes;
+    services.diskSpace = &diskSpace;
+    launcher = HostLauncher{};
+    services.launcher = &launcher;
+    shell.opened.clear();
+    services.shell = &shell;
     return {registry, messages};
 }
 

@@ -1,12 +1,16 @@
 #pragma once
-// Puts the host services into CurrentServices() for native tools and tests: the host file system,
-// Windows-1252 as the code page, an in-memory registry, message boxes that only record and a
-// process list that knows no processes but tells whether two paths name one file.
+// Puts the host services into CurrentServices() for native tools and tests, every field filled as
+// start-up fills them: the host file system, Windows-1252 as the code page, an in-memory registry,
+// message boxes that only record, a process list that knows no processes but tells whether two
+// paths name one file, the host's free disk space, and a launcher and shell that start nothing.
 
 #include <string>
 #include <vector>
 
+#include "core/Launcher.h"
 #include "core/MessageBoxes.h"
+#include "core/Shell.h"
+#include "core/SystemInfo.h"
 #include "host/MemoryRegistry.h"
 
 namespace pellarine::host {
@@ -33,6 +37,36 @@ public:
 class NoEventPump final : public EventPump {
 public:
     void ProcessPendingEvents() override {}
+};
+
+// The host's free space, for the disk that holds `root` mapped as the host file system maps paths.
+class HostDiskSpace final : public DiskSpace {
+public:
+    std::optional<std::uint64_t> TotalFreeBytes(const std::wstring& root) override;
+};
+
+// A program without a screen starts no game: the start is refused with a reason. The current folder
+// is only noted, so a tool or test never moves the process's own; the ends asked for are counted.
+class HostLauncher final : public Launcher {
+public:
+    std::wstring CurrentFolder() override { return folder; }
+    Status SetCurrentFolder(const std::wstring& path) override {
+        folder = path;
+        return Status::Ok();
+    }
+    Status StartProgram(const std::wstring& executable, WindowShowValue) override {
+        return Status::Failed(L"No programs are started here: " + executable);
+    }
+    void EndProgram() override { ++endsRequested; }
+    std::wstring folder;
+    int endsRequested = 0;
+};
+
+// Addresses are noted, not opened.
+class HostShell final : public Shell {
+public:
+    void OpenAddress(WindowHandle, const std::wstring& address) override { opened.push_back(address); }
+    std::vector<std::wstring> opened;
 };
 
 struct HostServices {

@@ -16,12 +16,12 @@ RegistryValue MemoryRegistry::ReadValue(Hive, const std::wstring& subKey, const 
     return found == values_.end() ? defaultValue : found->second;
 }
 
-bool MemoryRegistry::WriteValue(Hive, const std::wstring& subKey, const std::wstring& valueName,
-                                const RegistryValue& value, std::uint32_t valueType) {
+Status MemoryRegistry::WriteValue(Hive, const std::wstring& subKey, const std::wstring& valueName,
+                                  const RegistryValue& value, std::uint32_t valueType) {
     keys_[Fold(subKey)] = true;
-    if (valueType != kRegString) return false;
+    if (valueType != kRegString) return Status::Failed(L"Only string values are written");
     values_[{Fold(subKey), Fold(valueName)}] = RegistryValue::OfText(value.AsText());
-    return true;
+    return Status::Ok();
 }
 
 void MemoryRegistry::Set(const std::wstring& subKey, const std::wstring& valueName, RegistryValue value) {

@@ -15,7 +15,7 @@ class MemoryRegistry final : public Registry {
 public:
     RegistryValue ReadValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName,
                             const RegistryValue& defaultValue) override;
-    bool WriteValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName,
+    Status WriteValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName,
                     const RegistryValue& value, std::uint32_t valueType) override;
 
     // Sets a value as a reader will get it back.

@@ -173,47 +173,31 @@ Status Win32FileSystem::CreateFolder(const std::wstring& path) {
     return Status::Ok();
 }
 
-std::unique_ptr<ReadableFile> Win32FileSystem::OpenForReading(const std::wstring& path, Status& why) {
+Result<std::unique_ptr<ReadableFile>> Win32FileSystem::OpenForReading(const std::wstring& path) {
     HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        why = FailureStatus();
-        return nullptr;
-    }
-    why = Status::Ok();
-    return std::make_unique<Win32ReadableFile>(handle);
+    if (handle == INVALID_HANDLE_VALUE) return FailureStatus();
+    return std::unique_ptr<ReadableFile>(std::make_unique<Win32ReadableFile>(handle));
 }
 
-std::unique_ptr<WritableFile> Win32FileSystem::CreateForWriting(const std::wstring& path, Status& why) {
+Result<std::unique_ptr<WritableFile>> Win32FileSystem::CreateForWriting(const std::wstring& path) {
     // Pellarine writes with administrator rights into folders other users may change: a link or a
     // second name planted under the file's name must not lead the bytes into another file. The
     // entry is opened itself (never what a link names), looked at, and only then emptied.
     const LinkState link = LookAtLink(path);
     if (link != LinkState::NotALink) {
-        why = FailureStatus(link == LinkState::Link ? ERROR_CANT_ACCESS_FILE : GetLastError());
-        return nullptr;
+        return FailureStatus(link == LinkState::Link ? ERROR_CANT_ACCESS_FILE : GetLastError());
     }
     KernelHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!file) {
-        why = FailureStatus();
-        return nullptr;
-    }
+    if (!file) return FailureStatus();
     BY_HANDLE_FILE_INFORMATION entry{};
-    if (!GetFileInformationByHandle(file.Get(), &entry)) {
-        why = FailureStatus();
-        return nullptr;
-    }
+    if (!GetFileInformationByHandle(file.Get(), &entry)) return FailureStatus();
     if ((entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || entry.nNumberOfLinks > 1) {
-        why = FailureStatus(ERROR_CANT_ACCESS_FILE);
-        return nullptr;
+        return FailureStatus(ERROR_CANT_ACCESS_FILE);
     }
-    if (!SetEndOfFile(file.Get())) {  // an existing file is replaced whole
-        why = FailureStatus();
-        return nullptr;
-    }
-    why = Status::Ok();
-    return std::make_unique<Win32WritableFile>(file.Release(), path);
+    if (!SetEndOfFile(file.Get())) return FailureStatus();  // an existing file is replaced whole
+    return std::unique_ptr<WritableFile>(std::make_unique<Win32WritableFile>(file.Release(), path));
 }
 
 }  // namespace pellarine::win32

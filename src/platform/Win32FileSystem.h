@@ -16,8 +16,8 @@ public:
     Status RenameReplacing(const std::wstring& from, const std::wstring& to) override;
     LinkState LookAtLink(const std::wstring& path) override;
     Status CreateFolder(const std::wstring& path) override;
-    std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override;
-    std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override;
+    Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::wstring& path) override;
+    Result<std::unique_ptr<WritableFile>> CreateForWriting(const std::wstring& path) override;
 };
 
 }  // namespace pellarine::win32

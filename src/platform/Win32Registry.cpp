@@ -7,6 +7,7 @@
 
 #include "platform/UniqueHandle.h"
 #include "platform/Win32CodePage.h"
+#include "platform/Win32Error.h"
 
 namespace pellarine::win32 {
 namespace {
@@ -19,11 +20,12 @@ HKEY RootKey(Hive hive) {
 
 std::string Ansi(const std::wstring& text) { return AnsiCodePage().Encode(text); }
 
-// RegCreateKeyA with the view flag: creates the key and any missing key on its path. The result is
-// not examined; the handle stays null on failure.
-void CreateKey(Hive hive, const std::wstring& subKey, RegistryKey& key) {
-    RegCreateKeyExA(RootKey(hive), Ansi(subKey).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE | kView,
-                    nullptr, key.Put(), nullptr);
+// RegCreateKeyA with the view flag: creates the key and any missing key on its path; the handle
+// stays null on failure.
+Status CreateKey(Hive hive, const std::wstring& subKey, RegistryKey& key) {
+    const LONG error = RegCreateKeyExA(RootKey(hive), Ansi(subKey).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                       KEY_SET_VALUE | kView, nullptr, key.Put(), nullptr);
+    return error == ERROR_SUCCESS ? Status::Ok() : FailureStatus(static_cast<DWORD>(error));
 }
 
 }  // namespace
@@ -70,24 +72,24 @@ RegistryValue Win32Registry::ReadValue(Hive hive, const std::wstring& subKey, co
     }
 }
 
-bool Win32Registry::WriteValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName,
-                               const RegistryValue& value, std::uint32_t valueType) {
+Status Win32Registry::WriteValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName,
+                                 const RegistryValue& value, std::uint32_t valueType) {
     if (valueType != kRegString) {  // only strings are written; the key is made all the same
         RegistryKey key;
-        CreateKey(hive, subKey, key);
-        return false;
+        if (Status created = CreateKey(hive, subKey, key); !created) return created;
+        return FailureStatus(ERROR_NOT_SUPPORTED);
     }
     return WriteAnsiText(hive, subKey, valueName, Ansi(value.AsText()));
 }
 
-bool Win32Registry::WriteAnsiText(Hive hive, const std::wstring& subKey, const std::wstring& valueName,
-                                  std::string_view text) {
+Status Win32Registry::WriteAnsiText(Hive hive, const std::wstring& subKey, const std::wstring& valueName,
+                                    std::string_view text) {
     RegistryKey key;
-    CreateKey(hive, subKey, key);
-    if (key.Get() == nullptr) return false;
+    if (Status created = CreateKey(hive, subKey, key); !created) return created;
     // The characters of the text and no terminating NUL.
-    return RegSetValueExA(key.Get(), Ansi(valueName).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.data()),
-                          static_cast<DWORD>(text.size())) == ERROR_SUCCESS;
+    const LONG error = RegSetValueExA(key.Get(), Ansi(valueName).c_str(), 0, REG_SZ,
+                                      reinterpret_cast<const BYTE*>(text.data()), static_cast<DWORD>(text.size()));
+    return error == ERROR_SUCCESS ? Status::Ok() : FailureStatus(static_cast<DWORD>(error));
 }
 
 }  // namespace pellarine::win32

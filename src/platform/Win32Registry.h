@@ -16,12 +16,12 @@ class Win32Registry final : public Registry {
 public:
     RegistryValue ReadValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName,
                             const RegistryValue& defaultValue) override;
-    bool WriteValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName,
+    Status WriteValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName,
                     const RegistryValue& value, std::uint32_t valueType) override;
 
     // Stores text already in the ANSI code page as a string value, counting exactly its bytes (no
     // terminator), and creates the key first when it is missing. What WriteValue does for a string.
-    bool WriteAnsiText(Hive hive, const std::wstring& subKey, const std::wstring& valueName, std::string_view text);
+    Status WriteAnsiText(Hive hive, const std::wstring& subKey, const std::wstring& valueName, std::string_view text);
 };
 
 }  // namespace pellarine::win32

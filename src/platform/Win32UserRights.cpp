@@ -1,5 +1,7 @@
 #include "platform/Win32UserRights.h"
 
+#include <utility>
+
 #include "platform/Win32Error.h"
 
 namespace pellarine::win32 {
@@ -36,7 +38,7 @@ bool EnforceRedirectionTrust(SetMitigationPolicyFunction setPolicy) {
     return setPolicy(static_cast<PROCESS_MITIGATION_POLICY>(kRedirectionTrustPolicy), &flags, sizeof flags) != 0;
 }
 
-KernelHandle CopyProcessToken(std::uint32_t processId, TOKEN_TYPE type, Status& why) {
+Result<KernelHandle> CopyProcessToken(std::uint32_t processId, TOKEN_TYPE type) {
     KernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
     KernelHandle token;
     KernelHandle copy;
@@ -45,11 +47,9 @@ KernelHandle CopyProcessToken(std::uint32_t processId, TOKEN_TYPE type, Status& 
                           TOKEN_QUERY | TOKEN_DUPLICATE | TOKEN_ASSIGN_PRIMARY | TOKEN_ADJUST_DEFAULT |
                               TOKEN_ADJUST_SESSIONID | TOKEN_IMPERSONATE,
                           nullptr, SecurityImpersonation, type, copy.Put())) {
-        why = FailureStatus();
-        return KernelHandle();
+        return FailureStatus();
     }
-    why = Status::Ok();
-    return copy;
+    return Result<KernelHandle>(std::move(copy));
 }
 
 Status StartForPlayer(const RightsFacts& facts, const std::wstring& executable, std::wstring commandLine,
@@ -61,11 +61,10 @@ Status StartForPlayer(const RightsFacts& facts, const std::wstring& executable, 
     PROCESS_INFORMATION process{};
     const wchar_t* currentFolder = folder.empty() ? nullptr : folder.c_str();
     if (ChooseActingUser(facts) == ActingUser::DesktopUser) {
-        Status why = Status::Ok();
-        const KernelHandle token = CopyProcessToken(facts.shellProcessId, TokenPrimary, why);
-        if (!token) return why;
+        const Result<KernelHandle> token = CopyProcessToken(facts.shellProcessId, TokenPrimary);
+        if (!token) return token.status();
         // No environment of Pellarine's is handed on: the system gives the new process its own.
-        if (!CreateProcessWithTokenW(token.Get(), 0, executable.c_str(), commandLine.data(), 0, nullptr, currentFolder,
+        if (!CreateProcessWithTokenW(token->Get(), 0, executable.c_str(), commandLine.data(), 0, nullptr, currentFolder,
                                      &startup, &process)) {
             return FailureStatus();
         }
@@ -81,9 +80,12 @@ Status StartForPlayer(const RightsFacts& facts, const std::wstring& executable, 
 
 ActAsPlayer::ActAsPlayer(const RightsFacts& facts) {
     if (ChooseActingUser(facts) != ActingUser::DesktopUser) return;
-    const KernelHandle token = CopyProcessToken(facts.shellProcessId, TokenImpersonation, failure_);
-    if (!token) return;
-    if (!ImpersonateLoggedOnUser(token.Get())) {
+    const Result<KernelHandle> token = CopyProcessToken(facts.shellProcessId, TokenImpersonation);
+    if (!token) {
+        failure_ = token.status();
+        return;
+    }
+    if (!ImpersonateLoggedOnUser(token->Get())) {
         failure_ = FailureStatus();
         return;
     }

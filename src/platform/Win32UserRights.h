@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "core/Status.h"
+#include "core/Result.h"
 #include "core/UserRights.h"
 #include "platform/UniqueHandle.h"
 
@@ -36,8 +36,8 @@ bool EnforceRedirectionTrust(SetMitigationPolicyFunction setPolicy = nullptr);
 using RightsFactsSource = std::function<RightsFacts()>;
 
 // A copy of the token of process `processId`: TokenPrimary to start a program with it,
-// TokenImpersonation to act as its user. An empty handle and the system's reason on failure.
-KernelHandle CopyProcessToken(std::uint32_t processId, TOKEN_TYPE type, Status& why);
+// TokenImpersonation to act as its user; the system's reason on failure.
+Result<KernelHandle> CopyProcessToken(std::uint32_t processId, TOKEN_TYPE type);
 
 // Starts `executable` with `commandLine` (which names the program first) in `folder`, shown as
 // `show`, and does not wait. With the desktop shell's token (CreateProcessWithTokenW) when the

@@ -1,8 +1,7 @@
 #include "windows/Application.h"
 
 #include "core/LanguageFile.h"
-#include "core/Services.h"
-#include "core/SharedState.h"
+#include "core/Messages.h"
 #include "core/Startup.h"
 #include "core/TextKeys.h"
 #include "platform/ui/Form.h"
@@ -15,22 +14,13 @@ namespace pellarine {
 
 void ApplyStartupSelections(formOrvaneMain& window, const StartupSelections& selections) {
     if (selections.uruLanguage) window.optLanguageUru(static_cast<int>(*selections.uruLanguage)).SetValue(true);
-    if (const auto& installed = State().InstalledLanguages) {
-        for (int k = 0; k < static_cast<int>(kLanguageCount); ++k) {
-            window.optLanguage(k).SetEnabled((*installed)[static_cast<std::size_t>(k)]);
-        }
-    }
+    window.EnableInstalledLanguages();
     // Selected even when that language is not installed: starting Myst IV then refuses.
     if (selections.mystLanguage) window.optLanguage(static_cast<int>(*selections.mystLanguage)).SetValue(true);
     window.SSTab1().SetCurrentTab(TabOf(selections.firstPage));
     if (selections.hideMystTab) window.SSTab1().SetTabVisible(TabOf(StartPage::MystLanguage), false);
     if (selections.hideUruTab) window.SSTab1().SetTabVisible(TabOf(StartPage::UruLanguage), false);
     window.lblVersion().SetText(VersionLabelText());
-}
-
-void ShowWindowNotOpened(const Status& why) {
-    CurrentServices().messages->Show(GetText(text::kErrorCreateWindow.text) + L"\r\n\r\n" + why.detail(),
-                                     GetText(text::kErrorCreateWindow.title), MessageIcon::Error, MessageButtons::Ok);
 }
 
 Status OpenMainWindow(formOrvaneMain& window, const std::wstring& argumentText) {

@@ -18,7 +18,4 @@ int RunApplication();
 Status OpenMainWindow(formOrvaneMain& window, const std::wstring& argumentText);
 void ApplyStartupSelections(formOrvaneMain& window, const StartupSelections& selections);
 
-// Tells the player that a window could not be opened, with the system's reason.
-void ShowWindowNotOpened(const Status& why);
-
 }  // namespace pellarine

@@ -3,9 +3,9 @@
 #include <array>
 
 #include "core/LanguageFile.h"
+#include "core/Messages.h"
 #include "core/SharedState.h"
 #include "core/TextKeys.h"
-#include "windows/Application.h"
 #include "windows/ResourceIds.h"
 #include "windows/formOrvaneMain.h"
 
@@ -59,8 +59,6 @@ constexpr ui::FormSpec kWindow{
     .showInTaskbar = false,
 };
 
-formOrvaneConfig* theOpenWindow = nullptr;
-
 }  // namespace
 
 Color PictureBoxSurface::ResolveSystemColor(std::uint32_t index) const {
@@ -77,16 +75,9 @@ void PictureBoxSurface::FilledBox(int x1, int y1, int x2, int y2, Color color) {
 
 formOrvaneConfig::formOrvaneConfig() = default;
 
-formOrvaneConfig::~formOrvaneConfig() {
-    if (theOpenWindow == this) theOpenWindow = nullptr;
-}
-
-formOrvaneConfig* formOrvaneConfig::Current() {
-    return theOpenWindow != nullptr && theOpenWindow->IsCreated() ? theOpenWindow : nullptr;
-}
+formOrvaneConfig::~formOrvaneConfig() = default;
 
 Status formOrvaneConfig::Create(formOrvaneMain& owner) {
-    theOpenWindow = this;
     return ui::Form::Create(kWindow, kControls, &owner);
 }
 
@@ -145,25 +136,19 @@ void formOrvaneConfig::cmdRunConfig_Click() {
 
     progress_.reset();
     working_ = false;
-    if (outcome == PlanningOutcome::Finished) {
-        if (formOrvaneMain* main = MainWindow(); main != nullptr && State().InstalledLanguages) {
-            for (int i = 0; i < static_cast<int>(kLanguageCount); ++i)
-                main->optLanguage(i).SetEnabled((*State().InstalledLanguages)[static_cast<std::size_t>(i)]);
-        }
-    }
-    reopen_ = outcome == PlanningOutcome::LowDiskSpace;
+    outcome_ = outcome;
     Close();
 }
 
-void OpenInstallerWindow(formOrvaneMain& owner) {
+std::optional<PlanningOutcome> OpenInstallerWindow(formOrvaneMain& owner) {
     for (;;) {
         formOrvaneConfig window;
         if (Status created = window.Create(owner); !created) {
             ShowWindowNotOpened(created);
-            return;
+            return std::nullopt;
         }
         window.ShowModal(owner);
-        if (!window.ReopenRequested()) break;
+        if (!window.ReopenRequested()) return window.Outcome();
     }
 }
 

@@ -39,11 +39,10 @@ public:
     // refuses a window.
     Status Create(formOrvaneMain& owner);
 
-    // The window while it is open, else nullptr.
-    static formOrvaneConfig* Current();
-
+    // What the start button's run came to; nothing when the window closed without one.
+    std::optional<PlanningOutcome> Outcome() const { return outcome_; }
     // True when the window closed because of the low-space warning and is to be opened again.
-    bool ReopenRequested() const { return reopen_; }
+    bool ReopenRequested() const { return outcome_ == PlanningOutcome::LowDiskSpace; }
     bool Working() const { return working_; }
 
     // InstallerWindowView.
@@ -71,7 +70,7 @@ private:
     ui::Control* picProgress_ = nullptr;
 
     bool working_ = false;
-    bool reopen_ = false;
+    std::optional<PlanningOutcome> outcome_;
     // The progress bar's surface and the binding that draws on it, while the work runs.
     struct BoundProgress {
         explicit BoundProgress(ui::Control& box) : surface(box), binding(surface, kInstallerBarStyle) {}
@@ -81,9 +80,10 @@ private:
     std::optional<BoundProgress> progress_;
 };
 
-// Opens the installer window modally over the main window and returns once it is closed for good;
-// after the low-space warning it comes up again afresh. A window the system refuses is reported in
-// a box, and the main window goes on.
-void OpenInstallerWindow(formOrvaneMain& owner);
+// Opens the installer window modally over the main window and returns, once it is closed for good,
+// what its last run came to (nothing when it closed without one); after the low-space warning it
+// comes up again afresh. A window the system refuses is reported in a box, and the main window
+// goes on.
+std::optional<PlanningOutcome> OpenInstallerWindow(formOrvaneMain& owner);
 
 }  // namespace pellarine

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "core/LanguageFile.h"
+#include "core/Messages.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
 #include "core/Startup.h"
 #include "core/TextKeys.h"
-#include "windows/Application.h"
 #include "windows/ResourceIds.h"
 
 namespace pellarine {
@@ -149,19 +149,19 @@ constexpr ui::FormSpec kWindow{
     .iconResourceId = IDI_PELLARINE,
 };
 
-formOrvaneMain* theMainWindow = nullptr;
-
 }  // namespace
 
-formOrvaneMain* MainWindow() { return theMainWindow; }
+formOrvaneMain::formOrvaneMain() = default;
 
-formOrvaneMain::formOrvaneMain() { theMainWindow = this; }
-
-formOrvaneMain::~formOrvaneMain() {
-    if (theMainWindow == this) theMainWindow = nullptr;
-}
+formOrvaneMain::~formOrvaneMain() = default;
 
 Status formOrvaneMain::Create() { return ui::Form::Create(kWindow, kControls); }
+
+void formOrvaneMain::EnableInstalledLanguages() {
+    const auto& installed = State().InstalledLanguages;
+    if (!installed) return;
+    for (std::size_t k = 0; k < kLanguageCount; ++k) optLanguage_[k]->SetEnabled((*installed)[k]);
+}
 
 void formOrvaneMain::FindControls() {
     SSTab1_ = &Get(L"SSTab1");
@@ -299,9 +299,7 @@ void formOrvaneMain::SSTab1_MouseMove(const ui::MouseEvent&) { lblWebsiteLink_->
 void formOrvaneMain::lblWebsiteLink_MouseMove(const ui::MouseEvent&) { lblWebsiteLink_->SetUnderlined(true); }
 
 void formOrvaneMain::lblWebsiteLink_Click() {
-    if (Shell* shell = CurrentServices().shell) {
-        shell->OpenAddress(NativeHandle(), lblWebsiteLink_->Tooltip());
-    }
+    CurrentServices().shell->OpenAddress(NativeHandle(), lblWebsiteLink_->Tooltip());
 }
 
 void formOrvaneMain::imgLabelShorah_MouseDown(const ui::MouseEvent& event) {

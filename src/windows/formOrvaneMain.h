@@ -44,6 +44,9 @@ public:
     ui::Control& optLanguageUru(int k) const { return *optLanguageUru_.at(static_cast<std::size_t>(k)); }
     ui::Control& optLanguage(int k) const { return *optLanguage_.at(static_cast<std::size_t>(k)); }
     ui::Control& lblVersion() const { return *lblVersion_; }
+    // Enables each Myst IV language option whose language is installed (State().InstalledLanguages),
+    // and disables the others; nothing changes while that is unknown.
+    void EnableInstalledLanguages();
 
     // Handlers of this window.
     void Form_Unload();
@@ -120,8 +123,5 @@ private:
     ui::Control* picProgressContainer_ = nullptr;
     ui::Control* lblProgress_ = nullptr;
 };
-
-// The one main window of the program; nullptr before it is created.
-formOrvaneMain* MainWindow();
 
 }  // namespace pellarine

@@ -1,5 +1,6 @@
 // The Myst IV page's configure button: opens the installer window, except while a journal
-// extraction runs (the modal window would open in the middle of it).
+// extraction runs (the modal window would open in the middle of it); after a finished run the
+// Myst IV options follow the languages now installed.
 #include "windows/formOrvaneConfig.h"
 #include "windows/formOrvaneMain.h"
 
@@ -7,7 +8,7 @@ namespace pellarine {
 
 void formOrvaneMain::cmdConfig_Click() {
     if (extracting_) return;
-    OpenInstallerWindow(*this);
+    if (OpenInstallerWindow(*this) == PlanningOutcome::Finished) EnableInstalledLanguages();
 }
 
 }  // namespace pellarine

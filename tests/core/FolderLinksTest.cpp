@@ -57,9 +57,9 @@ public:
         changes.push_back(L"create folder " + path);
         return ForwardingFileSystem::CreateFolder(path);
     }
-    std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override {
+    Result<std::unique_ptr<WritableFile>> CreateForWriting(const std::wstring& path) override {
         changes.push_back(L"create " + path);
-        return ForwardingFileSystem::CreateForWriting(path, why);
+        return ForwardingFileSystem::CreateForWriting(path);
     }
     std::set<std::wstring> links;
     std::set<std::wstring> unreadable;  // entries whose look fails

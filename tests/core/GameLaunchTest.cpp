@@ -78,11 +78,13 @@ public:
                             const RegistryValue& defaultValue) override {
         return inner_.ReadValue(hive, subKey, valueName, defaultValue);
     }
-    bool WriteValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName, const RegistryValue& value,
-                    std::uint32_t valueType) override {
+    Status WriteValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName, const RegistryValue& value,
+                      std::uint32_t valueType) override {
         log_.push_back(L"write " + valueName + L"=" + value.AsText());
-        return !refuse && inner_.WriteValue(hive, subKey, valueName, value, valueType);
+        if (refuse) return Status::Failed(kRefusal);
+        return inner_.WriteValue(hive, subKey, valueName, value, valueType);
     }
+    static constexpr const wchar_t* kRefusal = L"Access is denied. (5)";
     bool refuse = false;
 
 private:
@@ -339,6 +341,9 @@ TEST_F(GameLaunchTest, RefusedRegistryWriteSwitchesTheFoldersBackAndStartsNothin
     EXPECT_EQ(log_, Log{L"write Product_Language=english"});
     ASSERT_EQ(Titles(), std::vector<std::wstring>{L"msg_error_savelanguage/t"});
     EXPECT_NE(messages_->shown[0].text.find(L"Product_Language"), std::wstring::npos);
+    EXPECT_NE(messages_->shown[0].text.find(L"\"english\"\r\n(" + std::wstring(LoggingRegistry::kRefusal) + L")"),
+              std::wstring::npos)
+        << "the system's reason follows the value";
     EXPECT_TRUE(messages_->shown[0].text.ends_with(L"msg_error_savelanguage/s2")) << "nothing is changed";
 
     // When a folder cannot be put back, the first box says so instead, and the second names it.

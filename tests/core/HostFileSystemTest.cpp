@@ -17,9 +17,9 @@ TEST(HostFileSystem, DeletesRenamesCreatesReadsAndWrites) {
 TEST(HostFileSystem, OpeningAFolderForReadingFails) {
     TestFolder root;
     HostFileSystem files;
-    Status why = Status::Ok();
-    EXPECT_FALSE(files.OpenForReading(root.path(), why));
-    EXPECT_FALSE(why.ok());
+    const auto opened = files.OpenForReading(root.path());
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(opened.detail().empty()) << "the system's reason";
 }
 
 // A look that cannot be made is no "not there": DeletePath fails rather than report success.

@@ -444,9 +444,10 @@ public:
     enum class Fault { SecondWrite, Close };
     FailingPageFiles(FileSystem& inner, std::wstring failing, Fault fault)
         : ForwardingFileSystem(inner), failing_(std::move(failing)), fault_(fault) {}
-    std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override {
-        auto file = ForwardingFileSystem::CreateForWriting(path, why);
-        return file && path == failing_ ? std::make_unique<Failing>(std::move(file), fault_) : std::move(file);
+    Result<std::unique_ptr<WritableFile>> CreateForWriting(const std::wstring& path) override {
+        auto file = ForwardingFileSystem::CreateForWriting(path);
+        if (!file || path != failing_) return file;
+        return std::unique_ptr<WritableFile>(std::make_unique<Failing>(file.Take(), fault_));
     }
 
 private:

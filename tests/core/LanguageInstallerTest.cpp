@@ -18,6 +18,7 @@
 #include "support/FaultInjection.h"
 #include "support/FakeDiskSpace.h"
 #include "support/ForwardingFileSystem.h"
+#include "support/InstallerDoubles.h"
 #include "support/KeyEchoLanguage.h"
 #include "support/MystLayout.h"
 #include "support/ScopedGlobals.h"
@@ -51,17 +52,18 @@ public:
         if (inUse.count(from) || inUse.count(to)) return Status::Failed(L"in use");
         return MappedDrives::RenameReplacing(from, to);
     }
-    std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override {
-        auto file = MappedDrives::OpenForReading(path, why);
+    Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::wstring& path) override {
+        auto file = MappedDrives::OpenForReading(path);
         const auto damaged = readableBytes.find(path);
         if (!file || damaged == readableBytes.end()) return file;
-        return std::make_unique<testing::DamagedFile>(std::move(file), damaged->second);
+        return std::unique_ptr<ReadableFile>(std::make_unique<testing::DamagedFile>(file.Take(), damaged->second));
     }
-    std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override {
-        auto file = MappedDrives::CreateForWriting(path, why);
+    Result<std::unique_ptr<WritableFile>> CreateForWriting(const std::wstring& path) override {
+        auto file = MappedDrives::CreateForWriting(path);
         const auto full = writableBytes.find(path);
         if (!file || (full == writableBytes.end() && !losesBytes.count(path))) return file;
-        return std::make_unique<FaultyTarget>(std::move(file), full == writableBytes.end() ? -1 : full->second);
+        return std::unique_ptr<WritableFile>(
+            std::make_unique<FaultyTarget>(file.Take(), full == writableBytes.end() ? -1 : full->second));
     }
 
     std::map<std::wstring, std::int64_t> readableBytes;  // source path -> bytes readable before it fails
@@ -88,39 +90,9 @@ private:
     };
 };
 
-class RecordingView final : public InstallerWindowView {
-public:
-    void SetStatus(const std::wstring& text) override { statuses.push_back(text); }
-    bool IsLanguageTicked(std::size_t index) const override { return ticked[index]; }
-    std::vector<std::wstring> statuses;
-    LanguageFlags ticked{};
-};
-
-// A 1000-unit wide bar that records how far each drawing filled it.
-class FractionSurface final : public ProgressSurface {
-public:
-    double ScaleWidth() const override { return 1000; }
-    double ScaleHeight() const override { return 17; }
-    Color ResolveSystemColor(std::uint32_t) const override { return 0; }
-    void Clear() override { fills.push_back(0); }
-    void HorizontalLine(int, int, int x2, Color) override { fills.back() = x2; }
-    void FilledBox(int, int, int x2, int, Color) override { fills.back() = x2 + 1; }
-    std::vector<int> fills;
-};
-
-// Paths name one file when they are equal or both spell `game` (the platform's identity test,
-// tried for real under Wine).
-class FakeProcessList final : public ProcessList {
-public:
-    std::optional<std::vector<RunningProcess>> Snapshot() override { return processes; }
-    bool SameFile(const std::wstring& first, const std::wstring& second) override {
-        asked.push_back(second);
-        return first == second || (game.count(first) && game.count(second));
-    }
-    std::optional<std::vector<RunningProcess>> processes = std::vector<RunningProcess>{};
-    std::set<std::wstring> game;
-    std::vector<std::wstring> asked;  // what each path was compared with
-};
+using testing::FakeProcessList;
+using testing::FractionSurface;
+using testing::RecordingView;
 
 using testing::kMystLanguages;
 

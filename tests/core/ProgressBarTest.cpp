@@ -55,6 +55,17 @@ public:
     int calls = 0;
 };
 
+// The services' event pump, a counting one while it lives: drawing processes pending events.
+class ScopedPump {
+public:
+    ScopedPump() : saved_(CurrentServices().events) { CurrentServices().events = &pump; }
+    ~ScopedPump() { CurrentServices().events = saved_; }
+    CountingPump pump;
+
+private:
+    EventPump* saved_;
+};
+
 
 
 TEST(SplitColor, SplitsPlainColoursAndResolvesSystemReferences) {
@@ -140,6 +151,7 @@ void ExpectInstallerBar(const RasterSurface& surface, int filledRight) {
 }
 
 TEST(ProgressDraw, PaintsTheInstallerBarPixelByPixel) {
+    ScopedPump events;
     RasterSurface surface(341, 17);
     const ProgressBinding bar(surface, kInstallerBarStyle);
     ASSERT_EQ(CurrentProgressBar().RowCount, 5);
@@ -150,6 +162,7 @@ TEST(ProgressDraw, PaintsTheInstallerBarPixelByPixel) {
 }
 
 TEST(ProgressDraw, KeepsTheMarginsAndTheOddRowAsBackground) {
+    ScopedPump events;
     RasterSurface surface(50, 24);
     // 24 - 7 - 3 - 3 = 11 rows left for the bands: RowCount 5, the last row before the bottom margin unpainted.
     const ProgressBinding bar(surface, {.middleColor = Rgb(0, 0, 255), .topColor = Rgb(255, 255, 255),
@@ -167,6 +180,7 @@ TEST(ProgressDraw, KeepsTheMarginsAndTheOddRowAsBackground) {
 }
 
 TEST(ProgressDraw, ResolvesSystemColoursOnceAtInit) {
+    ScopedPump events;
     RasterSurface surface(341, 17);
     const ProgressBinding bar(surface, kInstallerBarStyle);
     surface.highlight = Rgb(255, 0, 0);  // the colour scheme changes after the bar was set up
@@ -178,9 +192,8 @@ TEST(ProgressDraw, ResolvesSystemColoursOnceAtInit) {
 }
 
 TEST(ProgressDraw, ClearsAndLetsPendingEventsRunEveryTime) {
-    CountingPump pump;
-    EventPump* saved = CurrentServices().events;
-    CurrentServices().events = &pump;
+    ScopedPump events;
+    const CountingPump& pump = events.pump;
     RasterSurface surface(341, 17);
     const ProgressBinding bar(surface, kInstallerBarStyle);
     EXPECT_EQ(pump.calls, 0);  // set-up draws nothing
@@ -190,10 +203,10 @@ TEST(ProgressDraw, ClearsAndLetsPendingEventsRunEveryTime) {
     EXPECT_EQ(pump.calls, 2);
     EXPECT_EQ(surface.clears, 2);
     for (int y = 0; y < 17; ++y) EXPECT_EQ(surface.At(0, y), kBackground);
-    CurrentServices().events = saved;
 }
 
 TEST(ProgressDraw, ABarTooLowForItsBandsDrawsOnlyTheStripe) {
+    ScopedPump events;
     RasterSurface surface(20, 8);  // 8 - 7 leaves one row: RowCount 0
     const ProgressBinding bar(surface, {.middleColor = Rgb(9, 9, 9), .topColor = Rgb(255, 255, 255), .middleHeight = 7});
     ProgressDraw(1.0f);
@@ -205,6 +218,7 @@ TEST(ProgressDraw, ABarTooLowForItsBandsDrawsOnlyTheStripe) {
 // The bar follows the newest binding; an older one going leaves it alone, and once the binding that
 // holds it goes, the bar draws nowhere (its surface may be gone too).
 TEST(ProgressBinding, TheBarDrawsOnlyOnTheSurfaceOfTheBindingThatHoldsIt) {
+    ScopedPump events;
     RasterSurface first(20, 17), second(20, 17);
     std::optional<ProgressBinding> older(std::in_place, first, kInstallerBarStyle);
     std::optional<ProgressBinding> newer(std::in_place, second, kInstallerBarStyle);

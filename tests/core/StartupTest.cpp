@@ -142,22 +142,22 @@ TEST_F(StartupTest, FindLanguageIndexMatchesWholeValuesIgnoringTheirCase) {
     FillLanguageCodes();
     constexpr LanguageForm kShort = LanguageForm::ShortCode;
     constexpr LanguageForm kLong = LanguageForm::LongName;
-    struct Case { const wchar_t* value; LanguageForm form; std::uint8_t expected; };
+    struct Case { const wchar_t* value; LanguageForm form; std::optional<std::size_t> expected; };
     const Case cases[] = {
         {L"de", kShort, 0}, {L"EN", kShort, 1}, {L"Fr", kShort, 2}, {L"es", kShort, 3}, {L"nl", kShort, 5},
         {L"English", kLong, 1}, {L"DUTCH", kLong, 5}, {L"italian", kLong, 4},
-        {L"en", kLong, kNoLanguage},        // a long name is expected
-        {L"english", kShort, kNoLanguage},  // a short code is expected
-        {L" en", kShort, kNoLanguage}, {L"en ", kShort, kNoLanguage}, {L"engl", kLong, kNoLanguage},
-        {L"de.german", kLong, kNoLanguage}, {L"", kShort, kNoLanguage}, {L"", kLong, kNoLanguage},
-        {L"german\u00E4", kLong, kNoLanguage},
+        {L"en", kLong, std::nullopt},        // a long name is expected
+        {L"english", kShort, std::nullopt},  // a short code is expected
+        {L" en", kShort, std::nullopt}, {L"en ", kShort, std::nullopt}, {L"engl", kLong, std::nullopt},
+        {L"de.german", kLong, std::nullopt}, {L"", kShort, std::nullopt}, {L"", kLong, std::nullopt},
+        {L"german\u00E4", kLong, std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FindLanguageIndex(c.value, c.form), c.expected)
             << ::testing::PrintToString(std::wstring(c.value)) << (c.form == kLong ? " long" : " short");
     }
     State().LanguageCodes = {};
-    EXPECT_EQ(FindLanguageIndex(L"", kShort), kNoLanguage) << "no codes, no match";
+    EXPECT_EQ(FindLanguageIndex(L"", kShort), std::nullopt) << "no codes, no match";
 }
 
 // Myst IV language folders of every kind.

@@ -150,21 +150,17 @@ public:
         if (auto failure = plan_.Change(L"create folder " + path)) return *failure;
         return inner_.CreateFolder(path);
     }
-    std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override {
-        if (plan_.Read()) {
-            why = FaultPlan::Refusal();
-            return nullptr;
-        }
-        std::unique_ptr<ReadableFile> file = inner_.OpenForReading(path, why);
-        return file ? std::make_unique<Readable>(std::move(file), plan_) : nullptr;
+    Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::wstring& path) override {
+        if (plan_.Read()) return FaultPlan::Refusal();
+        Result<std::unique_ptr<ReadableFile>> file = inner_.OpenForReading(path);
+        if (!file) return file;
+        return std::unique_ptr<ReadableFile>(std::make_unique<Readable>(file.Take(), plan_));
     }
-    std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override {
-        if (auto failure = plan_.Change(L"create " + path)) {
-            why = *failure;
-            return nullptr;
-        }
-        std::unique_ptr<WritableFile> file = inner_.CreateForWriting(path, why);
-        return file ? std::make_unique<Writable>(std::move(file), plan_, path) : nullptr;
+    Result<std::unique_ptr<WritableFile>> CreateForWriting(const std::wstring& path) override {
+        if (auto failure = plan_.Change(L"create " + path)) return *failure;
+        Result<std::unique_ptr<WritableFile>> file = inner_.CreateForWriting(path);
+        if (!file) return file;
+        return std::unique_ptr<WritableFile>(std::make_unique<Writable>(file.Take(), plan_, path));
     }
 
 private:
@@ -230,9 +226,9 @@ public:
         if (plan_.Read()) return defaultValue;
         return inner_.ReadValue(hive, Key(subKey), valueName, defaultValue);
     }
-    bool WriteValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName, const RegistryValue& value,
-                    std::uint32_t valueType) override {
-        if (plan_.Change(L"registry write " + valueName + L" = " + value.AsText())) return false;
+    Status WriteValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName, const RegistryValue& value,
+                      std::uint32_t valueType) override {
+        if (plan_.Change(L"registry write " + valueName + L" = " + value.AsText())) return FaultPlan::Refusal();
         return inner_.WriteValue(hive, Key(subKey), valueName, value, valueType);
     }
 

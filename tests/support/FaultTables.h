@@ -45,6 +45,7 @@
 #include "host/HostServices.h"
 #include "support/FakeDiskSpace.h"
 #include "support/FaultInjection.h"
+#include "support/InstallerDoubles.h"
 #include "support/ForwardingFileSystem.h"
 #include "support/KeyEchoLanguage.h"
 #include "support/MystLayout.h"
@@ -110,30 +111,6 @@ public:
     void EndProgram() override { ended = true; }
     std::wstring started;
     bool ended = false;
-};
-
-class NoGameRunning final : public ProcessList {
-public:
-    std::optional<std::vector<RunningProcess>> Snapshot() override { return std::vector<RunningProcess>{}; }
-    bool SameFile(const std::wstring& first, const std::wstring& second) override { return first == second; }
-};
-
-class TableView final : public InstallerWindowView {
-public:
-    void SetStatus(const std::wstring&) override {}
-    bool IsLanguageTicked(std::size_t index) const override { return ticked[index]; }
-    LanguageFlags ticked{};
-};
-
-// A 100-unit bar that nobody looks at.
-class NoSurface final : public ProgressSurface {
-public:
-    double ScaleWidth() const override { return 100; }
-    double ScaleHeight() const override { return 10; }
-    Color ResolveSystemColor(std::uint32_t) const override { return 0; }
-    void Clear() override {}
-    void HorizontalLine(int, int, int, Color) override {}
-    void FilledBox(int, int, int, int, Color) override {}
 };
 
 // What one flow's table did: its N, its reads, and how many runs it made.
@@ -266,9 +243,9 @@ public:
     TableWindow window;
 
 private:
-    NoGameRunning processes_;
+    FakeProcessList processes_;
     FakeDiskSpace space_;
-    NoSurface bar_;
+    FractionSurface bar_;
     ProgressBinding binding_{bar_, {.middleHeight = 7}};
 };
 
@@ -793,7 +770,7 @@ inline FlowFigures InstallerTable(FaultWorld& world, const InstallerFlow& flow,
     placeDisc(L'e', 1, flow.dvd1);
     placeDisc(L'f', 2, flow.dvd2);
 
-    TableView view;
+    RecordingView view;
     InstallerFacts facts;
     const auto startRun = [&](const LanguageFlags& ticked) {
         DetectInstalledLanguages();  // as the window does when it opens

@@ -122,15 +122,18 @@ inline void ExpectFileOperations(FileSystem& files, const TestFolder& root) {
     // Writing and reading back bytes under a Unicode name.
     const std::string bytes("line\r\n\x80\x00\xFF", 9);
     const std::wstring name = root / L"data\\Espa\u00F1ol\\p\u00E4ge 1.txt";
-    Status why = Status::Failed(L"not set");
-    auto out = files.CreateForWriting(name, why);
-    ASSERT_TRUE(out) << ::testing::PrintToString(why.detail());
+    auto created = files.CreateForWriting(name);
+    ASSERT_TRUE(created) << ::testing::PrintToString(created.detail());
+    std::unique_ptr<WritableFile> out = created.Take();
+    ASSERT_NE(out, nullptr);
     EXPECT_TRUE(out->Write(bytes.data(), 4).ok());
     EXPECT_TRUE(out->Write(bytes.data() + 4, bytes.size() - 4).ok());
     EXPECT_EQ(out->Size(), 9);
     EXPECT_TRUE(out->Close().ok());
-    auto in = files.OpenForReading(name, why);
-    ASSERT_TRUE(in) << ::testing::PrintToString(why.detail());
+    auto opened = files.OpenForReading(name);
+    ASSERT_TRUE(opened) << ::testing::PrintToString(opened.detail());
+    std::unique_ptr<ReadableFile> in = opened.Take();
+    ASSERT_NE(in, nullptr);
     EXPECT_EQ(in->Size(), 9);
     std::string back(16, '\0');
     back.resize(in->Read(back.data(), back.size()));
@@ -139,17 +142,21 @@ inline void ExpectFileOperations(FileSystem& files, const TestFolder& root) {
     in.reset();
 
     // Creating a file replaces an existing one whole.
-    out = files.CreateForWriting(name, why);
-    ASSERT_TRUE(out);
+    created = files.CreateForWriting(name);
+    ASSERT_TRUE(created) << ::testing::PrintToString(created.detail());
+    out = created.Take();
+    ASSERT_NE(out, nullptr);
     EXPECT_TRUE(out->Write("ab", 2).ok());
     EXPECT_TRUE(out->Close().ok());
     out.reset();
     EXPECT_EQ(root.ReadFile(L"data\\Espa\u00F1ol\\p\u00E4ge 1.txt"), "ab");
 
-    EXPECT_FALSE(files.OpenForReading(root / L"data\\missing.txt", why));
-    ExpectSystemWordsOnly(why, root);
-    EXPECT_FALSE(files.CreateForWriting(root / L"none\\page.txt", why));
-    ExpectSystemWordsOnly(why, root);
+    const auto missing = files.OpenForReading(root / L"data\\missing.txt");
+    EXPECT_FALSE(missing);
+    ExpectSystemWordsOnly(missing.status(), root);
+    const auto noFolder = files.CreateForWriting(root / L"none\\page.txt");
+    EXPECT_FALSE(noFolder);
+    ExpectSystemWordsOnly(noFolder.status(), root);
 }
 
 // Runs `expect` (one of the two above) with a new `Files` on a fresh tree.

@@ -31,11 +31,11 @@ public:
     }
     LinkState LookAtLink(const std::wstring& path) override { return inner_.LookAtLink(MapPath(path)); }
     Status CreateFolder(const std::wstring& path) override { return inner_.CreateFolder(MapPath(path)); }
-    std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override {
-        return inner_.OpenForReading(MapPath(path), why);
+    Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::wstring& path) override {
+        return inner_.OpenForReading(MapPath(path));
     }
-    std::unique_ptr<WritableFile> CreateForWriting(const std::wstring& path, Status& why) override {
-        return inner_.CreateForWriting(MapPath(path), why);
+    Result<std::unique_ptr<WritableFile>> CreateForWriting(const std::wstring& path) override {
+        return inner_.CreateForWriting(MapPath(path));
     }
 
 protected:

@@ -10,9 +10,9 @@ namespace pellarine {
 Status WriteJournalFile(std::string_view content, const std::wstring& folder, std::int32_t pageNumber,
                         const FileNamePattern& pattern) {
     const std::wstring path = folder + L"\\" + PageFileName(pattern, pageNumber);
-    Status why = Status::Ok();
-    std::unique_ptr<WritableFile> out = CurrentServices().files->CreateForWriting(path, why);
-    if (!out) return why;
+    Result<std::unique_ptr<WritableFile>> created = CurrentServices().files->CreateForWriting(path);
+    if (!created) return created.status();
+    std::unique_ptr<WritableFile> out = created.Take();
     out->SkipFlushOnClose();
     const Status written = out->Write(content.data(), content.size());
     const Status closed = out->Close();

@@ -13,6 +13,13 @@ namespace pellarine::testing {
 inline HWND Handle(const ui::Control& control) { return win32::ToHwnd(control.NativeHandle()); }
 inline HWND Handle(const ui::Form& form) { return win32::ToHwnd(form.NativeHandle()); }
 
+// The form of type F shown modally over `owner` while its window is open; nullptr otherwise.
+template <class F>
+F* OpenModalForm(const ui::Form& owner) {
+    F* form = dynamic_cast<F*>(owner.ModalForm());
+    return form != nullptr && form->IsCreated() ? form : nullptr;
+}
+
 // Handles the window messages that are waiting.
 inline void PumpMessages() {
     MSG message;

@@ -60,15 +60,16 @@ TEST(Win32FolderLinks, WritingRefusesAFileWithASecondNameAndReplacesAPlainOneWho
     root.MakeFile(L"plain.txt", "a longer old content");
     win32::Win32FileSystem files;
 
-    Status why = Status::Ok();
-    EXPECT_EQ(files.CreateForWriting(root / L"page.txt", why), nullptr);
-    EXPECT_FALSE(why);
+    const auto linked = files.CreateForWriting(root / L"page.txt");
+    EXPECT_FALSE(linked);
+    EXPECT_FALSE(linked.detail().empty()) << "the system's reason";
     EXPECT_EQ(Read(root / L"precious.dll"), "precious bytes");
 
-    auto plain = files.CreateForWriting(root / L"plain.txt", why);
-    ASSERT_NE(plain, nullptr) << ::testing::PrintToString(why.detail());
-    ASSERT_TRUE(plain->Write("new", 3));
-    ASSERT_TRUE(plain->Close());
+    auto plain = files.CreateForWriting(root / L"plain.txt");
+    ASSERT_TRUE(plain) << ::testing::PrintToString(plain.detail());
+    ASSERT_NE(*plain, nullptr);
+    ASSERT_TRUE((*plain)->Write("new", 3));
+    ASSERT_TRUE((*plain)->Close());
     EXPECT_EQ(Read(root / L"plain.txt"), "new");
 }
 

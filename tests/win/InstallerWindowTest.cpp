@@ -112,20 +112,30 @@ public:
     // Presses the main window's configure button; returns when the installer window has closed
     // for good.
     void RunFrom(formOrvaneMain& main) {
-        active_ = this;
-        idleTicks_ = 0;
-        const UINT_PTR timer = SetTimer(nullptr, 0, 20, Tick);
-        testing::Click(main.Get(L"cmdConfig"));
-        KillTimer(nullptr, timer);
-        active_ = nullptr;
-        EXPECT_TRUE(steps_.empty()) << steps_.size() << " steps never ran";
-        EXPECT_EQ(formOrvaneConfig::Current(), nullptr);
+        Run(main, [&] { testing::Click(main.Get(L"cmdConfig")); });
+    }
+    // Opens the installer window as the configure button does; returns what the window returned.
+    std::optional<PlanningOutcome> Open(formOrvaneMain& main) {
+        std::optional<PlanningOutcome> outcome;
+        Run(main, [&] { outcome = OpenInstallerWindow(main); });
+        return outcome;
     }
 
 private:
+    void Run(formOrvaneMain& main, const std::function<void()>& open) {
+        active_ = this;
+        main_ = &main;
+        idleTicks_ = 0;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 20, Tick);
+        open();
+        KillTimer(nullptr, timer);
+        active_ = nullptr;
+        EXPECT_TRUE(steps_.empty()) << steps_.size() << " steps never ran";
+        EXPECT_EQ(main.ModalForm(), nullptr);
+    }
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
         WindowScript* script = active_;
-        formOrvaneConfig* window = formOrvaneConfig::Current();
+        formOrvaneConfig* window = script != nullptr ? testing::OpenModalForm<formOrvaneConfig>(*script->main_) : nullptr;
         if (script == nullptr || window == nullptr || window->Working() || !window->IsShown()) return;
         if (script->steps_.empty()) {
             if (++script->idleTicks_ > 250) {
@@ -139,6 +149,7 @@ private:
         step(*window);
     }
     static inline WindowScript* active_ = nullptr;
+    const formOrvaneMain* main_ = nullptr;
     std::vector<Step> steps_;
     int idleTicks_ = 0;
 };
@@ -275,6 +286,35 @@ TEST_F(InstallerWindowTest, UnchangedTicksChangeNothingButRefreshTheMainWindow) 
     EXPECT_EQ(EnabledOptions(), (std::vector<bool>{true, false, false, false, true, false}));
 }
 
+// The window tells its opener what its last run came to; only a finished run changes the main
+// window's options, and that is the opener's to do.
+TEST_F(InstallerWindowTest, ReturnsWhatItsLastRunCameTo) {
+    const WindowScript::Step cancel = [](formOrvaneConfig& window) { testing::Click(window.Get(L"cmdCancel")); };
+    struct Case {
+        const char* what;
+        std::vector<WindowScript::Step> steps;
+        std::uint64_t freeMegabytes;
+        std::optional<PlanningOutcome> expected;
+    };
+    const Case cases[] = {
+        {"cancelled", {cancel}, 100000, std::nullopt},
+        {"unchanged ticks", {TickAndStart(L"04")}, 100000, PlanningOutcome::Finished},
+        {"too little space, then cancelled", {TickAndStart(L"014"), cancel}, 100, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        formOrvaneMain& main = Start(L"04", L"");
+        testing::FakeDiskSpace disk;
+        disk.freeBytes = c.freeMegabytes * 1048576;
+        CurrentServices().diskSpace = &disk;
+        main.Get(L"optLanguage", 2).SetEnabled(true);  // not what is installed
+        WindowScript script;
+        for (const WindowScript::Step& step : c.steps) script.Then(step);
+        EXPECT_EQ(script.Open(main), c.expected);
+        EXPECT_TRUE(main.Get(L"optLanguage", 2).Enabled()) << "the window itself leaves the main window alone";
+    }
+}
+
 TEST_F(InstallerWindowTest, FindsTheDiscsInAnyDriveFromDToZ) {
     struct Case { const char* what; const wchar_t* dvd1; const wchar_t* dvd2; };
     for (const Case& c : {Case{"two drives", L"s:", L"r:"}, Case{"one disc holding both", L"t:", nullptr}}) {
@@ -385,8 +425,8 @@ TEST_F(InstallerWindowTest, TheTitleBarCloseWaitsWhileTheWorkRuns) {
     bool stillOpen = false;
     messages.script = {{MessageAnswer::Ok, [&] {
                             // The user tries to close the window while it asks for the disc.
-                            SendMessageW(testing::Handle(*formOrvaneConfig::Current()), WM_CLOSE, 0, 0);
-                            stillOpen = formOrvaneConfig::Current() != nullptr;
+                            SendMessageW(testing::Handle(*testing::OpenModalForm<formOrvaneConfig>(main)), WM_CLOSE, 0, 0);
+                            stillOpen = testing::OpenModalForm<formOrvaneConfig>(main) != nullptr;
                             dvd.emplace(L"t:", Disc::Both);
                         }}};
     WindowScript script;
@@ -402,10 +442,10 @@ class DamagedDiscFiles final : public testing::ForwardingFileSystem {
 public:
     DamagedDiscFiles(FileSystem& real, std::wstring damaged, std::int64_t readable)
         : ForwardingFileSystem(real), damaged_(std::move(damaged)), readable_(readable) {}
-    std::unique_ptr<ReadableFile> OpenForReading(const std::wstring& path, Status& why) override {
-        auto file = ForwardingFileSystem::OpenForReading(path, why);
+    Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::wstring& path) override {
+        auto file = ForwardingFileSystem::OpenForReading(path);
         if (!file || path != damaged_) return file;
-        return std::make_unique<testing::DamagedFile>(std::move(file), readable_);
+        return std::unique_ptr<ReadableFile>(std::make_unique<testing::DamagedFile>(file.Take(), readable_));
     }
 
 private:

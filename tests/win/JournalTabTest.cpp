@@ -167,9 +167,9 @@ public:
     RegistryValue ReadValue(Hive, const std::wstring&, const std::wstring&, const RegistryValue& fallback) override {
         return fallback;
     }
-    bool WriteValue(Hive, const std::wstring&, const std::wstring& name, const RegistryValue&, std::uint32_t) override {
+    Status WriteValue(Hive, const std::wstring&, const std::wstring& name, const RegistryValue&, std::uint32_t) override {
         written.push_back(name);
-        return true;
+        return Status::Ok();
     }
     std::vector<std::wstring> written;
 };
@@ -177,8 +177,9 @@ public:
 // An installer window opened in the middle of the extraction is noted and closed again, so that a
 // test of the guard fails instead of waiting for a person.
 bool installerOpened = false;
+const formOrvaneMain* installerOwner = nullptr;
 void CALLBACK CloseAnInstallerWindow(HWND, UINT, UINT_PTR, DWORD) {
-    if (formOrvaneConfig* window = formOrvaneConfig::Current()) {
+    if (formOrvaneConfig* window = testing::OpenModalForm<formOrvaneConfig>(*installerOwner)) {
         installerOpened = true;
         window->Close();
     }
@@ -197,6 +198,7 @@ TEST_F(JournalTabTest, StartButtonsAndTheInstallerDoNothingWhileAnExtractionRuns
     CurrentServices().registry = &registry;
     CurrentServices().events = &pump;
     installerOpened = false;
+    installerOwner = window_.get();
     pump.clicks = [&] {
         EXPECT_TRUE(window_->Extracting());
         testing::Click(window_->Get(L"cmdRunMyst"));

@@ -171,8 +171,10 @@ TEST_F(Win32RegistryTest, WritingStoresTheTextWithoutTerminatorAndCreatesTheKey)
     EXPECT_TRUE(registry.WriteValue(Hive::LocalMachine, deep, L"Blank", RegistryValue::OfText(L""), kRegString));
     EXPECT_EQ(registry.ReadValue(Hive::LocalMachine, deep, L"Blank", RegistryValue::OfText(L"x")), RegistryValue::OfText(L""));
 
-    // Only string values are written.
-    EXPECT_FALSE(registry.WriteValue(Hive::LocalMachine, deep, L"Number", RegistryValue::OfNumber(3), kRegDword));
+    // Only string values are written; the refusal gives the system's reason.
+    const Status number = registry.WriteValue(Hive::LocalMachine, deep, L"Number", RegistryValue::OfNumber(3), kRegDword);
+    EXPECT_FALSE(number);
+    EXPECT_TRUE(number.detail().ends_with(L"(50)")) << ::testing::PrintToString(number.detail());
     EXPECT_EQ(registry.ReadValue(Hive::LocalMachine, deep, L"Number", RegistryValue::OfText(L"none")),
               RegistryValue::OfText(L"none"));
 }

@@ -220,7 +220,7 @@ TEST_F(WindowCreationOfTheProgram, AnInstallerWindowThatCannotBeOpenedIsReported
         RefusedWindows refused(L"BUTTON");
         OpenInstallerWindow(main);  // returns at once: there is no window to wait for
     }
-    EXPECT_EQ(formOrvaneConfig::Current(), nullptr);
+    EXPECT_EQ(main.ModalForm(), nullptr);
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0].title, L"<title>");
     EXPECT_TRUE(main.IsShown());

@@ -70,12 +70,8 @@ void Fresh(const fs::path& folder) {
 // Through the installed file system: the Win32 one in the Windows build, the host one natively.
 JournalOutcome ExtractFile(const fs::path& savegame, const fs::path& out) {
     FileSystem& files = *CurrentServices().files;
-    Status why = Status::Ok();
-    const ReopenSavegame reopen = [&] {
-        Status ignored = Status::Ok();
-        return files.OpenForReading(savegame.wstring(), ignored);
-    };
-    return ReadJournal(files.OpenForReading(savegame.wstring(), why), reopen, out.wstring(), Patterns(), files,
+    const ReopenSavegame reopen = [&] { return files.OpenForReading(savegame.wstring()).TakeOr(nullptr); };
+    return ReadJournal(reopen(), reopen, out.wstring(), Patterns(), files,
                        Windows1252(), nullptr);
 }
 

@@ -188,11 +188,11 @@ std::wstring FileNameOf(const std::wstring& path) {
 // Writes the book through the file service; a book that cannot be written whole is removed again.
 bool WriteBook(const std::wstring& path, const std::string& html) {
     FileSystem& files = *CurrentServices().files;
-    Status why = Status::Ok();
-    std::unique_ptr<WritableFile> out = files.CreateForWriting(path, why);
+    Result<std::unique_ptr<WritableFile>> out = files.CreateForWriting(path);
+    Status why = out.status();
     if (out) {
-        why = out->Write(html.data(), html.size());
-        const Status closed = out->Close();
+        why = (*out)->Write(html.data(), html.size());
+        const Status closed = (*out)->Close();
         if (why) why = closed;
         if (!why) files.DeletePath(path, ListingScope::FilesOnly);
     }

@@ -20,6 +20,7 @@ namespace pellarine::ui {
 Form::Form() : native_(std::make_unique<NativeForm>()) {}
 
 Form::~Form() {
+    if (owner_ != nullptr && owner_->modalForm_ == this) owner_->modalForm_ = nullptr;
     Close();
     ReleaseControls();
 }
@@ -341,6 +342,7 @@ void Form::ShowModal(Form& owner) {
     if (!native_->window) return;
     modal_ = true;
     owner_ = &owner;
+    owner.modalForm_ = this;
     const HWND ownerWindow = WindowOf(owner);
     if (ownerWindow) EnableWindow(ownerWindow, FALSE);
     Show();
@@ -350,6 +352,7 @@ void Form::ShowModal(Form& owner) {
         SetActiveWindow(WindowOf(owner));
     }
     modal_ = false;
+    if (owner.modalForm_ == this) owner.modalForm_ = nullptr;
     // A quit is the main loop's to end the program with; after a failure the window cannot be
     // used any more, and the main loop meets the failure itself.
     if (result.end == win32::LoopEnd::Quit) PostQuitMessage(result.exitCode);

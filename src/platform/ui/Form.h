@@ -59,6 +59,8 @@ public:
     // Shows the window modally over `owner`, which takes no input meanwhile; returns when the
     // window has been closed (Close, or the user's close command).
     void ShowModal(Form& owner);
+    // The form ShowModal shows over this one, while it does; nullptr otherwise.
+    Form* ModalForm() const { return modalForm_; }
     // Destroys the window and its controls; the object may be created again.
     void Close();
 
@@ -121,6 +123,7 @@ private:
 
     std::unique_ptr<NativeForm> native_;
     Form* owner_ = nullptr;
+    Form* modalForm_ = nullptr;
     bool modal_ = false;
     Color backColor_ = SystemColor(kColorButtonFace);
     int dpiX_ = 96, dpiY_ = 96;

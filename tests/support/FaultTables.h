@@ -165,7 +165,7 @@ public:
         services.diskSpace = &space_;
         UseKeyEchoLanguage(kBracketedKeys);
         State() = SharedState{};
-        for (std::size_t i = 0; i < kLanguageCount; ++i) State().LanguageCodes[i] = kLanguageCodes[i];
+        for (std::size_t i = 0; i < kLanguageCount; ++i) State().LanguageCodes[i] = pellarine::kMystLanguages[i].code;
         State().MystFolder = root / L"myst";
         ProgressInit(bar_, 0, 0, 0, 7, 0, 0, 0, 0);
     }

@@ -221,12 +221,11 @@ TEST_F(MainWindowTest, EveryCaptionComesFromTheLanguageFile) {
         {L"lblExtractDir", "main_label_extractdir"}, {L"lblImageFileformat", "main_label_imagefileformat"},
         {L"lblTextFileFormat", "main_label_textfileformat"}, {L"lblFormatInfo", "main_label_formatinfo"}};
     for (const auto& [control, key] : captions) EXPECT_EQ(window.Get(control).Text(), TextOf(key)) << control;
-    const char* languages[] = {"common_lang_german", "common_lang_english", "common_lang_french",
-                               "common_lang_spanish", "common_lang_italian", "common_lang_dutch"};
-    for (int k = 0; k < 6; ++k) {
-        EXPECT_EQ(window.Get(L"optLanguage", k).Text(), TextOf(languages[k]));
-        if (k < 3) {
-            EXPECT_EQ(window.Get(L"optLanguageUru", k).Text(), TextOf(languages[k]));
+    for (std::size_t k = 0; k < kLanguageCount; ++k) {
+        const std::wstring name = L"<" + std::wstring(kMystLanguages[k].textKey) + L">";  // as TextOf gives it
+        EXPECT_EQ(window.Get(L"optLanguage", static_cast<int>(k)).Text(), name) << k;
+        if (k < kUruLanguageCount) {
+            EXPECT_EQ(window.Get(L"optLanguageUru", static_cast<int>(k)).Text(), name) << k;
         }
     }
     // The native controls show the same texts.

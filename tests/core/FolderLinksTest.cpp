@@ -100,7 +100,7 @@ protected:
         testing::UseKeyEchoLanguage(testing::kBareKeys);
         SharedState& state = State();
         state = SharedState{};
-        state.LanguageCodes = {L"de.german", L"en.english", L"fr.french", L"es.spanish", L"it.italian", L"nl.dutch"};
+        state.LanguageCodes = testing::EveryLanguageCode();
         state.MystFolder = root_ / L"myst";
         root_.MakeFolder(L"myst\\data");
         layout_.Arrange(0, Folders::Enabled);

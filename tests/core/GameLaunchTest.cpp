@@ -128,7 +128,7 @@ protected:
 
         SharedState& state = State();
         state = SharedState{};
-        state.LanguageCodes = {L"de.german", L"en.english", L"fr.french", L"es.spanish", L"it.italian", L"nl.dutch"};
+        state.LanguageCodes = testing::EveryLanguageCode();
         state.MystFolder = root_ / L"myst";
     }
 

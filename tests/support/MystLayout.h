@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/LanguageCode.h"
 #include "core/Languages.h"
 #include "support/TestFolder.h"
 
@@ -20,6 +21,13 @@ inline constexpr auto kMystLanguages = [] {
     for (std::size_t i = 0; i < kLanguageCount; ++i) folders[i] = pellarine::kMystLanguages[i].folder;
     return folders;
 }();
+
+// LanguageCodes as start-up fills them: the code of every row of the language table.
+inline std::array<LanguageCode, kLanguageCount> EveryLanguageCode() {
+    std::array<LanguageCode, kLanguageCount> codes;
+    for (std::size_t i = 0; i < kLanguageCount; ++i) codes[i] = pellarine::kMystLanguages[i].code;
+    return codes;
+}
 
 // How a language's folders stand: absent, enabled, disabled, both, or a plain file where the
 // enabled or the disabled folder would be.

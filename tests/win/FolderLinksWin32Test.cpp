@@ -17,6 +17,7 @@
 #include "platform/Win32FileSystem.h"
 #include "support/FolderLink.h"
 #include "support/KeyEchoLanguage.h"
+#include "support/MystLayout.h"
 #include "support/TestFolder.h"
 
 namespace pellarine {
@@ -86,7 +87,7 @@ TEST(Win32FolderLinks, TheMystSwitchRefusesARealFolderLink) {
     CurrentServices().files = &files;
     testing::UseKeyEchoLanguage(testing::kBareKeys);
     State() = SharedState{};
-    State().LanguageCodes = {L"de.german", L"en.english", L"fr.french", L"es.spanish", L"it.italian", L"nl.dutch"};
+    State().LanguageCodes = testing::EveryLanguageCode();
     State().MystFolder = root / L"myst";
 
     struct NoWindow final : LaunchWindow {

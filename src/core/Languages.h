@@ -53,7 +53,9 @@ constexpr bool UruRowsComeFirst() {
 constexpr bool NamesAreDistinct() {
     for (std::size_t i = 0; i < kLanguageCount; ++i)
         for (std::size_t j = i + 1; j < kLanguageCount; ++j)
-            if (kMystLanguages[i].flag == kMystLanguages[j].flag || kMystLanguages[i].textKey == kMystLanguages[j].textKey)
+            if (kMystLanguages[i].flag == kMystLanguages[j].flag ||
+                std::wstring_view(kMystLanguages[i].folder) == kMystLanguages[j].folder ||
+                kMystLanguages[i].textKey == kMystLanguages[j].textKey)
                 return false;
     return true;
 }

@@ -40,7 +40,8 @@ TEST(MystLanguages, HoldTheGamesOwnNamesInTheirOrder) {
 TEST(MystLanguages, EachHasItsFlagPictureAndItsFolders) {
     for (const MystLanguage& language : kMystLanguages) {
         SCOPED_TRACE(std::string(language.code.begin(), language.code.end()));
-        const std::string flag = "resources/art/flag_" + std::string(language.flag.begin(), language.flag.end()) + ".ico";
+        const std::string flag =
+            "resources/art/flag_" + std::string(language.flag.begin(), language.flag.end()) + ".ico";
         EXPECT_TRUE(std::filesystem::is_regular_file(host::ToHostPath(testing::SourcePath(flag)))) << flag;
         // The run record acts on the language's folders, enabled and disabled, and on no others.
         const std::wstring folder = language.folder;

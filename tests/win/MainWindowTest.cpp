@@ -155,8 +155,8 @@ TEST_F(MainWindowTest, StartUpSelectsLanguagesAndTabsAndHidesTabsOfMissingGames)
         // The strip's selected tab is the current page's tab.
         const int position = static_cast<int>(SendMessageW(testing::Handle(tabs), TCM_GETCURSEL, 0, 0));
         EXPECT_EQ(testing::ShownTabText(tabs, position), tabs.TabCaption(c.tab));
-        EXPECT_EQ(SelectedOption(L"optLanguageUru", 3), c.uruSelected);
-        EXPECT_EQ(SelectedOption(L"optLanguage", 6), c.mystSelected);
+        EXPECT_EQ(SelectedOption(L"optLanguageUru", static_cast<int>(kUruLanguageCount)), c.uruSelected);
+        EXPECT_EQ(SelectedOption(L"optLanguage", static_cast<int>(kLanguageCount)), c.mystSelected);
         if (c.myst) {
             const bool installed[] = {true, true, false, false, false, true};
             for (int k = 0; k < 6; ++k) EXPECT_EQ(window.Get(L"optLanguage", k).Enabled(), installed[k]) << k;

@@ -1,7 +1,6 @@
 #include "core/RunRecord.h"
 
-#include "core/LanguageCode.h"
-#include "core/Startup.h"  // kLanguageCodes
+#include "core/Languages.h"
 
 namespace pellarine {
 namespace {
@@ -52,8 +51,8 @@ std::wstring_view FolderOf(std::wstring_view name) { return name.substr(0, name.
 
 bool IsLanguageFolderName(std::wstring_view name) {
     if (!name.empty() && name[0] == L'x') name.remove_prefix(1);
-    for (std::wstring_view code : kLanguageCodes)
-        if (name == LanguageCode(code).LongName()) return true;
+    for (const MystLanguage& language : kMystLanguages)
+        if (name == language.folder) return true;
     return false;
 }
 

@@ -16,9 +16,6 @@
 
 namespace pellarine {
 
-// The two game files of each Myst IV language folder, in the order a removal moves them.
-inline constexpr const wchar_t* kLanguageFiles[] = {L"data.m4b", L"sound.m4b"};
-
 // The record's name in MystFolder\data, and the name a new version is written under before it
 // replaces the old one in one step.
 inline constexpr wchar_t kRunRecordName[] = L"pellarine-languages.run";

@@ -6,15 +6,15 @@
 #include <string>
 
 #include "core/LanguageCode.h"
+#include "core/Languages.h"
 
 namespace pellarine {
 
-constexpr std::size_t kLanguageCount = 6;
 using LanguageFlags = std::array<bool, kLanguageCount>;
 
 struct SharedState {
     std::wstring ProgramFolder;  // holds Language.ini
-    // "de.german" ... "nl.dutch": short code, '.', long name; every language array follows this order.
+    // The codes of kMystLanguages ("de.german"), in its order as every language array.
     std::array<LanguageCode, kLanguageCount> LanguageCodes;
     std::wstring UruFolder;             // empty when Uru is not installed
     std::wstring AlternativeUruFolder;  // empty when not configured

@@ -20,8 +20,9 @@ void ShowLanguageFileMessage(const std::wstring& text) {
 
 bool HasBothFiles(const std::wstring& folder) {
     FileSystem& files = *CurrentServices().files;
-    return files.PathExists(folder + L"\\sound.m4b", ListingScope::FilesOnly) &&
-           files.PathExists(folder + L"\\data.m4b", ListingScope::FilesOnly);
+    for (const wchar_t* file : kLanguageFiles)
+        if (!files.PathExists(folder + L"\\" + file, ListingScope::FilesOnly)) return false;
+    return true;
 }
 
 }  // namespace
@@ -62,7 +63,7 @@ StartupResult PrepareStartup(const std::wstring& argumentText, const std::wstrin
             return StartupResult::EndProgram;
     }
 
-    for (std::size_t i = 0; i < kLanguageCount; ++i) state.LanguageCodes[i] = kLanguageCodes[i];
+    for (std::size_t i = 0; i < kLanguageCount; ++i) state.LanguageCodes[i] = kMystLanguages[i].code;
 
     state.UruFolder = ReadText(kUruKey, kUruFolderValue);
     state.AlternativeUruFolder = ReadText(kOwnKey, kAlternativeUruFolderValue);
@@ -105,7 +106,7 @@ StartupSelections ComputeStartupSelections(const std::wstring& argumentText) {
 
     if (!state.UruFolder.empty()) {
         const auto index = FindLanguageIndex(ReadText(kUruKey, kUruLanguageValue), LanguageForm::ShortCode);
-        if (index && *index <= 2) selections.uruLanguage = index;
+        if (index && *index < kUruLanguageCount) selections.uruLanguage = index;
     }
 
     state.MystFolder = ReadText(kMystKey, kMystFolderValue);

@@ -10,13 +10,11 @@
 #include <string_view>
 
 #include "core/LanguageCode.h"
+#include "core/SharedState.h"  // LanguageFlags
 #include "core/UserRights.h"
 #include "core/Version.h"  // kVersionMajor, kVersionMinor, kVersionRevision (made by the build)
 
 namespace pellarine {
-
-inline constexpr std::array<std::wstring_view, 6> kLanguageCodes = {
-    L"de.german", L"en.english", L"fr.french", L"es.spanish", L"it.italian", L"nl.dutch"};
 
 // The argument text that makes the program look for Language.ini in a fixed folder.
 inline constexpr wchar_t kStaticPathArgument[] = L"usestaticpath";
@@ -85,9 +83,9 @@ enum class StartPage { Welcome, UruLanguage, MystLanguage, MystJournal };
 // What start-up puts on the main window once it exists. Reads the games' language values and
 // MystFolder, and detects the installed Myst IV languages.
 struct StartupSelections {
-    std::optional<std::size_t> uruLanguage;   // Uru option to select (0..2)
-    std::optional<std::size_t> mystLanguage;  // Myst IV option to select (0..5), even if not installed
-    std::array<bool, 6> mystOptionEnabled{};  // Myst IV option k is enabled when its language is installed
+    std::optional<std::size_t> uruLanguage;   // Uru option to select (below kUruLanguageCount)
+    std::optional<std::size_t> mystLanguage;  // Myst IV option to select, even if not installed
+    LanguageFlags mystOptionEnabled{};        // Myst IV option k is enabled when its language is installed
     StartPage firstPage = StartPage::Welcome;
     bool hideMystTab = false;
     bool hideUruTab = false;

@@ -1,5 +1,7 @@
 #include "core/TextKeys.h"
 
+#include "core/Languages.h"
+
 namespace pellarine::text {
 
 std::vector<std::wstring_view> AllTextKeys() {
@@ -14,7 +16,7 @@ std::vector<std::wstring_view> AllTextKeys() {
         kConfigStatusFinish,
         kErrorCopyRead, kErrorCopyLength, kErrorCopyName,
     };
-    keys.insert(keys.end(), kLanguageNames.begin(), kLanguageNames.end());
+    for (const MystLanguage& language : kMystLanguages) keys.push_back(language.textKey);
     for (const Message* message :
          {&kErrorCreateWindow, &kErrorInvalidPath, &kErrorInvalidData, &kInfoExtractDone, &kErrorMissingPlaceholder,
           &kErrorUndefinedValue, &kErrorInvalidChar, &kErrorPatternTooLong, &kErrorReadSavegame,

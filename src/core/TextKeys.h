@@ -39,10 +39,7 @@ inline constexpr std::wstring_view kMainLabelTextFileFormat = L"main_label_textf
 inline constexpr std::wstring_view kMainLabelFormatInfo = L"main_label_formatinfo";
 inline constexpr std::wstring_view kMainLabelVersion = L"main_label_version";
 
-// The languages' names, in the index order of LanguageCodes.
-inline constexpr std::array<std::wstring_view, 6> kLanguageNames = {
-    L"common_lang_german",  L"common_lang_english", L"common_lang_french",
-    L"common_lang_spanish", L"common_lang_italian", L"common_lang_dutch"};
+// The languages' names are kMystLanguages' text keys (core/Languages.h).
 
 inline constexpr Message kErrorCreateWindow{L"msg_error_createwindow/t", L"msg_error_createwindow/s"};
 

@@ -11,7 +11,8 @@
 #define IDB_WELCOME_HIDDEN 105
 #define IDB_CONFIG_SIDE 106
 
-/* Flags in the index order of LanguageCodes: German, English, French, Spanish, Italian, Dutch. */
+/* The flag of Myst IV language k (src/core/MystLanguages.def) is IDI_FLAG_FIRST + k; artwork.rc
+   makes them from its rows. */
 #define IDI_FLAG_FIRST 201
 
 #define IDR_SHORAH_LETTERING 301

@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "core/SharedState.h"
 #include "core/TextKeys.h"
+#include "platform/ui/ControlRows.h"
 #include "windows/ResourceIds.h"
 #include "windows/formOrvaneMain.h"
 
@@ -18,13 +19,15 @@ using ui::ControlSpec;
 constexpr Color kBanner = Rgb(100, 128, 200);
 constexpr Color kWhite = Rgb(255, 255, 255);
 
+// Check box i for language i of kMystLanguages, first in focus order; the buttons follow them.
 constexpr ControlSpec LanguageBox(int i) {
     return {.name = L"chkLanguage", .kind = ControlKind::CheckBox, .index = i, .container = L"Picture1",
             .place = {60, 60 + 240 * i, 4455, 195}, .focusOrder = i, .backColor = SystemColor(kColorWindow)};
 }
+constexpr int kButtonsFocus = static_cast<int>(kLanguageCount);
 
 // clang-format off
-constexpr auto kControls = std::to_array<ControlSpec>({
+constexpr auto kControls = ui::JoinRows(std::to_array<ControlSpec>({
     {.name = L"Shape1", .kind = ControlKind::Shape, .place = {1560, -60, 6615, 1215}, .fillColor = kBanner},
     {.name = L"Image1", .kind = ControlKind::Picture, .place = {0, 0, 2460, 4710},
      .picture = {ui::PictureKind::Bitmap, IDB_CONFIG_SIDE}, .inFront = true},
@@ -32,12 +35,14 @@ constexpr auto kControls = std::to_array<ControlSpec>({
      .transparent = true},
     {.name = L"Picture1", .kind = ControlKind::PictureBox, .place = {2940, 1320, 4635, 1575},
      .backColor = SystemColor(kColorWindow)},
-    LanguageBox(0), LanguageBox(1), LanguageBox(2), LanguageBox(3), LanguageBox(4), LanguageBox(5),
+}),
+    ui::RowsFor<kLanguageCount>(LanguageBox),
+    std::to_array<ControlSpec>({
     {.name = L"Frame1", .kind = ControlKind::Frame, .place = {2640, 3960, 5295, 75}},
-    {.name = L"cmdRunConfig", .kind = ControlKind::CommandButton, .place = {4020, 4140, 2235, 435}, .focusOrder = 6,
-     .isDefault = true},
-    {.name = L"cmdCancel", .kind = ControlKind::CommandButton, .place = {6300, 4140, 1635, 435}, .focusOrder = 7,
-     .isCancel = true},
+    {.name = L"cmdRunConfig", .kind = ControlKind::CommandButton, .place = {4020, 4140, 2235, 435},
+     .focusOrder = kButtonsFocus, .isDefault = true},
+    {.name = L"cmdCancel", .kind = ControlKind::CommandButton, .place = {6300, 4140, 1635, 435},
+     .focusOrder = kButtonsFocus + 1, .isCancel = true},
     // Shown while the work runs, over the separator and both buttons.
     {.name = L"picProgressContainer", .kind = ControlKind::PictureBox, .place = {2460, 3840, 5595, 855},
      .visible = false, .backColor = kBanner, .inFront = true},
@@ -49,8 +54,11 @@ constexpr auto kControls = std::to_array<ControlSpec>({
     {.name = L"picProgress", .kind = ControlKind::PictureBox, .container = L"picProgressContainer",
      .place = {240, 420, 5115, 255}, .foreColor = SystemColor(kColorButtonFace),
      .backColor = SystemColor(kColorDesktop), .fillColor = SystemColor(kColor3dLight)},
-});
+}));
 // clang-format on
+// A language more than Picture1 holds stops the build here: make it taller or the rows closer.
+static_assert(!ui::FirstRowOutsideContainer(kControls), "a row of the installer window lies outside its container");
+static_assert(!ui::FirstSharedFocusOrder(kControls), "two rows of the installer window share a focus order");
 
 constexpr ui::FormSpec kWindow{
     .clientWidth = 8055,
@@ -104,7 +112,7 @@ void formOrvaneConfig::Load() {
 
     SetCaption(GetText(text::kConfigTitle));
     lblInfo_->SetText(GetText(text::kConfigLabelInfo));
-    for (std::size_t i = 0; i < kLanguageCount; ++i) chkLanguage_[i]->SetText(GetText(text::kLanguageNames[i]));
+    for (std::size_t i = 0; i < kLanguageCount; ++i) chkLanguage_[i]->SetText(GetText(kMystLanguages[i].textKey));
     cmdRunConfig_->SetText(GetText(text::kConfigButtonStart));
     cmdCancel_->SetText(GetText(text::kConfigButtonCancel));
 }

@@ -10,6 +10,7 @@
 #include "core/SharedState.h"
 #include "core/Startup.h"
 #include "core/TextKeys.h"
+#include "platform/ui/ControlRows.h"
 #include "windows/ResourceIds.h"
 
 namespace pellarine {
@@ -29,16 +30,27 @@ constexpr std::wstring_view kCredits =
     L"translations by Margit Aulen and Jean-Luc Perrot. Thanks to the players of the Lantern "
     L"Circle, who tested every page.";
 
-// Language option k and flag k of a language frame: one row of the frame per language. An option's
-// text does not wrap, so the option reaches far enough into the empty frame for the longest
-// language name of the shipped files (German "Dutch") in the players' message font.
+// Language option k and flag k of a language frame: one row of the frame per language, in the order
+// of kMystLanguages. An option's text does not wrap, so the option reaches far enough into the
+// empty frame for the longest language name of the shipped files (German "Dutch") in the players'
+// message font. The rows must fit the frame: checked below.
+constexpr int kLanguageRowPitch = 540;
 constexpr ControlSpec LanguageOption(std::wstring_view name, int k, std::wstring_view frame, int firstFocus) {
     return {.name = name, .kind = ControlKind::OptionButton, .index = k, .container = frame,
-            .place = {960, 420 + 540 * k, 2400, 195}, .focusOrder = firstFocus + k};
+            .place = {960, 420 + kLanguageRowPitch * k, 2400, 195}, .focusOrder = firstFocus + k};
 }
 constexpr ControlSpec LanguageFlag(std::wstring_view name, int k, std::wstring_view frame) {
     return {.name = name, .kind = ControlKind::Picture, .index = k, .container = frame,
-            .place = {240, 300 + 540 * k, 480, 480}, .picture = {PictureKind::Icon, IDI_FLAG_FIRST + k}};
+            .place = {240, 300 + kLanguageRowPitch * k, 480, 480}, .picture = {PictureKind::Icon, IDI_FLAG_FIRST + k}};
+}
+// The options and flags of the first `Count` languages.
+template <std::size_t Count>
+constexpr auto LanguageOptions(std::wstring_view name, std::wstring_view frame, int firstFocus) {
+    return ui::RowsFor<Count>([=](int k) { return LanguageOption(name, k, frame, firstFocus); });
+}
+template <std::size_t Count>
+constexpr auto LanguageFlags(std::wstring_view name, std::wstring_view frame) {
+    return ui::RowsFor<Count>([=](int k) { return LanguageFlag(name, k, frame); });
 }
 constexpr ControlSpec Header(std::wstring_view name, MainTab page, int bitmap) {
     return {.name = name, .kind = ControlKind::Picture, .container = L"SSTab1", .page = page,
@@ -46,7 +58,7 @@ constexpr ControlSpec Header(std::wstring_view name, MainTab page, int bitmap) {
 }
 
 // clang-format off
-constexpr auto kControls = std::to_array<ControlSpec>({
+constexpr auto kControls = ui::JoinRows(std::to_array<ControlSpec>({
     {.name = L"SSTab1", .kind = ControlKind::TabControl, .place = {60, 60, 6825, 6780}, .focusOrder = 0,
      .font = kTabFont, .tabCount = kMainTabCount},
 
@@ -72,12 +84,10 @@ constexpr auto kControls = std::to_array<ControlSpec>({
     Header(L"imgHeaderUruLang", kUruLanguageTab, IDB_HEADER_URULANG),
     {.name = L"fraLanguageUru", .kind = ControlKind::Frame, .container = L"SSTab1", .page = kUruLanguageTab,
      .place = {240, 2220, 6015, 3735}, .focusOrder = 31},
-    LanguageOption(L"optLanguageUru", 0, L"fraLanguageUru", 1),
-    LanguageOption(L"optLanguageUru", 1, L"fraLanguageUru", 1),
-    LanguageOption(L"optLanguageUru", 2, L"fraLanguageUru", 1),
-    LanguageFlag(L"imgUruFlag", 0, L"fraLanguageUru"),
-    LanguageFlag(L"imgUruFlag", 1, L"fraLanguageUru"),
-    LanguageFlag(L"imgUruFlag", 2, L"fraLanguageUru"),
+}),
+    LanguageOptions<kUruLanguageCount>(L"optLanguageUru", L"fraLanguageUru", 1),
+    LanguageFlags<kUruLanguageCount>(L"imgUruFlag", L"fraLanguageUru"),
+    std::to_array<ControlSpec>({
     {.name = L"cmdRunUru", .kind = ControlKind::CommandButton, .index = 0, .container = L"SSTab1", .page = kUruLanguageTab,
      .place = {4380, 6120, 1875, 435}, .focusOrder = 4},
     {.name = L"cmdRunUru", .kind = ControlKind::CommandButton, .index = 1, .container = L"SSTab1", .page = kUruLanguageTab,
@@ -87,18 +97,10 @@ constexpr auto kControls = std::to_array<ControlSpec>({
     Header(L"imgHeaderMyst4Lang", kMystLanguageTab, IDB_HEADER_MYST4LANG),
     {.name = L"fraLanguage", .kind = ControlKind::Frame, .container = L"SSTab1", .page = kMystLanguageTab,
      .place = {240, 2220, 6015, 3735}, .focusOrder = 20},
-    LanguageOption(L"optLanguage", 0, L"fraLanguage", 5),
-    LanguageOption(L"optLanguage", 1, L"fraLanguage", 5),
-    LanguageOption(L"optLanguage", 2, L"fraLanguage", 5),
-    LanguageOption(L"optLanguage", 3, L"fraLanguage", 5),
-    LanguageOption(L"optLanguage", 4, L"fraLanguage", 5),
-    LanguageOption(L"optLanguage", 5, L"fraLanguage", 5),
-    LanguageFlag(L"imgMyst4Flag", 0, L"fraLanguage"),
-    LanguageFlag(L"imgMyst4Flag", 1, L"fraLanguage"),
-    LanguageFlag(L"imgMyst4Flag", 2, L"fraLanguage"),
-    LanguageFlag(L"imgMyst4Flag", 3, L"fraLanguage"),
-    LanguageFlag(L"imgMyst4Flag", 4, L"fraLanguage"),
-    LanguageFlag(L"imgMyst4Flag", 5, L"fraLanguage"),
+}),
+    LanguageOptions<kLanguageCount>(L"optLanguage", L"fraLanguage", 5),
+    LanguageFlags<kLanguageCount>(L"imgMyst4Flag", L"fraLanguage"),
+    std::to_array<ControlSpec>({
     {.name = L"cmdConfig", .kind = ControlKind::CommandButton, .container = L"SSTab1", .page = kMystLanguageTab,
      .place = {240, 6120, 1875, 435}, .focusOrder = 11},
     {.name = L"cmdRunMyst", .kind = ControlKind::CommandButton, .container = L"SSTab1", .page = kMystLanguageTab,
@@ -138,8 +140,12 @@ constexpr auto kControls = std::to_array<ControlSpec>({
     {.name = L"lblProgress", .kind = ControlKind::Label, .container = L"picProgressContainer",
      .place = {240, 240, 6015, 195}, .focusOrder = 30, .foreColor = 0x00FFFFFF, .transparent = true,
      .align = ui::TextAlign::Center},
-});
+}));
 // clang-format on
+// A language more than the frames hold, or focus orders that a longer run of options reaches into,
+// stops the build here: make the frames taller or the rows closer, and move the focus orders on.
+static_assert(!ui::FirstRowOutsideContainer(kControls), "a row of the main window lies outside its container");
+static_assert(!ui::FirstSharedFocusOrder(kControls), "two rows of the main window share a focus order");
 
 constexpr ui::FormSpec kWindow{
     .caption = L"Pellarine",
@@ -172,7 +178,9 @@ void formOrvaneMain::FindControls() {
     lblWebsiteLink_ = &Get(L"lblWebsiteLink");
     lblVersion_ = &Get(L"lblVersion");
     fraLanguageUru_ = &Get(L"fraLanguageUru");
-    for (int k = 0; k < 3; ++k) optLanguageUru_[static_cast<std::size_t>(k)] = &Get(L"optLanguageUru", k);
+    for (int k = 0; k < static_cast<int>(kUruLanguageCount); ++k) {
+        optLanguageUru_[static_cast<std::size_t>(k)] = &Get(L"optLanguageUru", k);
+    }
     for (int k = 0; k < 2; ++k) cmdRunUru_[static_cast<std::size_t>(k)] = &Get(L"cmdRunUru", k);
     fraLanguage_ = &Get(L"fraLanguage");
     for (int k = 0; k < static_cast<int>(kLanguageCount); ++k) {
@@ -213,16 +221,14 @@ void formOrvaneMain::Load() {
     lblWebsiteLink_->SetTooltip(kWebAddress);
 
     fraLanguageUru_->SetText(GetText(text::kMainFrameLang));
-    optLanguageUru_[0]->SetText(GetText(text::kLanguageNames[0]));
-    optLanguageUru_[1]->SetText(GetText(text::kLanguageNames[1]));
-    optLanguageUru_[2]->SetText(GetText(text::kLanguageNames[2]));
+    for (std::size_t k = 0; k < kUruLanguageCount; ++k) optLanguageUru_[k]->SetText(GetText(kMystLanguages[k].textKey));
     const bool untilUru = IsUntilUruInstalled();
     if (!State().AlternativeUruFolder.empty()) cmdRunUru_[1]->SetVisible(true);
     cmdRunUru_[0]->SetText(GetText(untilUru ? text::kMainButtonRunUntilUru : text::kMainButtonRunUru));
     cmdRunUru_[1]->SetText(GetText(untilUru ? text::kMainButtonRunUru : text::kMainButtonRunUntilUru));
 
     fraLanguage_->SetText(GetText(text::kMainFrameLang));
-    for (std::size_t k = 0; k < kLanguageCount; ++k) optLanguage_[k]->SetText(GetText(text::kLanguageNames[k]));
+    for (std::size_t k = 0; k < kLanguageCount; ++k) optLanguage_[k]->SetText(GetText(kMystLanguages[k].textKey));
     cmdConfig_->SetText(GetText(text::kMainButtonConfig));
     cmdRunMyst_->SetText(GetText(text::kMainButtonRunMyst4));
 

@@ -99,7 +99,7 @@ private:
     ui::Control* lblVersion_ = nullptr;
     // Uru language page.
     ui::Control* fraLanguageUru_ = nullptr;
-    std::array<ui::Control*, 3> optLanguageUru_{};
+    std::array<ui::Control*, kUruLanguageCount> optLanguageUru_{};
     std::array<ui::Control*, 2> cmdRunUru_{};  // the Uru folder's, the alternative folder's
     // Myst IV language page.
     ui::Control* fraLanguage_ = nullptr;

@@ -100,7 +100,7 @@ protected:
         services.diskSpace = &disk_;
         testing::UseKeyEchoLanguage(testing::kBareKeys);
         SharedState& state = State();
-        state.LanguageCodes = {L"de.german", L"en.english", L"fr.french", L"es.spanish", L"it.italian", L"nl.dutch"};
+        state.LanguageCodes = testing::EveryLanguageCode();
         state.MystFolder = root_ / L"myst";
         root_.MakeFolder(L"myst\\data");
         layout_.Arrange(0, Folders::Enabled);
@@ -136,7 +136,8 @@ TEST_F(FolderLinksTest, TheMystEntriesAreTheDataFolderEachLanguagesFoldersAndThe
           L"\\xspanish\\sound.m4b.copying", L"\\italian\\data.m4b.removing"}) {
         EXPECT_NE(std::find(entries.begin(), entries.end(), Data(name)), entries.end()) << ::testing::PrintToString(name);
     }
-    EXPECT_EQ(entries.size(), 1u + 6 * 2 * (1 + 2 * 3)) << "the data folder, two folders a language, six names each";
+    EXPECT_EQ(entries.size(), 1u + kLanguageCount * 2 * (1 + 2 * 3))
+        << "the data folder, two folders a language, six names each";
 }
 
 // Whichever entry is the link, the switch and the installer show one box naming it and change

@@ -130,7 +130,7 @@ protected:
         testing::UseKeyEchoLanguage(testing::kBareKeys);
 
         SharedState& state = State();
-        state.LanguageCodes = {L"de.german", L"en.english", L"fr.french", L"es.spanish", L"it.italian", L"nl.dutch"};
+        state.LanguageCodes = testing::EveryLanguageCode();
         state.MystFolder = root_ / L"myst";
     }
 

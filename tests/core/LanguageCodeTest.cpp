@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/LanguageCode.h"
-#include "core/Startup.h"
+#include "core/Languages.h"
 
 namespace pellarine {
 namespace {
@@ -27,9 +27,11 @@ TEST(LanguageCode, GivesTheShortCodeAndTheLongNameOfWholeEntriesOnly) {
         EXPECT_EQ(code.In(LanguageForm::LongName), c.longName);
         EXPECT_EQ(code, c.text);
     }
-    for (std::wstring_view text : kLanguageCodes) {
-        const LanguageCode code(text);
-        EXPECT_EQ(code.ShortCode() + L"." + code.LongName(), text) << "every shipped code is whole";
+    for (const MystLanguage& language : kMystLanguages) {
+        const LanguageCode code(language.code);
+        EXPECT_EQ(code.ShortCode() + L"." + code.LongName(), language.code) << "every shipped code is whole";
+        EXPECT_EQ(code.ShortCode(), language.flag);
+        EXPECT_EQ(code.LongName(), language.folder);
     }
 }
 

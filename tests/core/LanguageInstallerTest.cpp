@@ -107,7 +107,7 @@ protected:
         CurrentServices().messages = &messages;
         CurrentServices().processList = &processes;
         CurrentServices().diskSpace = &disk;
-        State().LanguageCodes = {L"de.german", L"en.english", L"fr.french", L"es.spanish", L"it.italian", L"nl.dutch"};
+        State().LanguageCodes = testing::EveryLanguageCode();
         State().MystFolder = myst;
         root.MakeFile(L"myst\\bin\\myst4.exe");
         root.MakeFolder(L"myst\\data");

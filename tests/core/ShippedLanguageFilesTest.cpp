@@ -11,6 +11,7 @@
 
 #include "core/CodePage.h"
 #include "core/LanguageFile.h"
+#include "core/Languages.h"
 #include "core/TextKeys.h"
 #include "host/HostFileSystem.h"
 #include "support/ShippedLanguages.h"
@@ -225,7 +226,8 @@ TEST(ShippedLanguageFiles, TheProgramNamesEveryKeyInTextKeysAndListsEachOnce) {
     const std::filesystem::path header = sources / "core" / "TextKeys.h";
     std::set<std::wstring> written;
     for (const std::wstring& key : KeyLiterals(ReadSource(header))) written.insert(key);
-    EXPECT_EQ(written, ProgramKeys()) << "every key of core/TextKeys.h is in AllTextKeys()";
+    for (const MystLanguage& language : kMystLanguages) written.emplace(language.textKey);  // the languages' names
+    EXPECT_EQ(written, ProgramKeys()) << "every key of core/TextKeys.h and of the language table is in AllTextKeys()";
 
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(sources)) {

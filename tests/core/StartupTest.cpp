@@ -19,7 +19,7 @@ using testing::TestFolder;
 class StartupTest : public ::testing::Test {
 protected:
     void FillLanguageCodes() {
-        for (std::size_t i = 0; i < kLanguageCount; ++i) State().LanguageCodes[i] = kLanguageCodes[i];
+        for (std::size_t i = 0; i < kLanguageCount; ++i) State().LanguageCodes[i] = kMystLanguages[i].code;
     }
     testing::ScopedGlobals globals_;
     host::HostServices services = host::InstallHostServices();
@@ -45,7 +45,7 @@ TEST_F(StartupTest, LoadsTheLanguageFileAndReadsTheUruFolders) {
     EXPECT_TRUE(services.messages.shown.empty());
     EXPECT_EQ(State().ProgramFolder, folder.path());
     EXPECT_EQ(GetText(L"main_tab_welcome"), L"Welcome");
-    for (std::size_t i = 0; i < kLanguageCount; ++i) EXPECT_EQ(State().LanguageCodes[i], kLanguageCodes[i]);
+    for (std::size_t i = 0; i < kLanguageCount; ++i) EXPECT_EQ(State().LanguageCodes[i], kMystLanguages[i].code);
     EXPECT_EQ(State().LanguageCodes[5], L"nl.dutch");
     EXPECT_EQ(State().UruFolder, L"C:\\Uru");
     EXPECT_EQ(State().AlternativeUruFolder, L"D:\\Uru Live");
@@ -252,7 +252,7 @@ TEST_F(StartupTest, SelectionsFollowTheRegistryAndTheArgument) {
         EXPECT_EQ(State().InstalledLanguages.has_value(), c.mystInstalled);
         if (c.mystInstalled) {
             EXPECT_EQ(State().MystFolder, myst.path());
-            EXPECT_EQ(selections.mystOptionEnabled, (std::array<bool, 6>{true, true, false, false, false, true}));
+            EXPECT_EQ(selections.mystOptionEnabled, (LanguageFlags{true, true, false, false, false, true}));
         }
     }
 }

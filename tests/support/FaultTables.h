@@ -141,7 +141,7 @@ public:
         services.processList = &processes_;
         services.diskSpace = &space_;
         UseKeyEchoLanguage(kBracketedKeys);
-        for (std::size_t i = 0; i < kLanguageCount; ++i) State().LanguageCodes[i] = kLanguageCodes[i];
+        for (std::size_t i = 0; i < kLanguageCount; ++i) State().LanguageCodes[i] = pellarine::kMystLanguages[i].code;
         State().MystFolder = root / L"myst";
     }
     FaultWorld(const FaultWorld&) = delete;

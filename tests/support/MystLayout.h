@@ -8,13 +8,26 @@
 #include <string>
 #include <string_view>
 
+#include "core/LanguageCode.h"
+#include "core/Languages.h"
 #include "support/TestFolder.h"
 
 namespace pellarine::testing {
 
-// The languages' folder names, in the index order of the language options.
-inline constexpr std::array<const wchar_t*, 6> kMystLanguages = {L"german",  L"english", L"french",
-                                                                 L"spanish", L"italian", L"dutch"};
+// The languages' folder names, in the index order of the language options (the folders of the
+// program's language table).
+inline constexpr auto kMystLanguages = [] {
+    std::array<const wchar_t*, kLanguageCount> folders{};
+    for (std::size_t i = 0; i < kLanguageCount; ++i) folders[i] = pellarine::kMystLanguages[i].folder;
+    return folders;
+}();
+
+// LanguageCodes as start-up fills them: the code of every row of the language table.
+inline std::array<LanguageCode, kLanguageCount> EveryLanguageCode() {
+    std::array<LanguageCode, kLanguageCount> codes;
+    for (std::size_t i = 0; i < kLanguageCount; ++i) codes[i] = pellarine::kMystLanguages[i].code;
+    return codes;
+}
 
 // How a language's folders stand: absent, enabled, disabled, both, or a plain file where the
 // enabled or the disabled folder would be.

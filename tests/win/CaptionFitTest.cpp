@@ -200,7 +200,8 @@ protected:
         ui::Control& status = config_->Get(L"lblStatus");
         std::vector<std::wstring> statuses = {GetText(text::kConfigStatusCalcTasks), DvdSearchStatusText(1),
                                               DvdSearchStatusText(2), GetText(text::kConfigStatusUninstall)};
-        for (const wchar_t* name : {L"german", L"english", L"french", L"spanish", L"italian", L"dutch"}) {
+        for (const MystLanguage& language : kMystLanguages) {
+            const std::wstring name = language.folder;
             for (const wchar_t* file : {L"sound.m4b", L"data.m4b"}) {
                 statuses.push_back(CopyStatusText(std::wstring(L"W:\\common\\data\\") + name + L"\\" + file));
             }

@@ -17,6 +17,7 @@
 #include "platform/Win32FileSystem.h"
 #include "support/FolderLink.h"
 #include "support/KeyEchoLanguage.h"
+#include "support/MystLayout.h"
 #include "support/ScopedGlobals.h"
 #include "support/TestFolder.h"
 
@@ -88,7 +89,7 @@ TEST(Win32FolderLinks, TheMystSwitchRefusesARealFolderLink) {
     win32::Win32FileSystem files;
     CurrentServices().files = &files;
     testing::UseKeyEchoLanguage(testing::kBareKeys);
-    State().LanguageCodes = {L"de.german", L"en.english", L"fr.french", L"es.spanish", L"it.italian", L"nl.dutch"};
+    State().LanguageCodes = testing::EveryLanguageCode();
     State().MystFolder = root / L"myst";
 
     struct NoWindow final : LaunchWindow {

@@ -53,6 +53,7 @@ std::wstring CurrentFolder() {
 
 // A Myst IV language's folders before the start.
 using Folders = testing::LanguageFolders;
+constexpr int kUruOptions = static_cast<int>(kUruLanguageCount);
 
 class GameStartTest : public testing::MainWindowFixture {
 protected:
@@ -185,14 +186,15 @@ protected:
 };
 
 TEST_F(GameStartTest, EachMystLanguageStartsTheGameMinimizedInItsFolderWithOnlyThatLanguageEnabled) {
-    for (int chosen = 0; chosen < 6; ++chosen) {
+    constexpr int kLanguages = static_cast<int>(kLanguageCount);
+    for (int chosen = 0; chosen < kLanguages; ++chosen) {
         SCOPED_TRACE(chosen);
         // Every language installed; the one before the chosen one enabled, as after an earlier start.
-        std::vector<Folders> languages(6, Folders::Disabled);
-        languages[(chosen + 5) % 6] = Folders::Enabled;
+        std::vector<Folders> languages(kLanguageCount, Folders::Disabled);
+        languages[static_cast<std::size_t>((chosen + kLanguages - 1) % kLanguages)] = Folders::Enabled;
         InstallMyst(languages);
         formOrvaneMain& window = Start(L"/myst4lang");
-        SelectOnly(L"optLanguage", 6, chosen);
+        SelectOnly(L"optLanguage", kLanguages, chosen);
 
         testing::Click(window.Get(L"cmdRunMyst"));
 
@@ -335,8 +337,8 @@ TEST_F(GameStartTest, UruStartsFromTheButtonsFolderOnAnyMouseButtonOrEnter) {
         const std::wstring alternative = c.alternative ? OtherDriveFolder() : L"";
         InstallUru(alternative);
         formOrvaneMain& window = Start(L"/urulang");
-        if (c.option >= 0) SelectOnly(L"optLanguageUru", 3, c.option);
-        else SelectOnly(L"optLanguageUru", 3, -1);
+        if (c.option >= 0) SelectOnly(L"optLanguageUru", kUruOptions, c.option);
+        else SelectOnly(L"optLanguageUru", kUruOptions, -1);
 
         ui::Control& button = window.Get(L"cmdRunUru", c.button);
         if (c.mouse == 0) {
@@ -363,7 +365,7 @@ TEST_F(GameStartTest, UruStartsFromTheButtonsFolderOnAnyMouseButtonOrEnter) {
 TEST_F(GameStartTest, UruAlternativeButtonWithoutAlternativeFolderUsesTheUruFolder) {
     InstallUru();
     formOrvaneMain& window = Start(L"/urulang");
-    SelectOnly(L"optLanguageUru", 3, 1);
+    SelectOnly(L"optLanguageUru", kUruOptions, 1);
 
     window.cmdRunUru_MouseUp(1, ui::MouseEvent{ui::kLeftButton, 0, 0, 0});
 
@@ -376,7 +378,7 @@ TEST_F(GameStartTest, UruProgramMissingIsReportedWithTheLanguageKept) {
     InstallUru();
     DeleteFileW((program_ / L"uru\\uruexplorer.exe").c_str());
     formOrvaneMain& window = Start(L"/urulang");
-    SelectOnly(L"optLanguageUru", 3, 2);
+    SelectOnly(L"optLanguageUru", kUruOptions, 2);
 
     testing::Click(window.Get(L"cmdRunUru", 0));
 

@@ -157,7 +157,7 @@ private:
 // Ticks exactly the languages of `ticked` ("135"), as the user does, and presses the start button.
 WindowScript::Step TickAndStart(std::wstring ticked) {
     return [ticked](formOrvaneConfig& window) {
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < static_cast<int>(kLanguageCount); ++i) {
             ui::Control& box = window.Get(L"chkLanguage", i);
             if (box.Value() != (ticked.find(static_cast<wchar_t>(L'0' + i)) != std::wstring::npos)) testing::Click(box);
         }
@@ -233,7 +233,9 @@ TEST_F(InstallerWindowTest, OpensOwnedAndModalWithTheInstalledLanguagesTicked) {
         EXPECT_EQ(window.Caption(), L"<config_title>");
         EXPECT_EQ(window.Get(L"lblInfo").Text(), L"<config_label_info>");
         EXPECT_EQ(window.Get(L"chkLanguage", 4).Text(), L"<common_lang_italian>");
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(window.Get(L"chkLanguage", i).Value(), i == 0 || i == 3) << i;
+        for (int i = 0; i < static_cast<int>(kLanguageCount); ++i) {
+            EXPECT_EQ(window.Get(L"chkLanguage", i).Value(), i == 0 || i == 3) << i;
+        }
         EXPECT_EQ(window.DefaultButton(), &window.Get(L"cmdRunConfig"));
         EXPECT_EQ(window.Get(L"cmdRunConfig").Text(), L"<config_button_start>");
         EXPECT_FALSE(window.Get(L"picProgressContainer").IsShown());
@@ -406,7 +408,9 @@ TEST_F(InstallerWindowTest, TooLittleSpaceWarnsAndOpensTheWindowAgainAsItWas) {
     WindowScript script;
     script.Then(TickAndStart(L"012"));
     script.Then([](formOrvaneConfig& window) {
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(window.Get(L"chkLanguage", i).Value(), i == 0) << i;
+        for (int i = 0; i < static_cast<int>(kLanguageCount); ++i) {
+            EXPECT_EQ(window.Get(L"chkLanguage", i).Value(), i == 0) << i;
+        }
         EXPECT_TRUE(window.Get(L"cmdRunConfig").Enabled());
         EXPECT_TRUE(window.Get(L"chkLanguage", 1).Enabled());
         EXPECT_FALSE(window.Get(L"picProgressContainer").IsShown());

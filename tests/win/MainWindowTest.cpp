@@ -155,8 +155,8 @@ TEST_F(MainWindowTest, StartUpSelectsLanguagesAndTabsAndHidesTabsOfMissingGames)
         // The strip's selected tab is the current page's tab.
         const int position = static_cast<int>(SendMessageW(testing::Handle(tabs), TCM_GETCURSEL, 0, 0));
         EXPECT_EQ(testing::ShownTabText(tabs, position), tabs.TabCaption(c.tab));
-        EXPECT_EQ(SelectedOption(L"optLanguageUru", 3), c.uruSelected);
-        EXPECT_EQ(SelectedOption(L"optLanguage", 6), c.mystSelected);
+        EXPECT_EQ(SelectedOption(L"optLanguageUru", static_cast<int>(kUruLanguageCount)), c.uruSelected);
+        EXPECT_EQ(SelectedOption(L"optLanguage", static_cast<int>(kLanguageCount)), c.mystSelected);
         if (c.myst) {
             const bool installed[] = {true, true, false, false, false, true};
             for (int k = 0; k < 6; ++k) EXPECT_EQ(window.Get(L"optLanguage", k).Enabled(), installed[k]) << k;
@@ -221,12 +221,11 @@ TEST_F(MainWindowTest, EveryCaptionComesFromTheLanguageFile) {
         {L"lblExtractDir", "main_label_extractdir"}, {L"lblImageFileformat", "main_label_imagefileformat"},
         {L"lblTextFileFormat", "main_label_textfileformat"}, {L"lblFormatInfo", "main_label_formatinfo"}};
     for (const auto& [control, key] : captions) EXPECT_EQ(window.Get(control).Text(), TextOf(key)) << control;
-    const char* languages[] = {"common_lang_german", "common_lang_english", "common_lang_french",
-                               "common_lang_spanish", "common_lang_italian", "common_lang_dutch"};
-    for (int k = 0; k < 6; ++k) {
-        EXPECT_EQ(window.Get(L"optLanguage", k).Text(), TextOf(languages[k]));
-        if (k < 3) {
-            EXPECT_EQ(window.Get(L"optLanguageUru", k).Text(), TextOf(languages[k]));
+    for (std::size_t k = 0; k < kLanguageCount; ++k) {
+        const std::wstring name = L"<" + std::wstring(kMystLanguages[k].textKey) + L">";  // as TextOf gives it
+        EXPECT_EQ(window.Get(L"optLanguage", static_cast<int>(k)).Text(), name) << k;
+        if (k < kUruLanguageCount) {
+            EXPECT_EQ(window.Get(L"optLanguageUru", static_cast<int>(k)).Text(), name) << k;
         }
     }
     // The native controls show the same texts.

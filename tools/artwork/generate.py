@@ -13,6 +13,7 @@ Debian's URW base35 set (fonts-urw-base35).
 import math
 import os
 import random
+import re
 import struct
 import sys
 
@@ -23,6 +24,7 @@ from ico import ico_bytes
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUT = os.path.join(ROOT, "resources", "art")
+LANGUAGE_ROWS = os.path.join(ROOT, "src", "core", "MystLanguages.def")
 FONTS = "/usr/share/fonts/opentype/urw-base35"
 SERIF_ITALIC = os.path.join(FONTS, "P052-Italic.otf")
 SERIF_BOLD_ITALIC = os.path.join(FONTS, "P052-BoldItalic.otf")
@@ -470,6 +472,12 @@ def write_icon(name, images, colours=None):
         f.write(ico_bytes(entries))
 
 
+def flag_codes():
+    """The short codes of the Myst IV languages, in the order of the program's table."""
+    with open(LANGUAGE_ROWS) as f:
+        return re.findall(r"^PELLARINE_MYST_LANGUAGE\(\d+, *([a-z]+),", f.read(), re.M)
+
+
 def flag_picture(kind, size):
     """A flag on a short brass pole, drawn large and scaled down."""
     scale = 8
@@ -516,6 +524,8 @@ def flag_picture(kind, size):
         draw.rectangle((cx - fh * 0.17, fy0, cx + fh * 0.17, fy1), fill=white)
         draw.rectangle((fx0, cy - fh * 0.1, fx1, cy + fh * 0.1), fill=red)
         draw.rectangle((cx - fh * 0.1, fy0, cx + fh * 0.1, fy1), fill=red)
+    else:
+        raise ValueError("no flag drawn for language %r" % kind)
     # A soft fold across the cloth, and a dark outline.
     shade = Image.new("L", cloth.size, 0)
     sd = ImageDraw.Draw(shade)
@@ -693,7 +703,7 @@ def main():
     save_bmp24(header_journal(), "header_myst4journal.bmp", HEADER_SIZE)
     save_bmp24(hidden_picture(), "welcome_hidden.bmp", (150, 186))
     save_bmp24(config_side(), "config_side.bmp", (164, 314))
-    for code in ("de", "en", "fr", "es", "it", "nl"):
+    for code in flag_codes():
         write_icon("flag_%s.ico" % code, [flag_picture(code, 32), flag_picture(code, 16)])
     write_icon("pellarine.ico", [window_icon_picture(32)], ICON_COLOURS)
     write_shorah_metafile("shorah.wmf")

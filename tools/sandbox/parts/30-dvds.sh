@@ -8,7 +8,10 @@
 # Drive letters are read when the Wine server starts, so run this before starting the program.
 set -euo pipefail
 prefix="$1"
-languages=(german english french spanish italian dutch)
+# Every Myst IV language the program knows: the long names of its table's rows.
+rows="$(dirname "${BASH_SOURCE[0]}")/../../../src/core/MystLanguages.def"
+mapfile -t languages < <(sed -n 's/^PELLARINE_MYST_LANGUAGE([0-9]*, *[a-z]*, *\([a-z]*\),.*/\1/p' "$rows")
+[ "${#languages[@]}" -gt 0 ] || { echo "no languages in $rows" >&2; exit 1; }
 megabytes=4  # plus half a megabyte: a first short chunk, then whole ones
 
 make_disc() {  # folder, file name

@@ -7,6 +7,29 @@ namespace {
 
 constexpr std::string_view kHeader = "Pellarine language run 1";
 
+// The words of the record's second and third lines, for writing and for reading.
+template <typename Enum>
+struct Word {
+    std::string_view text;
+    Enum value;
+};
+constexpr Word<RunKind> kKindWords[] = {{"adding", RunKind::Adding}, {"removing", RunKind::Removing}};
+constexpr Word<RunStage> kStageWords[] = {{"undo", RunStage::Undo}, {"finish", RunStage::Finish}};
+
+template <typename Enum, std::size_t N>
+std::string_view TextOf(const Word<Enum> (&words)[N], Enum value) {
+    for (const Word<Enum>& word : words)
+        if (word.value == value) return word.text;
+    return {};
+}
+
+template <typename Enum, std::size_t N>
+std::optional<Enum> ValueOf(const Word<Enum> (&words)[N], std::string_view text) {
+    for (const Word<Enum>& word : words)
+        if (word.text == text) return word.value;
+    return std::nullopt;
+}
+
 std::vector<std::string_view> Split(std::string_view text, char separator) {
     std::vector<std::string_view> pieces;
     for (;;) {
@@ -58,8 +81,10 @@ bool IsLanguageFolderName(std::wstring_view name) {
 
 std::string FormatRunRecord(const RunRecord& record) {
     std::string text(kHeader);
-    text += record.kind == RunKind::Adding ? "\nadding" : "\nremoving";
-    text += record.stage == RunStage::Undo ? "\nundo" : "\nfinish";
+    text += '\n';
+    text += TextOf(kKindWords, record.kind);
+    text += '\n';
+    text += TextOf(kStageWords, record.stage);
     for (const std::wstring& folder : record.folders) text += "\nfolder\t" + Narrow(folder);
     for (const RecordedAdd& add : record.adds)
         text += "\nadd\t" + Narrow(add.file) + "\t" + Narrow(add.copy) + "\t" + Narrow(add.kept);
@@ -73,19 +98,12 @@ std::optional<RunRecord> ParseRunRecord(std::string_view bytes) {
     std::vector<std::string_view> lines = Split(bytes, '\n');
     if (lines.size() < 5 || lines[0] != kHeader || lines.back() != "" || lines[lines.size() - 2] != "end")
         return std::nullopt;
+    const std::optional<RunKind> kind = ValueOf(kKindWords, lines[1]);
+    const std::optional<RunStage> stage = ValueOf(kStageWords, lines[2]);
+    if (!kind || !stage) return std::nullopt;
     RunRecord record;
-    if (lines[1] == "adding")
-        record.kind = RunKind::Adding;
-    else if (lines[1] == "removing")
-        record.kind = RunKind::Removing;
-    else
-        return std::nullopt;
-    if (lines[2] == "undo")
-        record.stage = RunStage::Undo;
-    else if (lines[2] == "finish")
-        record.stage = RunStage::Finish;
-    else
-        return std::nullopt;
+    record.kind = *kind;
+    record.stage = *stage;
     for (std::size_t i = 3; i + 2 < lines.size(); ++i) {
         const std::vector<std::string_view> fields = Split(lines[i], '\t');
         std::vector<std::wstring> names;

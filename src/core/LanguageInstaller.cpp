@@ -334,8 +334,12 @@ void LanguageInstaller::RemoveLanguages(std::wstring_view removeList) {
             ReportFailure(text::kErrorRestoreFile, JoinLines(left), {});
         return;
     }
+    PassPointOfNoReturn(&LanguageInstaller::ReportRemoveFailure);
+}
+
+void LanguageInstaller::PassPointOfNoReturn(StepFailureReport reportFailure) {
     if (Status staged = WriteRecordStage(RunStage::Finish); !staged) {
-        ReportRemoveFailure(text::kErrorRunRecord, InData(kRunRecordName), staged.detail());
+        (this->*reportFailure)(text::kErrorRunRecord, InData(kRunRecordName), staged.detail());
         return;
     }
     if (const std::vector<std::wstring> left = Finish(); !left.empty())
@@ -456,12 +460,7 @@ void LanguageInstaller::InstallLanguages(std::wstring_view installList) {
         }
     }
     // The point of no return: from here a cut-off run is finished, not taken back.
-    if (Status staged = WriteRecordStage(RunStage::Finish); !staged) {
-        ReportAddFailure(text::kErrorRunRecord, InData(kRunRecordName), staged.detail());
-        return;
-    }
-    if (const std::vector<std::wstring> left = Finish(); !left.empty())
-        ReportFailure(text::kErrorDeleteFailed, JoinLines(left), finishFailure_);
+    PassPointOfNoReturn(&LanguageInstaller::ReportAddFailure);
 }
 
 wchar_t LanguageInstaller::SearchDvd(Disc disc) {

@@ -108,6 +108,11 @@ private:
     void ReportAddFailure(const text::Message& message, const std::wstring& path, const std::wstring& detail);
     // Shows the box of `message`, takes the step back and names in a second box what is left.
     void ReportRemoveFailure(const text::Message& message, const std::wstring& path, const std::wstring& detail);
+    using StepFailureReport = void (LanguageInstaller::*)(const text::Message&, const std::wstring&,
+                                                          const std::wstring&);
+    // Passes the step's point of no return (its record's stage becomes finish) and finishes it; a
+    // stage that cannot be written is reported with `reportFailure`, which takes the step back.
+    void PassPointOfNoReturn(StepFailureReport reportFailure);
 
     InstallerWindowView& view_;
     RunRecord record_;              // the step under way, or the cut-off one being put in order

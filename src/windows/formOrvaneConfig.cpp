@@ -91,9 +91,7 @@ Status formOrvaneConfig::Create(formOrvaneMain& owner) {
 
 void formOrvaneConfig::FindControls() {
     lblInfo_ = &Get(L"lblInfo");
-    for (int i = 0; i < static_cast<int>(kLanguageCount); ++i) {
-        chkLanguage_[static_cast<std::size_t>(i)] = &Get(L"chkLanguage", i);
-    }
+    GetArray(L"chkLanguage", chkLanguage_);
     cmdRunConfig_ = &Get(L"cmdRunConfig");
     cmdCancel_ = &Get(L"cmdCancel");
     picProgressContainer_ = &Get(L"picProgressContainer");

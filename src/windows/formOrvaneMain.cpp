@@ -178,14 +178,10 @@ void formOrvaneMain::FindControls() {
     lblWebsiteLink_ = &Get(L"lblWebsiteLink");
     lblVersion_ = &Get(L"lblVersion");
     fraLanguageUru_ = &Get(L"fraLanguageUru");
-    for (int k = 0; k < static_cast<int>(kUruLanguageCount); ++k) {
-        optLanguageUru_[static_cast<std::size_t>(k)] = &Get(L"optLanguageUru", k);
-    }
-    for (int k = 0; k < 2; ++k) cmdRunUru_[static_cast<std::size_t>(k)] = &Get(L"cmdRunUru", k);
+    GetArray(L"optLanguageUru", optLanguageUru_);
+    GetArray(L"cmdRunUru", cmdRunUru_);
     fraLanguage_ = &Get(L"fraLanguage");
-    for (int k = 0; k < static_cast<int>(kLanguageCount); ++k) {
-        optLanguage_[static_cast<std::size_t>(k)] = &Get(L"optLanguage", k);
-    }
+    GetArray(L"optLanguage", optLanguage_);
     cmdConfig_ = &Get(L"cmdConfig");
     cmdRunMyst_ = &Get(L"cmdRunMyst");
     fraJournal_ = &Get(L"fraJournal");

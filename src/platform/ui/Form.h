@@ -49,6 +49,10 @@ public:
     // The control of that name and index. None is a fault in the window's own code, reported as a
     // program fault (platform/ProgramFault.h), which does not return.
     Control& Get(std::wstring_view name, int index = -1) const;
+    // Every member of the control array `name`, by index, as Get finds each.
+    void GetArray(std::wstring_view name, std::span<Control*> members) const {
+        for (std::size_t k = 0; k < members.size(); ++k) members[k] = &Get(name, static_cast<int>(k));
+    }
     const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
     // The controls from the bottom of the stack to the top.
     const std::vector<Control*>& StackingOrder() const { return zOrder_; }

@@ -8,6 +8,12 @@
 namespace pellarine {
 namespace {
 
+// A pattern and how parsing it ends.
+struct PatternCase {
+    std::wstring pattern;
+    PatternFailure failure;
+};
+
 TEST(FileNamePattern, SplitsValidPatterns) {
     struct Case { std::wstring pattern, prefix, suffix, format; };
     const Case cases[] = {
@@ -29,8 +35,7 @@ TEST(FileNamePattern, SplitsValidPatterns) {
 }
 
 TEST(FileNamePattern, RefusesWithTheFirstFailingCheck) {
-    struct Case { std::wstring pattern; PatternFailure failure; };
-    const Case cases[] = {
+    const PatternCase cases[] = {
         {L"page.txt", PatternFailure::MissingPlaceholder},
         {L"page<3.txt", PatternFailure::MissingPlaceholder},
         {L"page>3<.txt", PatternFailure::MissingPlaceholder},
@@ -48,7 +53,7 @@ TEST(FileNamePattern, RefusesWithTheFirstFailingCheck) {
         {L"page<3>\".txt", PatternFailure::InvalidCharacter},
         {L"page<3>*.txt", PatternFailure::InvalidCharacter},
     };
-    for (const Case& c : cases) {
+    for (const PatternCase& c : cases) {
         const PatternParse parse = ParseFileNamePattern(c.pattern);
         EXPECT_EQ(parse.failure, c.failure) << c.pattern;
         EXPECT_TRUE(parse.pattern.Prefix.empty() && parse.pattern.Suffix.empty() &&
@@ -58,9 +63,8 @@ TEST(FileNamePattern, RefusesWithTheFirstFailingCheck) {
 }
 
 TEST(FileNamePattern, RefusesWhatNoFileNameCanHold) {
-    struct Case { std::wstring pattern; PatternFailure failure; };
     const std::wstring longest(kMaxPatternLength - 7, L'a');
-    const Case cases[] = {
+    const PatternCase cases[] = {
         // A placeholder number beyond any 32-bit value, and one that only just overflows a name.
         {L"p<99999999999999999999999>.txt", PatternFailure::TooLong},
         {L"p<4294967296>.txt", PatternFailure::TooLong},
@@ -75,7 +79,7 @@ TEST(FileNamePattern, RefusesWhatNoFileNameCanHold) {
         {longest + L"<3>.txt" + L"?", PatternFailure::TooLong},
         {longest + L"<>?.txt", PatternFailure::InvalidCharacter},
     };
-    for (const Case& c : cases) {
+    for (const PatternCase& c : cases) {
         EXPECT_EQ(ParseFileNamePattern(c.pattern).failure, c.failure) << c.pattern.substr(0, 40);
     }
 }

@@ -24,6 +24,7 @@
 #include "support/KeyEchoLanguage.h"
 #include "support/MystLayout.h"
 #include "support/ScopedGlobals.h"
+#include "support/StartRecorder.h"
 #include "support/TestFolder.h"
 
 namespace pellarine {
@@ -64,20 +65,6 @@ public:
     std::set<std::wstring> links;
     std::set<std::wstring> unreadable;  // entries whose look fails
     std::vector<std::wstring> changes;
-};
-
-class NoStarts final : public Launcher, public LaunchWindow {
-public:
-    std::wstring CurrentFolder() override { return L"c:\\pellarine"; }
-    Status SetCurrentFolder(const std::wstring&) override { return Status::Ok(); }
-    Status StartProgram(const std::wstring& executable, WindowShowValue) override {
-        started.push_back(executable);
-        return Status::Ok();
-    }
-    void EndProgram() override {}
-    void Hide() override {}
-    void Show() override {}
-    std::vector<std::wstring> started;
 };
 
 // Every language ticked: the installer would add all that are missing.
@@ -122,7 +109,7 @@ protected:
     testing::TestFolder root_;
     testing::MystLayout layout_{root_, L"myst\\data"};
     std::unique_ptr<LinkReportingFiles> files_;
-    NoStarts launcher_;
+    testing::StartRecorder launcher_;
     testing::FakeDiskSpace disk_;
     host::MemoryRegistry* registry_ = nullptr;
     host::RecordingMessageBoxes* messages_ = nullptr;
@@ -150,7 +137,7 @@ TEST_F(FolderLinksTest, ALinkAmongTheLanguageEntriesStopsTheSwitchAndTheInstalle
         files_->links = {Data(link)};
 
         messages_->shown.clear();
-        NoStarts window;
+        testing::StillWindow window;
         EXPECT_EQ(RunMystWithLanguage(1, window), LaunchOutcome::LinkRefused) << what;
         ExpectRefusalNaming(Data(link), what.c_str());
 
@@ -172,7 +159,7 @@ TEST_F(FolderLinksTest, ALinkAmongTheLanguageEntriesStopsTheSwitchAndTheInstalle
 // stop with the look-up box naming it, and change nothing.
 TEST_F(FolderLinksTest, AnEntryThatCannotBeLookedAtStopsTheSwitchAndTheInstallerToo) {
     files_->unreadable = {Data(L"\\xfrench")};
-    NoStarts window;
+    testing::StillWindow window;
     EXPECT_EQ(RunMystWithLanguage(1, window), LaunchOutcome::LinkRefused);
     AllTicked view;
     EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished) << "as any look that fails";
@@ -186,7 +173,7 @@ TEST_F(FolderLinksTest, AnEntryThatCannotBeLookedAtStopsTheSwitchAndTheInstaller
 }
 
 TEST_F(FolderLinksTest, WithoutLinksTheSwitchGoesAhead) {
-    NoStarts window;
+    testing::StillWindow window;
     EXPECT_EQ(RunMystWithLanguage(1, window), LaunchOutcome::Started);
     EXPECT_TRUE(messages_->shown.empty());
     EXPECT_EQ(launcher_.started, std::vector<std::wstring>{State().MystFolder + L"\\bin\\myst4.exe"});
@@ -200,7 +187,7 @@ TEST_F(FolderLinksTest, ARealSymbolicLinkIsRefusedLikeAJunction) {
     fs::create_directory_symlink(host::ToHostPath(root_ / L"elsewhere"), host::ToHostPath(Data(L"\\xitalian")), error);
     // Under Wine the C++ library makes none; tests/win makes one the host's way there.
     if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
-    NoStarts window;
+    testing::StillWindow window;
     EXPECT_EQ(RunMystWithLanguage(4, window), LaunchOutcome::LinkRefused);
     ExpectRefusalNaming(Data(L"\\xitalian"), "symbolic link");
     EXPECT_TRUE(files_->changes.empty());

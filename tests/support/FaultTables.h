@@ -52,6 +52,7 @@
 #include "support/SavegameBuilder.h"
 #include "support/ScopedGlobals.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/StartRecorder.h"
 #include "support/TestFolder.h"
 
 namespace pellarine::testing {
@@ -100,19 +101,6 @@ public:
 };
 
 // Starts nothing: records that a start was asked for.
-class TableLauncher final : public Launcher {
-public:
-    std::wstring CurrentFolder() override { return L"c:\\pellarine"; }
-    Status SetCurrentFolder(const std::wstring&) override { return Status::Ok(); }
-    Status StartProgram(const std::wstring& executable, WindowShowValue) override {
-        started = executable;
-        return Status::Ok();
-    }
-    void EndProgram() override { ended = true; }
-    std::wstring started;
-    bool ended = false;
-};
-
 // What one flow's table did: its N, its reads, and how many runs it made.
 struct FlowFigures {
     int changes = 0;
@@ -239,7 +227,7 @@ public:
     FaultyFileSystem files;
     FaultyRegistry registry;
     ScriptedMessageBoxes messages;
-    TableLauncher launcher;
+    StartRecorder launcher;
     TableWindow window;
 
 private:
@@ -355,7 +343,7 @@ inline FlowFigures MystSwitchTable(FaultWorld& world, const SwitchStart& start, 
     const auto arrange = [&] {
         world.messages.shown.clear();
         world.window = TableWindow{};
-        world.launcher = TableLauncher{};
+        world.launcher = StartRecorder{};
         world.registry.WriteValue(Hive::LocalMachine, kMystKey, kMystLanguageValue, RegistryValue::OfText(before),
                                   kRegString);
         if (renameBack()) return;
@@ -445,7 +433,7 @@ inline FlowFigures UruSwitchTable(FaultWorld& world) {
                                   kRegString);
         world.messages.shown.clear();
         world.window = TableWindow{};
-        world.launcher = TableLauncher{};
+        world.launcher = StartRecorder{};
     };
     LaunchOutcome outcome = LaunchOutcome::Started;
     const auto run = [&] { outcome = RunUruWithLanguage(1, UruFolderChoice::Uru, world.window); };

@@ -20,6 +20,7 @@
 #include "support/KeyEchoLanguage.h"
 #include "support/MainWindowFixture.h"
 #include "support/SavegameBuilder.h"
+#include "support/StartRecorder.h"
 #include "support/TestFolder.h"
 #include "support/WindowDriver.h"
 #include "windows/Application.h"
@@ -150,18 +151,6 @@ private:
     EventPump& real_;
 };
 
-class RecordingLauncher final : public Launcher {
-public:
-    std::wstring CurrentFolder() override { return L"c:\\"; }
-    Status SetCurrentFolder(const std::wstring&) override { return Status::Ok(); }
-    Status StartProgram(const std::wstring& executable, WindowShowValue) override {
-        started.push_back(executable);
-        return Status::Ok();
-    }
-    void EndProgram() override {}
-    std::vector<std::wstring> started;
-};
-
 class RecordingRegistry final : public Registry {
 public:
     RegistryValue ReadValue(Hive, const std::wstring&, const std::wstring&, const RegistryValue& fallback) override {
@@ -191,7 +180,7 @@ TEST_F(JournalTabTest, StartButtonsAndTheInstallerDoNothingWhileAnExtractionRuns
     window_->Get(L"optLanguage", 0).SetEnabled(true);
     window_->Get(L"optLanguage", 0).SetValue(true);
     testing::OpenEveryPage(window_->SSTab1());  // the buttons of the other pages get their windows
-    RecordingLauncher launcher;
+    testing::StartRecorder launcher;
     RecordingRegistry registry;
     ClickingPump pump(*CurrentServices().events);
     CurrentServices().launcher = &launcher;
@@ -225,14 +214,18 @@ TEST_F(JournalTabTest, StartButtonsAndTheInstallerDoNothingWhileAnExtractionRuns
 
 TEST_F(JournalTabTest, BrowseButtonsFillTheirBoxesFromTheRealDialogsOrLeaveThem) {
     const std::wstring game = program_ / L"saves\\game.m4s";
-    window_->Get(L"txtSavegamePath").SetText(L"before");
-    {
-        testing::DialogDriver cancel(
-            [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); });
-        testing::Click(window_->Get(L"cmdBrowseSavegame"));
-        EXPECT_TRUE(cancel.seen);
-    }
-    EXPECT_EQ(window_->Get(L"txtSavegamePath").Text(), L"before");
+    // Cancelling the dialog of `button` leaves its text box as it was.
+    const auto cancelLeavesTheBox = [&](const wchar_t* button, const wchar_t* box) {
+        window_->Get(box).SetText(L"before");
+        {
+            testing::DialogDriver cancel(
+                [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); });
+            testing::Click(window_->Get(button));
+            EXPECT_TRUE(cancel.seen) << button;
+        }
+        EXPECT_EQ(window_->Get(box).Text(), L"before") << button;
+    };
+    cancelLeavesTheBox(L"cmdBrowseSavegame", L"txtSavegamePath");
     {
         std::wstring title;
         testing::DialogDriver choose([&](HWND dialog) {
@@ -250,14 +243,7 @@ TEST_F(JournalTabTest, BrowseButtonsFillTheirBoxesFromTheRealDialogsOrLeaveThem)
     }
     EXPECT_EQ(window_->Get(L"txtSavegamePath").Text(), game);
 
-    window_->Get(L"txtExtractDir").SetText(L"before");
-    {
-        testing::DialogDriver cancel(
-            [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); });
-        testing::Click(window_->Get(L"cmdBrowseExtractDir"));
-        EXPECT_TRUE(cancel.seen);
-    }
-    EXPECT_EQ(window_->Get(L"txtExtractDir").Text(), L"before");
+    cancelLeavesTheBox(L"cmdBrowseExtractDir", L"txtExtractDir");
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ProcessWindows.h"
+
 namespace {
 
 struct Search {
@@ -82,15 +84,8 @@ int Fail(DWORD process, const std::wstring& step) {
 }
 
 int Run(const std::wstring& program, const std::wstring& arguments, const std::vector<std::wstring>& steps) {
-    std::wstring commandLine = L"\"" + program + L"\" " + arguments;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process)) {
-        std::printf("cannot start %ls (%lu)\n", program.c_str(), GetLastError());
-        return 100;
-    }
+    if (!pellarine::testing::StartProgram(program, arguments, process)) return 100;
     int result = -1;
     HWND window = nullptr;
     for (const std::wstring& step : steps) {

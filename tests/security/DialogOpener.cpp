@@ -10,26 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "support/ProcessWindows.h"
+
 namespace {
 
-struct WindowSearch {
-    DWORD process;
-    std::vector<HWND> windows;
-};
-
-BOOL CALLBACK CollectVisible(HWND window, LPARAM parameter) {
-    auto* search = reinterpret_cast<WindowSearch*>(parameter);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == search->process && IsWindowVisible(window)) search->windows.push_back(window);
-    return TRUE;
-}
-
-std::vector<HWND> VisibleWindowsOf(DWORD process) {
-    WindowSearch search{process, {}};
-    EnumWindows(CollectVisible, reinterpret_cast<LPARAM>(&search));
-    return search.windows;
-}
+using pellarine::testing::StartProgram;
+using pellarine::testing::VisibleWindowsOf;
 
 struct ButtonSearch {
     std::wstring caption;
@@ -57,15 +43,8 @@ std::wstring Describe(HWND window) {
 }
 
 int OpenWindow(const std::wstring& program, const std::wstring& argument, const std::wstring& caption, int index) {
-    std::wstring commandLine = L"\"" + program + L"\" " + argument;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process)) {
-        std::printf("cannot start %ls (%lu)\n", program.c_str(), GetLastError());
-        return 1;
-    }
+    if (!StartProgram(program, argument, process)) return 1;
     int result = 1;
     HWND main = nullptr;
     for (int i = 0; i < 600 && main == nullptr; ++i) {

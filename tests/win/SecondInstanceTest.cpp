@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Win32Process.h"
+#include "support/ProcessWindows.h"
 
 namespace pellarine {
 namespace {
@@ -18,27 +19,7 @@ std::wstring ProgramPath() {
     return path;
 }
 
-struct WindowSearch {
-    DWORD process;
-    bool found;
-};
-
-BOOL CALLBACK FindVisibleWindow(HWND window, LPARAM parameter) {
-    auto* search = reinterpret_cast<WindowSearch*>(parameter);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == search->process && IsWindowVisible(window)) {
-        search->found = true;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-bool HasVisibleWindow(DWORD process) {
-    WindowSearch search{process, false};
-    EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
+bool HasVisibleWindow(DWORD process) { return !testing::VisibleWindowsOf(process).empty(); }
 
 // The programs a test starts, in a job that ends them when it closes: with the test, or with its
 // process when a failed assertion returns early or the process is ended from outside. An instance

@@ -22,7 +22,7 @@ void ShowInvalidPath(std::wstring_view textKey) {
 }  // namespace
 
 std::wstring ExtractStatusText(std::int32_t pagesDone) {
-    return TextAroundNumber(GetText(text::kExtractStatusExtract), pagesDone);
+    return std::to_wstring(pagesDone) + L" " + GetText(text::kExtractStatusExtract);
 }
 
 JournalMessage JournalOutcomeMessage(const JournalOutcome& outcome) {

@@ -42,7 +42,8 @@ JournalOutcome ExtractJournal(const std::wstring& savegamePath, const std::wstri
                               const std::function<void(const std::wstring&)>& showStatus,
                               const JournalPageObserver& observePage = {});
 
-// The progress label while pages are written: the text, then the number of pages done.
+// The progress label while pages are written: the number of pages done, a blank, then the text,
+// which language files word to follow any number ("12 of the journal pages extracted so far").
 std::wstring ExtractStatusText(std::int32_t pagesDone);
 
 // The message an outcome is shown with: text, title and icon, all from the language file.

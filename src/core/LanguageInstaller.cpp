@@ -76,9 +76,19 @@ std::wstring DvdSearchStatusText(int disc) {
     return GetText(text::kConfigStatusSearchFor) + L" Myst 4 (DVD " + std::to_wstring(disc) + L") ...";
 }
 
-// The path needs no quotation marks: it is a drive letter and fixed folder names, without blanks.
+// The quotation marks set the path apart from the text before it, whatever its wording.
 std::wstring CopyStatusText(const std::wstring& source) {
-    return GetText(text::kConfigStatusCopyFile) + L" " + source + L" ...";
+    return GetText(text::kConfigStatusCopyFile) + L" \"" + source + L"\" ...";
+}
+
+std::wstring InsertDvdText(int disc) {
+    return GetText(text::kInfoChangeDvd.text) + L" Myst 4 - Revelation (DVD " + std::to_wstring(disc) + L") " +
+           GetText(text::kInfoChangeDvd.text2);
+}
+
+std::wstring LowDiskSpaceText(std::int64_t shortfallMegabytes) {
+    return TextAroundNumber(GetText(text::kInfoLowDiskSpace.text), shortfallMegabytes,
+                            GetText(text::kInfoLowDiskSpace.text2));
 }
 
 std::wstring LanguageInstaller::InData(const std::wstring& name) const {
@@ -466,11 +476,10 @@ void LanguageInstaller::InstallLanguages(std::wstring_view installList) {
 wchar_t LanguageInstaller::SearchDvd(Disc disc) {
     const std::wstring probe =
         disc == Disc::One ? L":\\common\\data\\english\\sound.m4b" : L":\\common\\data\\english\\data.m4b";
-    const wchar_t* const name = disc == Disc::One ? L" Myst 4 - Revelation (DVD 1) " : L" Myst 4 - Revelation (DVD 2) ";
     for (;;) {
         for (wchar_t letter = L'd'; letter <= L'z'; ++letter)
             if (Files().PathExists(std::wstring(1, letter) + probe, ListingScope::FilesOnly)) return letter;
-        const std::wstring text = GetText(text::kInfoChangeDvd.text) + name + GetText(text::kInfoChangeDvd.text2);
+        const std::wstring text = InsertDvdText(disc == Disc::One ? 1 : 2);
         if (ShowMessage(text::kInfoChangeDvd, text, MessageIcon::Information, MessageButtons::OkCancel) ==
             MessageAnswer::Cancel)
             return 0;
@@ -639,10 +648,8 @@ PlanningOutcome ApplyLanguageSelection(InstallerWindowView& view) {
 
     const std::int32_t freeMegabytes = GetFreeMegabytes(State().MystFolder.substr(0, 1));
     if (plan.spaceNeeded > freeMegabytes) {
-        const std::wstring text =
-            TextAroundNumber(GetText(text::kInfoLowDiskSpace.text),
-                             plan.spaceNeeded - static_cast<std::int64_t>(freeMegabytes), GetText(text::kInfoLowDiskSpace.text2));
-        ShowMessage(text::kInfoLowDiskSpace, text, MessageIcon::Warning);
+        ShowMessage(text::kInfoLowDiskSpace, LowDiskSpaceText(plan.spaceNeeded - static_cast<std::int64_t>(freeMegabytes)),
+                    MessageIcon::Warning);
         return PlanningOutcome::LowDiskSpace;
     }
 

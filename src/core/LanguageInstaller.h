@@ -32,9 +32,13 @@ inline constexpr wchar_t kCopyingSuffix[] = L".copying";
 inline constexpr wchar_t kKeptSuffix[] = L".kept";
 inline constexpr wchar_t kRemovingSuffix[] = L".removing";
 
-// The status line while a disc (1 or 2) is searched, and while `source` is copied.
+// The status line while a disc (1 or 2) is searched, and while `source` is copied: the text, a
+// blank, the path in double quotation marks, a blank and three full stops.
 std::wstring DvdSearchStatusText(int disc);
 std::wstring CopyStatusText(const std::wstring& source);
+// The message asking for disc 1 or 2, and the one naming the megabytes missing on the game's drive.
+std::wstring InsertDvdText(int disc);
+std::wstring LowDiskSpaceText(std::int64_t shortfallMegabytes);
 
 // What the work needs of the installer window.
 class InstallerWindowView {

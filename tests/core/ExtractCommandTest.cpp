@@ -198,8 +198,8 @@ protected:
 TEST_F(ExtractJournalTest, ShowsTheDoneMessageWithThePageCount) {
     const JournalOutcome outcome = Extract(SavegameBuilder().Page(u"a", "b").Page(u"c", std::nullopt).End().bytes());
     EXPECT_EQ(outcome.pages, 2);
-    EXPECT_EQ(statuses_, (std::vector<std::wstring>{L"extract_status_search", L"extract_status_extract 0",
-                                                    L"extract_status_extract 1", L"extract_status_extract 2"}));
+    EXPECT_EQ(statuses_, (std::vector<std::wstring>{L"extract_status_search", L"0 extract_status_extract",
+                                                    L"1 extract_status_extract", L"2 extract_status_extract"}));
     ASSERT_EQ(messages_->shown.size(), 1u);
     EXPECT_EQ(messages_->shown[0].text, L"msg_info_extractdone/s1 2 msg_info_extractdone/s2");
     EXPECT_EQ(messages_->shown[0].title, L"msg_info_extractdone/t");

@@ -175,7 +175,7 @@ TEST_F(InstallerTest, CopiesInChunksAndDrawsAfterEach) {
         EXPECT_TRUE(root.Exists(L"myst\\data\\xdutch\\data.m4b")) << c.size;  // an empty copy too
         EXPECT_EQ(root.ReadFile(L"myst\\data\\xdutch\\data.m4b"), bytes) << c.size;
         EXPECT_EQ(bar.fills, c.fills) << c.size;
-        EXPECT_EQ(view.statuses, std::vector<std::wstring>{L"[config_status_copyfile] " + (root / L"source.bin") + L" ..."});
+        EXPECT_EQ(view.statuses, std::vector<std::wstring>{L"[config_status_copyfile] \"" + (root / L"source.bin") + L"\" ..."});
     }
 }
 
@@ -246,13 +246,13 @@ TEST_F(InstallerTest, InstallsFromTheDiscsWhereverTheyAre) {
         const std::wstring d2 = std::wstring(1, c.dvd2) + L":\\common\\data\\";
         const std::vector<std::wstring> expected = {
             L"[config_status_searchfor] Myst 4 (DVD 1) ...",
-            L"[config_status_copyfile] " + d1 + L"german\\sound.m4b ...",
-            L"[config_status_copyfile] " + d1 + L"spanish\\sound.m4b ...",
-            L"[config_status_copyfile] " + d1 + L"dutch\\sound.m4b ...",
+            L"[config_status_copyfile] \"" + d1 + L"german\\sound.m4b\" ...",
+            L"[config_status_copyfile] \"" + d1 + L"spanish\\sound.m4b\" ...",
+            L"[config_status_copyfile] \"" + d1 + L"dutch\\sound.m4b\" ...",
             L"[config_status_searchfor] Myst 4 (DVD 2) ...",
-            L"[config_status_copyfile] " + d2 + L"german\\data.m4b ...",
-            L"[config_status_copyfile] " + d2 + L"spanish\\data.m4b ...",
-            L"[config_status_copyfile] " + d2 + L"dutch\\data.m4b ...",
+            L"[config_status_copyfile] \"" + d2 + L"german\\data.m4b\" ...",
+            L"[config_status_copyfile] \"" + d2 + L"spanish\\data.m4b\" ...",
+            L"[config_status_copyfile] \"" + d2 + L"dutch\\data.m4b\" ...",
             L"[config_status_finish]",  // not the last copy while the copies get their names
         };
         EXPECT_EQ(view.statuses, expected) << c.what;
@@ -271,8 +271,8 @@ TEST_F(InstallerTest, WhenTwoDrivesHoldADiscTheFirstLetterWins) {
     installer.InstallLanguages(L"4");
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(Added(L"italian"));
-    EXPECT_EQ(view.statuses[1], L"[config_status_copyfile] e:\\common\\data\\italian\\sound.m4b ...");
-    EXPECT_EQ(view.statuses[3], L"[config_status_copyfile] f:\\common\\data\\italian\\data.m4b ...");
+    EXPECT_EQ(view.statuses[1], L"[config_status_copyfile] \"e:\\common\\data\\italian\\sound.m4b\" ...");
+    EXPECT_EQ(view.statuses[3], L"[config_status_copyfile] \"f:\\common\\data\\italian\\data.m4b\" ...");
 }
 
 TEST_F(InstallerTest, AsksForEachMissingDiscUntilCancelled) {
@@ -292,7 +292,7 @@ TEST_F(InstallerTest, AsksForEachMissingDiscUntilCancelled) {
     EXPECT_TRUE(Added(L"french") && Added(L"italian"));
     // The status line stays as it was while the user is asked again.
     EXPECT_EQ(view.statuses.front(), L"[config_status_searchfor] Myst 4 (DVD 1) ...");
-    EXPECT_EQ(view.statuses[1], L"[config_status_copyfile] h:\\common\\data\\french\\sound.m4b ...");
+    EXPECT_EQ(view.statuses[1], L"[config_status_copyfile] \"h:\\common\\data\\french\\sound.m4b\" ...");
 }
 
 TEST_F(InstallerTest, CancelAtEitherDiscLeavesNoLanguageHalfAdded) {

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CodePage.h"
@@ -182,6 +183,20 @@ TEST(ShippedLanguageFiles, FollowEachLanguagesTypography) {
         {"fr", L"a straight double quote (guillemets belong there)", L"\""},
         {"de", L"a hyphen after a name of two words (write \"Myst-IV-...\" or rephrase)", L"Myst IV-"},
         {"de", L"a straight double quote (German quotation marks belong there)", L"\""},
+        {"es", L"a straight double quote (\u00AB\u00BB belong there)", L"\""},
+        {"es", L"an ordinary space before a colon", L" :"},
+        {"it", L"\"E'\" for a capital \u00C8", L"E' "},
+        {"it", L"\"e'\" for \u00E8", L" e' "},
+        {"it", L"a grave accent in \"perch\u00E9\", \"poich\u00E9\", \"finch\u00E9\" (the acute belongs there)", L"ch\u00E8"},
+        {"it", L"a space after the apostrophe of an elision (\"l'elenco\")", L"l' "},
+        {"it", L"a straight double quote (\u00AB\u00BB belong there)", L"\""},
+        {"nl", L"a plural of a word ending in a vowel without its apostrophe (\"pagina's\")", L"paginas"},
+        {"nl", L"the same for \"programma's\"", L"programmas"},
+        {"nl", L"the same for \"dvd's\"", L"dvds"},
+        {"nl", L"an accent for the apostrophe of a plural", L"\u00B4s"},
+        {"nl", L"a backquote for the apostrophe of a plural", L"`s"},
+        {"nl", L"a straight double quote (\u201C\u201D belong there)", L"\""},
+        {"nl", L"German opening quotation marks", L"\u201E"},
     };
     for (const Rule& rule : rules) {
         const ShippedFile file = Read(rule.language);
@@ -205,6 +220,25 @@ TEST(ShippedLanguageFiles, FollowEachLanguagesTypography) {
             }
         }
     }
+    // A Spanish question or exclamation opens with its inverted mark, within the same text.
+    for (const auto& [key, text] : Read("es").texts) {
+        std::wstring checked = text;
+        if (const std::size_t at = checked.find(kForbiddenCharacters); at != std::wstring::npos) {
+            checked.erase(at, kForbiddenCharacters.size());
+        }
+        for (const auto& [opening, closing] : {std::pair{L'\u00BF', L'?'}, std::pair{L'\u00A1', L'!'}}) {
+            std::size_t open = 0;
+            for (const wchar_t c : checked) {
+                if (c == opening) ++open;
+                if (c == closing) {
+                    EXPECT_GT(open, 0u) << ::testing::PrintToString(key) << " closes a " << static_cast<char>(closing)
+                                        << " that never opened";
+                    if (open > 0) --open;
+                }
+            }
+            EXPECT_EQ(open, 0u) << ::testing::PrintToString(key) << " leaves an opening mark unclosed";
+        }
+    }
     // What the rules above ask for is there: the French texts carry no-break spaces, the German
     // ones German quotation marks, and the forbidden-characters list is untouched in every language.
     for (const char* language : test::kShippedLanguages) {
@@ -214,6 +248,11 @@ TEST(ShippedLanguageFiles, FollowEachLanguagesTypography) {
     EXPECT_NE(Read("fr").texts.at(L"main_label_savegamepath").find(std::wstring(1, kNoBreakSpace) + L":"),
               std::wstring::npos);
     EXPECT_NE(Read("de").texts.at(L"msg_error_restorefile/s2").find(L"\u201E.removing\u201C"), std::wstring::npos);
+    EXPECT_EQ(Read("es").texts.at(L"main_label_welcome").rfind(L"\u00A1", 0), 0u);
+    EXPECT_NE(Read("it").texts.at(L"msg_error_restorefile/s2").find(L"\u00C8 "), std::wstring::npos);
+    EXPECT_NE(Read("it").texts.at(L"msg_error_restorefile/s2").find(L"\u00AB.removing\u00BB"), std::wstring::npos);
+    EXPECT_NE(Read("nl").texts.at(L"msg_error_restorefile/s2").find(L"\u201C.removing\u201D"), std::wstring::npos);
+    EXPECT_NE(Read("nl").texts.at(L"main_frame_journal").find(L"Dagboekpagina's"), std::wstring::npos);
 }
 
 // The keys are written once, in core/TextKeys.h, and its list of them is whole: a key written

@@ -128,7 +128,7 @@ TEST_F(JournalTabTest, ExtractsAndShowsTheDoneMessage) {
     EXPECT_EQ(recorder_.shown[0].text, L"msg_info_extractdone/s1 2 msg_info_extractdone/s2");
     EXPECT_EQ(recorder_.shown[0].title, L"msg_info_extractdone/t");
     EXPECT_EQ(recorder_.shown[0].icon, MessageIcon::Information);
-    EXPECT_EQ(recorder_.shown[0].progress, L"extract_status_extract 2");
+    EXPECT_EQ(recorder_.shown[0].progress, L"2 extract_status_extract");
     EXPECT_TRUE(recorder_.shown[0].progressVisible);
     EXPECT_TRUE(Idle());
     EXPECT_EQ(program_.ReadFile(L"out\\page001.txt"), "Hi\r\nthere");

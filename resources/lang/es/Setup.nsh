@@ -1,0 +1,14 @@
+; The setup's messages in Spanish, for installer/pellarine.nsi (saved as UTF-8). $R9 is the file or
+; folder a message names, $R8 the width of another installation.
+; The button the first two name is the one Windows shows in Spanish: Reintentar.
+LangString PellarineRunning ${LANG_SPANISH} "Pellarine se está ejecutando. Ciérrelo y elija Reintentar."
+LangString FileInUse ${LANG_SPANISH} "Otro programa está usando $R9.$\r$\nCiérrelo y elija Reintentar."
+LangString WriteFailed ${LANG_SPANISH} "El programa de instalación no pudo escribir $R9. No se ha cambiado nada."
+LangString RegistryFailed ${LANG_SPANISH} "El programa de instalación no pudo registrar Pellarine en Windows. No se ha cambiado nada."
+LangString EarlierInstall ${LANG_SPANISH} "Pellarine ($R8) está instalado en $R9.$\r$\nEl programa de instalación lo desinstala primero, para que Pellarine esté instalado una sola vez."
+LangString EarlierRemovalFailed ${LANG_SPANISH} "No se pudo desinstalar el Pellarine de $R9. No se ha instalado nada."
+LangString EarlierFolderOpen ${LANG_SPANISH} "Pellarine está instalado en $R9, una carpeta fuera de «Archivos de programa» que otros usuarios podrían modificar. El programa de instalación no ejecuta su desinstalador con derechos de administrador. No se ha instalado nada.$\r$\nDesinstálelo primero o instale en la misma carpeta."
+LangString FolderNotProtected ${LANG_SPANISH} "El programa de instalación no pudo proteger $R9 contra cambios de otros usuarios. No se ha instalado nada."
+LangString RemoveFailed ${LANG_SPANISH} "No se pudo eliminar $R9.$\r$\nPellarine sigue en la lista de programas instalados, para que pueda desinstalarlo de nuevo cuando el archivo quede libre."
+LangString Width32 ${LANG_SPANISH} "32 bits"
+LangString Width64 ${LANG_SPANISH} "64 bits"

@@ -1,0 +1,14 @@
+; The setup's messages in Italian, for installer/pellarine.nsi (saved as UTF-8). $R9 is the file or
+; folder a message names, $R8 the width of another installation.
+; The button the first two name is the one Windows shows in Italian: Riprova.
+LangString PellarineRunning ${LANG_ITALIAN} "Pellarine è in esecuzione. Chiuderlo, quindi scegliere Riprova."
+LangString FileInUse ${LANG_ITALIAN} "Un altro programma sta usando $R9.$\r$\nChiuderlo, quindi scegliere Riprova."
+LangString WriteFailed ${LANG_ITALIAN} "Il programma di installazione non è riuscito a scrivere $R9. Non è stato modificato nulla."
+LangString RegistryFailed ${LANG_ITALIAN} "Il programma di installazione non è riuscito a registrare Pellarine in Windows. Non è stato modificato nulla."
+LangString EarlierInstall ${LANG_ITALIAN} "Pellarine ($R8) è installato in $R9.$\r$\nIl programma di installazione lo disinstalla prima, in modo che Pellarine sia installato una sola volta."
+LangString EarlierRemovalFailed ${LANG_ITALIAN} "Impossibile disinstallare il Pellarine presente in $R9. Non è stato installato nulla."
+LangString EarlierFolderOpen ${LANG_ITALIAN} "Pellarine è installato in $R9, una cartella esterna a «Programmi» che altri utenti potrebbero modificare. Il programma di installazione non ne esegue il programma di disinstallazione con i diritti di amministratore. Non è stato installato nulla.$\r$\nDisinstallarlo prima oppure installare nella stessa cartella."
+LangString FolderNotProtected ${LANG_ITALIAN} "Il programma di installazione non è riuscito a proteggere $R9 dalle modifiche di altri utenti. Non è stato installato nulla."
+LangString RemoveFailed ${LANG_ITALIAN} "Impossibile rimuovere $R9.$\r$\nPellarine rimane nell'elenco dei programmi installati, in modo da poterlo disinstallare di nuovo quando il file sarà libero."
+LangString Width32 ${LANG_ITALIAN} "32 bit"
+LangString Width64 ${LANG_ITALIAN} "64 bit"

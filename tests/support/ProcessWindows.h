@@ -22,21 +22,24 @@ inline bool StartProgram(const std::wstring& program, const std::wstring& argume
     return false;
 }
 
+struct VisibleWindowSearch {
+    DWORD process;
+    std::vector<HWND> windows;
+};
+
+// EnumWindows wants a stdcall function: a lambda converts to one only on 64-bit Windows.
+inline BOOL CALLBACK CollectVisibleWindow(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<VisibleWindowSearch*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search->process && IsWindowVisible(window)) search->windows.push_back(window);
+    return TRUE;
+}
+
 // The visible top-level windows of a process, from the top of the stack down.
 inline std::vector<HWND> VisibleWindowsOf(DWORD process) {
-    struct Search {
-        DWORD process;
-        std::vector<HWND> windows;
-    } search{process, {}};
-    EnumWindows(
-        [](HWND window, LPARAM parameter) -> BOOL {
-            auto* found = reinterpret_cast<Search*>(parameter);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == found->process && IsWindowVisible(window)) found->windows.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    VisibleWindowSearch search{process, {}};
+    EnumWindows(CollectVisibleWindow, reinterpret_cast<LPARAM>(&search));
     return search.windows;
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Generates Pellarine's artwork into resources/art/: the four page headers, the hidden picture,
-the six flag icons, the "Shorah" lettering (a placeable metafile), the window icon and the side
-picture of the installer window.
+the six flag icons (16 to 64 pixels), the "Shorah" lettering (a placeable metafile), the window
+icon (16 to 64 pixels and 256 as PNG; icons are 32-bit with alpha) and the side picture of the
+installer window.
 
 Everything is drawn from code (gradients, noise, polygons, font outlines), so the pictures can be
 regenerated and changed here. Needs python3-pil, python3-numpy and python3-fonttools; the fonts are
@@ -20,7 +21,7 @@ import sys
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
-from ico import ico_bytes
+from ico import ICON_SIZES, ico_bytes
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUT = os.path.join(ROOT, "resources", "art")
@@ -31,6 +32,8 @@ SERIF_BOLD_ITALIC = os.path.join(FONTS, "P052-BoldItalic.otf")
 CHANCERY = os.path.join(FONTS, "Z003-MediumItalic.otf")
 
 HEADER_SIZE = (397, 117)
+# Flags appear at 480 twips (32 pixels at 96 DPI to 64 at 192) and at 16 pixels in small places.
+FLAG_SIZES = (16, 20, 24, 32, 40, 48, 64)
 BRASS = (201, 160, 84)
 BRASS_LIGHT = (246, 216, 140)
 BRASS_DARK = (96, 66, 28)
@@ -411,65 +414,12 @@ def config_side():
 
 
 # ---------------------------------------------------------------------------------------------
-# Icons: 16 colours (4 bits per pixel), with an AND mask for transparency.
+# Icons: 32-bit pictures with alpha, one drawn for each size.
 
-def icon_image_entry(image, palette_image):
-    """One 4-bit icon image: BITMAPINFOHEADER, palette, XOR bits, AND mask."""
-    size = image.size[0]
-    rgba = image.convert("RGBA")
-    indexed = palette_image
-    palette = indexed.getpalette()[: 16 * 3]
-    palette += [0] * (48 - len(palette))
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 4, 0, 0, 0, 0, 16, 0)
-    quads = b"".join(struct.pack("BBBB", palette[i * 3 + 2], palette[i * 3 + 1], palette[i * 3], 0) for i in range(16))
-    pixels = indexed.load()
-    alpha = rgba.load()
-    xor_rows, and_rows = [], []
-    for y in range(size - 1, -1, -1):
-        row = bytearray()
-        for x in range(0, size, 2):
-            a = pixels[x, y] if alpha[x, y][3] >= 128 else 0
-            b = pixels[x + 1, y] if alpha[x + 1, y][3] >= 128 else 0
-            row.append((a << 4) | b)
-        while len(row) % 4:
-            row.append(0)
-        xor_rows.append(bytes(row))
-        mask = bytearray()
-        for x in range(0, size, 8):
-            byte = 0
-            for bit in range(8):
-                if alpha[x + bit, y][3] < 128:
-                    byte |= 0x80 >> bit
-            mask.append(byte)
-        while len(mask) % 4:
-            mask.append(0)
-        and_rows.append(bytes(mask))
-    return header + quads + b"".join(xor_rows) + b"".join(and_rows)
-
-
-def quantize16(image, colours=None):
-    """Indexed 16-colour version; index 0 is kept for transparent pixels (black). `colours` fixes
-    the other 15 entries; otherwise they are chosen from the picture."""
-    rgba = image.convert("RGBA")
-    rgb = Image.new("RGB", rgba.size, (0, 0, 0))
-    rgb.paste(rgba, mask=rgba.split()[3])
-    if colours:
-        fixed = Image.new("P", (1, 1))
-        fixed.putpalette([c for colour in colours for c in colour] + [0] * (768 - 3 * len(colours)))
-        quantized = rgb.quantize(colors=len(colours), palette=fixed, dither=Image.NONE)
-    else:
-        quantized = rgb.quantize(colors=15, method=Image.MEDIANCUT, dither=Image.NONE)
-    palette = quantized.getpalette()[: 15 * 3]
-    # Shift every index up by one so that index 0 is free for the transparent pixels.
-    shifted = quantized.point(lambda i: i + 1)
-    shifted.putpalette([0, 0, 0] + palette + [0] * (48 - 3 - len(palette)))
-    return shifted
-
-
-def write_icon(name, images, colours=None):
-    entries = [(image.size[0], 16, 4, icon_image_entry(image, quantize16(image, colours))) for image in images]
+def write_icon(name, picture, sizes):
+    """`picture(size)` gives an RGBA image of size x size pixels."""
     with open(os.path.join(OUT, name), "wb") as f:
-        f.write(ico_bytes(entries))
+        f.write(ico_bytes([(size, picture(size).convert("RGBA").tobytes()) for size in sizes]))
 
 
 def flag_codes():
@@ -479,13 +429,14 @@ def flag_codes():
 
 
 def flag_picture(kind, size):
-    """A flag on a short brass pole, drawn large and scaled down."""
+    """A flag's cloth, drawn eight times as large and reduced; its edges fall on whole pixels of
+    the icon, so that they stay sharp at every size."""
     scale = 8
     big = size * scale
     image = Image.new("RGBA", (big, big), (0, 0, 0, 0))
-    left, top = int(big * 0.06), int(big * 0.2)
-    fw, fh = int(big * 0.94) - left, int(big * 0.8) - top
-    # The cloth is drawn on its own, so nothing reaches past its edges.
+    margin_x, margin_y = round(size * 0.06), round(size * 0.2)
+    left, top = margin_x * scale, margin_y * scale
+    fw, fh = (size - 2 * margin_x) * scale - 1, (size - 2 * margin_y) * scale - 1
     cloth = Image.new("RGBA", (fw + 1, fh + 1), (0, 0, 0, 255))
     draw = ImageDraw.Draw(cloth)
     fx0, fy0, fx1, fy1 = 0, 0, fw, fh
@@ -535,44 +486,55 @@ def flag_picture(kind, size):
     cloth = Image.composite(Image.new("RGBA", cloth.size, (0, 0, 0, 255)), cloth, shade)
     ImageDraw.Draw(cloth).rectangle((0, 0, fw, fh), outline=(40, 30, 30, 255), width=scale)
     image.paste(cloth, (left, top))
-    small = image.resize((size, size), Image.LANCZOS)
-    # Hard alpha, as an AND mask allows.
-    alpha = small.split()[3].point(lambda a: 255 if a >= 100 else 0)
-    small.putalpha(alpha)
-    return small
+    return reduced(image, size)
 
 
-# The window icon's 15 colours: brass, leather, parchment, ink and the linking panel's blues.
-ICON_COLOURS = [BRASS_DARK, BRASS, BRASS_LIGHT, (140, 104, 50), (80, 30, 24), (120, 50, 36),
-                (240, 226, 190), (200, 184, 150), (110, 80, 60), (50, 110, 200), (30, 60, 120),
-                (120, 170, 235), (20, 16, 24), (255, 248, 230), (170, 130, 70)]
+def reduced(image, size):
+    """The supersampled picture at size x size: each pixel the average of those it covers,
+    weighted by their alpha, so that edges do not darken."""
+    return image.convert("RGBa").resize((size, size), Image.BOX).convert("RGBA")
 
 
-def window_icon_picture(size=32):
-    """An open linking book with a glowing blue panel, on a brass disc."""
-    scale = 8
-    big = size * scale
+def window_icon_picture(size):
+    """An open linking book with a glowing blue panel, on a brass disc. The shapes are laid out on
+    a 256-pixel square and drawn at eight (four from 128 pixels) times the icon's size. Below 32
+    pixels the fine lines would only blur: the ring is left out and the writing is two strokes."""
+    big = size * (8 if size < 128 else 4)
+    k = big / 256
+
+    def xy(points):
+        return [(x * k, y * k) for x, y in points]
+
+    def box(x0, y0, x1, y1):
+        return (x0 * k, y0 * k, x1 * k, y1 * k)
+
+    def stroke(width):
+        return max(1, round(width * k))
+
+    small = size < 32
     image = Image.new("RGBA", (big, big), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    draw.ellipse((4, 4, big - 4, big - 4), fill=BRASS_DARK)
-    draw.ellipse((16, 16, big - 16, big - 16), fill=BRASS)
-    draw.ellipse((36, 30, big - 36, big - 42), fill=BRASS_LIGHT)
-    draw.ellipse((24, 24, big - 24, big - 24), outline=BRASS_DARK, width=6)
-    cx = big // 2
-    top, bottom = int(big * 0.3), int(big * 0.72)
-    draw.polygon([(cx - 100, top + 10), (cx, top + 24), (cx, bottom + 8), (cx - 100, bottom)], fill=(80, 30, 24))
-    draw.polygon([(cx + 100, top + 10), (cx, top + 24), (cx, bottom + 8), (cx + 100, bottom)], fill=(80, 30, 24))
-    draw.polygon([(cx - 92, top), (cx - 4, top + 16), (cx - 4, bottom - 4), (cx - 92, bottom - 14)], fill=(240, 226, 190))
-    draw.polygon([(cx + 92, top), (cx + 4, top + 16), (cx + 4, bottom - 4), (cx + 92, bottom - 14)], fill=(240, 226, 190))
-    draw.polygon([(cx + 22, top + 24), (cx + 76, top + 14), (cx + 76, top + 62), (cx + 22, top + 70)], fill=(50, 110, 200))
-    draw.polygon([(cx + 22, top + 50), (cx + 76, top + 42), (cx + 76, top + 62), (cx + 22, top + 70)], fill=(30, 60, 120))
-    for i in range(4):
+    draw.ellipse(box(4, 4, 252, 252), fill=BRASS_DARK)
+    draw.ellipse(box(16, 16, 240, 240), fill=BRASS)
+    draw.ellipse(box(36, 30, 220, 214), fill=BRASS_LIGHT)
+    if not small:
+        draw.ellipse(box(24, 24, 232, 232), outline=BRASS_DARK, width=stroke(6))
+    cx = 128
+    top, bottom = 76, 184
+    draw.polygon(xy([(cx - 100, top + 10), (cx, top + 24), (cx, bottom + 8), (cx - 100, bottom)]), fill=(80, 30, 24))
+    draw.polygon(xy([(cx + 100, top + 10), (cx, top + 24), (cx, bottom + 8), (cx + 100, bottom)]), fill=(80, 30, 24))
+    draw.polygon(xy([(cx - 92, top), (cx - 4, top + 16), (cx - 4, bottom - 4), (cx - 92, bottom - 14)]),
+                 fill=(240, 226, 190))
+    draw.polygon(xy([(cx + 92, top), (cx + 4, top + 16), (cx + 4, bottom - 4), (cx + 92, bottom - 14)]),
+                 fill=(240, 226, 190))
+    draw.polygon(xy([(cx + 22, top + 24), (cx + 76, top + 14), (cx + 76, top + 62), (cx + 22, top + 70)]),
+                 fill=(50, 110, 200))
+    draw.polygon(xy([(cx + 22, top + 50), (cx + 76, top + 42), (cx + 76, top + 62), (cx + 22, top + 70)]),
+                 fill=(30, 60, 120))
+    for i in (range(0, 4, 2) if small else range(4)):
         y = top + 30 + i * 16
-        draw.line((cx - 80, y - 8 + i, cx - 20, y + 2 + i), fill=(110, 80, 60), width=5)
-    small = image.resize((size, size), Image.LANCZOS)
-    alpha = small.split()[3].point(lambda a: 255 if a >= 110 else 0)
-    small.putalpha(alpha)
-    return small
+        draw.line(xy([(cx - 80, y - 8 + i), (cx - 20, y + 2 + i)]), fill=(110, 80, 60), width=stroke(14 if small else 5))
+    return reduced(image, size)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -704,8 +666,8 @@ def main():
     save_bmp24(hidden_picture(), "welcome_hidden.bmp", (150, 186))
     save_bmp24(config_side(), "config_side.bmp", (164, 314))
     for code in flag_codes():
-        write_icon("flag_%s.ico" % code, [flag_picture(code, 32), flag_picture(code, 16)])
-    write_icon("pellarine.ico", [window_icon_picture(32)], ICON_COLOURS)
+        write_icon("flag_%s.ico" % code, lambda size: flag_picture(code, size), FLAG_SIZES)
+    write_icon("pellarine.ico", window_icon_picture, ICON_SIZES)
     write_shorah_metafile("shorah.wmf")
     for name in sorted(os.listdir(OUT)):
         print("%-26s %7d bytes" % (name, os.path.getsize(os.path.join(OUT, name))))

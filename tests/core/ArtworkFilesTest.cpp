@@ -1,4 +1,5 @@
-// The shipped pictures as the program loads them: each icon with every size Windows asks for.
+// The shipped pictures as the program loads them: each bitmap at 96, 144 and 192 DPI, sized as
+// Windows scales a length (MulDiv, rounded half up), and each icon with every size Windows asks for.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -27,6 +28,46 @@ std::uint32_t Le16(const Bytes& bytes, std::size_t at) {
 
 std::uint32_t Le32(const Bytes& bytes, std::size_t at) {
     return Le16(bytes, at) | (Le16(bytes, at + 2) << 16);
+}
+
+// A 96-DPI length at `dpi`, as MulDiv(length, dpi, 96) gives it for positive values.
+int AtDpi(int length, int dpi) {
+    return (length * dpi + 48) / 96;
+}
+
+TEST(ArtworkFiles, EachBitmapHasAPictureFor144And192DpiAtTheScaledSize) {
+    struct Bitmap {
+        const char* name;
+        int width;
+        int height;
+    };
+    const Bitmap bitmaps[] = {
+        {"header_welcome", 397, 117}, {"header_urulang", 397, 117}, {"header_myst4lang", 397, 117},
+        {"header_myst4journal", 397, 117}, {"welcome_hidden", 150, 186}, {"config_side", 164, 314},
+    };
+    struct Dpi {
+        const char* suffix;
+        int dpi;
+    };
+    const Dpi dpis[] = {{"", 96}, {"_144", 144}, {"_192", 192}};
+    for (const Bitmap& bitmap : bitmaps) {
+        for (const Dpi& dpi : dpis) {
+            const std::string name = std::string(bitmap.name) + dpi.suffix + ".bmp";
+            SCOPED_TRACE(name);
+            const Bytes file = ReadArt(name);
+            ASSERT_GE(file.size(), 54u);
+            ASSERT_EQ(file[0], 'B');
+            ASSERT_EQ(file[1], 'M');
+            const int width = static_cast<int>(Le32(file, 18));
+            const int height = static_cast<int>(Le32(file, 22));  // positive: rows bottom-up
+            EXPECT_EQ(width, AtDpi(bitmap.width, dpi.dpi));
+            EXPECT_EQ(height, AtDpi(bitmap.height, dpi.dpi));
+            EXPECT_EQ(Le16(file, 28), 24u) << "bits per pixel";
+            EXPECT_EQ(Le32(file, 30), 0u) << "uncompressed";
+            const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+            EXPECT_GE(file.size(), Le32(file, 10) + stride * static_cast<std::size_t>(height)) << "every row present";
+        }
+    }
 }
 
 struct IconPicture {

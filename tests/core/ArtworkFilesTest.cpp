@@ -2,6 +2,7 @@
 // Windows scales a length (MulDiv, rounded half up), and each icon with every size Windows asks for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -28,6 +29,11 @@ std::uint32_t Le16(const Bytes& bytes, std::size_t at) {
 
 std::uint32_t Le32(const Bytes& bytes, std::size_t at) {
     return Le16(bytes, at) | (Le16(bytes, at + 2) << 16);
+}
+
+std::uint32_t Be32(const Bytes& bytes, std::size_t at) {
+    return (static_cast<std::uint32_t>(bytes[at]) << 24) | (static_cast<std::uint32_t>(bytes[at + 1]) << 16) |
+           (static_cast<std::uint32_t>(bytes[at + 2]) << 8) | bytes[at + 3];
 }
 
 // A 96-DPI length at `dpi`, as MulDiv(length, dpi, 96) gives it for positive values.
@@ -72,12 +78,14 @@ TEST(ArtworkFiles, EachBitmapHasAPictureFor144And192DpiAtTheScaledSize) {
 
 struct IconPicture {
     int size = 0;
-    bool png = false;
+    bool png = false;                     // a PNG of size x size pixels
     bool bitmapWithAlphaAndMask = false;  // BITMAPINFOHEADER of 32 bits, its BGRA rows and an AND mask
 };
 
-// The pictures an icon file's directory lists, in its order; a picture reaching past the file's end
-// makes the list stop short.
+constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+// The pictures an icon file's directory lists, in its order; a row that is not square or whose
+// picture reaches past the file's end cuts the list short there.
 std::vector<IconPicture> IconPictures(const Bytes& file) {
     std::vector<IconPicture> pictures;
     if (file.size() < 6 || Le16(file, 0) != 0 || Le16(file, 2) != 1) return pictures;
@@ -89,7 +97,9 @@ std::vector<IconPicture> IconPictures(const Bytes& file) {
         const std::size_t offset = Le32(file, row + 12);
         if (file[row + 1] != file[row] || offset + length > file.size() || length < 40) break;
         IconPicture picture{size};
-        picture.png = file[offset] == 0x89 && file[offset + 1] == 'P' && file[offset + 2] == 'N' && file[offset + 3] == 'G';
+        picture.png = std::equal(std::begin(kPngSignature), std::end(kPngSignature), file.begin() + offset) &&
+                      Be32(file, offset + 16) == static_cast<std::uint32_t>(size) &&
+                      Be32(file, offset + 20) == static_cast<std::uint32_t>(size);  // IHDR's width, height
         const std::size_t maskStride = (static_cast<std::size_t>(size) + 31) / 32 * 4;
         const std::size_t pixels = static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
         picture.bitmapWithAlphaAndMask = !picture.png && Le32(file, offset) == 40 &&
@@ -102,8 +112,8 @@ std::vector<IconPicture> IconPictures(const Bytes& file) {
     return pictures;
 }
 
-// Sizes listed, and whether the PNG pictures are exactly those of 256 pixels and all others
-// 32-bit bitmaps with their mask.
+// The icon lists exactly `sizes`, in that order; its 256-pixel picture is a PNG, every other a
+// 32-bit bitmap with its mask.
 void ExpectIconSizes(const std::string& name, const std::vector<int>& sizes) {
     SCOPED_TRACE(name);
     const std::vector<IconPicture> pictures = IconPictures(ReadArt(name));

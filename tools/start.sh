@@ -30,7 +30,7 @@ while [ $# -gt 0 ]; do
     --fresh) fresh=1 ;;
     --prefix) prefix="$(realpath -m "$2")"; shift ;;
     --) shift; args=("$@"); break ;;
-    -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
     *) args+=("$1") ;;
   esac
   shift

@@ -9,7 +9,7 @@
 set -euo pipefail
 
 packages=(cmake make g++ g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64
-          wine wine64 wine32:i386 fonts-wine xvfb xauth x11-utils imagemagick fonts-liberation googletest
+          wine wine64 wine32:i386 fonts-wine xvfb xauth x11-utils xdotool imagemagick fonts-liberation googletest
           clang libclang-rt-14-dev nsis zip unzip python3 locales chromium osslsigncode openssl)
 if [ "${1:-}" = --guest32 ]; then
   packages+=(qemu-system-x86 debootstrap e2fsprogs)

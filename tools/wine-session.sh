@@ -2,6 +2,10 @@
 # running wineserver whose helper processes do not hold the caller's output open.
 #   wine_session_start PREFIX   then   wine_session_stop
 # wine_session_start takes the shell's EXIT, INT and TERM traps until wine_session_stop.
+# PELLARINE_SCREEN=WIDTHxHEIGHT sizes the session's own Xvfb screen (default 2048x1536: both
+# windows fit whole at 192 DPI, where the tests also lay them out and photograph their pictures).
+# wine_session_on_stop COMMAND: run by wine_session_stop before the server ends (also on Ctrl-C or
+# a kill), to undo a change a script made to the prefix for one session.
 # Scripts that only prepare a prefix: wine_environment PREFIX, then wine_prefix_ready.
 
 PELLARINE_WINE_TOOLS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -84,7 +88,7 @@ wine_session_start() {
   if [ -z "${DISPLAY:-}" ]; then
     local n=91
     while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
+    Xvfb ":$n" -screen 0 "${PELLARINE_SCREEN:-2048x1536}x24" -nolisten tcp >/dev/null 2>&1 </dev/null &
     PELLARINE_XVFB_PID=$!
     export DISPLAY=":$n"
     for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
@@ -117,8 +121,15 @@ wine_session_start() {
   fi
 }
 
+PELLARINE_SESSION_UNDO=()
+wine_session_on_stop() { PELLARINE_SESSION_UNDO+=("$1"); }
+
 wine_session_stop() {
   trap - EXIT INT TERM
+  # The newest change is undone first; one that fails does not keep the others from running.
+  local i
+  for ((i = ${#PELLARINE_SESSION_UNDO[@]} - 1; i >= 0; i--)); do eval "${PELLARINE_SESSION_UNDO[i]}" || true; done
+  PELLARINE_SESSION_UNDO=()
   wineserver -k >/dev/null 2>&1 || true
   if [ -n "${PELLARINE_XVFB_PID:-}" ]; then
     kill "$PELLARINE_XVFB_PID" 2>/dev/null || true

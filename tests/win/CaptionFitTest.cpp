@@ -1,9 +1,9 @@
 // Every caption of both windows, in every shipped language, measured against its control: the
 // real windows are opened with the shipped Language.ini, and each text is measured with the font
-// its control is given, at 96 and at 144 DPI. Controls in the platform's message font are measured
-// a second time in the message font of Windows 7 to 11, Segoe UI 9 pt, which the players' Windows
-// gives them; where the machine lacks that face, GDI answers with the nearest one it has, and a
-// failure names the face it measured with.
+// its control is given, at 96, 120, 144 and 192 DPI. Controls in the platform's message font are
+// measured a second time in the message font of Windows 7 to 11, Segoe UI 9 pt, which the players'
+// Windows gives them; where the machine lacks that face, GDI answers with the nearest one it has,
+// and a failure names the face it measured with.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -221,7 +221,7 @@ TEST_F(CaptionFit, EveryCaptionOfEveryShippedLanguageFitsItsControl) {
             std::vector<FontChoice> fonts = {caption.font};
             if (caption.messageFont) fonts.push_back({L"Segoe UI", 9, false});
             for (const FontChoice& font : fonts) {
-                for (int dpi : {96, 144}) {
+                for (int dpi : {96, 120, 144, 192}) {
                     const Measured m = Measure(dc, caption, font, dpi);
                     ++measured;
                     EXPECT_LE(m.needed, m.room)

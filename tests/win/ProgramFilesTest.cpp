@@ -81,6 +81,36 @@ TEST(ProgramFiles, OnlyTheProgramAsksForAdministratorRights) {
     }
 }
 
+// The sizes of the icon group `id` of a built program, as its directory lists them (0 is 256).
+std::vector<int> IconSizesOf(const std::wstring& program, int id) {
+    HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (module == nullptr) return {};
+    std::vector<int> sizes;
+    if (HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(14))) {  // RT_GROUP_ICON
+        const auto* group = static_cast<const unsigned char*>(LockResource(LoadResource(module, resource)));
+        const DWORD length = SizeofResource(module, resource);
+        const int count = length >= 6 ? group[4] | group[5] << 8 : 0;
+        for (int k = 0; k < count && 6 + 14u * (k + 1) <= length; ++k) {
+            const int width = group[6 + 14 * k];
+            sizes.push_back(width == 0 ? 256 : width);
+        }
+    }
+    FreeLibrary(module);
+    return sizes;
+}
+
+// Sharp at every display scale: both programs carry Pellarine's icon in every size Windows asks
+// for (Explorer, the task bar, shortcuts), and the program is told each monitor's DPI, or, on a
+// Windows without that, the system's.
+TEST(ProgramFiles, TheProgramsCarryTheirIconInEverySizeAndTheProgramFollowsEachMonitorsDpi) {
+    const std::vector<int> everySize = {16, 20, 24, 32, 40, 48, 64, 256};
+    EXPECT_EQ(IconSizesOf(kProgramFolder + L"\\pellarine.exe", 1), everySize);
+    EXPECT_EQ(IconSizesOf(win32::ExecutableFolder() + L"\\..\\pellarine-journal.exe", 1), everySize);
+    const std::string manifest = ManifestOf(kProgramFolder + L"\\pellarine.exe");
+    EXPECT_NE(manifest.find(">PerMonitorV2, System</dpiAwareness>"), std::string::npos) << manifest;
+    EXPECT_NE(manifest.find(">true</dpiAware>"), std::string::npos) << manifest;
+}
+
 TEST(ProgramFiles, LanguageIniSitsNextToTheProgram) {
     const std::wstring file = kProgramFolder + L"\\Language.ini";
     const DWORD attributes = GetFileAttributesW(file.c_str());

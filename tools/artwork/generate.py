@@ -1,11 +1,19 @@
 #!/usr/bin/python3
-"""Generates Pellarine's artwork into resources/art/: the four page headers, the hidden picture,
-the six flag icons, the "Shorah" lettering (a placeable metafile), the window icon and the side
-picture of the installer window.
+"""Generates Pellarine's artwork into resources/art/:
+
+- the four page headers (header_*.bmp, 397 x 117), the hidden picture (welcome_hidden.bmp, 150 x 186)
+  and the installer window's side picture (config_side.bmp, 164 x 314), each as a 24-bit BMP for
+  96 DPI and again as NAME_144.bmp and NAME_192.bmp for 144 and 192 DPI (1.5 and 2 times the size,
+  rounded half up as Windows' MulDiv rounds);
+- the six flag icons (flag_<code>.ico, 16 to 64 pixels) and the window icon (pellarine.ico, 16 to
+  64 pixels and 256 as PNG), 32-bit pictures with alpha;
+- the "Shorah" lettering (shorah.wmf, a placeable metafile, which scales by itself).
 
 Everything is drawn from code (gradients, noise, polygons, font outlines), so the pictures can be
-regenerated and changed here. Needs python3-pil, python3-numpy and python3-fonttools; the fonts are
-Debian's URW base35 set (fonts-urw-base35).
+regenerated and changed here. Each picture is drawn at each size from the same coordinates and
+seeds: the larger ones show the same scene with real detail, not enlarged pixels. Needs
+python3-pil, python3-numpy and python3-fonttools; the fonts are Debian's URW base35 set
+(fonts-urw-base35).
 
     /usr/bin/python3 tools/artwork/generate.py     # writes resources/art/* (Debian's python3)
 """
@@ -20,7 +28,7 @@ import sys
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
-from ico import ico_bytes
+from ico import ICON_SIZES, ico_bytes
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUT = os.path.join(ROOT, "resources", "art")
@@ -31,6 +39,12 @@ SERIF_BOLD_ITALIC = os.path.join(FONTS, "P052-BoldItalic.otf")
 CHANCERY = os.path.join(FONTS, "Z003-MediumItalic.otf")
 
 HEADER_SIZE = (397, 117)
+HIDDEN_SIZE = (150, 186)
+CONFIG_SIDE_SIZE = (164, 314)
+# File name suffix and scale of each bitmap's DPI: 96 (the size the coordinates below are in), 144, 192.
+DPI_SCALES = (("", 1), ("_144", 1.5), ("_192", 2))
+# Flags appear at 480 twips (32 pixels at 96 DPI to 64 at 192) and at 16 pixels in small places.
+FLAG_SIZES = (16, 20, 24, 32, 40, 48, 64)
 BRASS = (201, 160, 84)
 BRASS_LIGHT = (246, 216, 140)
 BRASS_DARK = (96, 66, 28)
@@ -41,6 +55,93 @@ BRASS_DARK = (96, 66, 28)
 
 def lerp(a, b, t):
     return a + (b - a) * t
+
+
+def scaled(length, scale):
+    """A 96-DPI length at `scale`, rounded half up (as MulDiv rounds)."""
+    return length if scale == 1 else int(math.floor(length * scale + 0.5))
+
+
+def scaled_size(size, scale):
+    return (scaled(size[0], scale), scaled(size[1], scale))
+
+
+class Painter:
+    """ImageDraw that takes the 96-DPI picture's coordinates and draws them at `scale`: a pixel
+    there covers scale x scale pixels here, a point goes to its pixel's centre, and line widths grow
+    with the scale. At scale 1 every call reaches ImageDraw unchanged."""
+
+    def __init__(self, image, scale, mode=None):
+        self.draw = ImageDraw.Draw(image, mode)
+        self.scale = scale
+
+    def at(self, v):
+        return v if self.scale == 1 else int(math.floor((v + 0.5) * self.scale))
+
+    def edge(self, v):
+        return scaled(v, self.scale)
+
+    def points(self, coords):
+        """Pairs or a flat run of coordinates, in the same shape."""
+        if self.scale == 1:
+            return coords
+        if isinstance(coords[0], (tuple, list)):
+            return [(self.at(x), self.at(y)) for x, y in coords]
+        return [self.at(v) for v in coords]
+
+    def box(self, box):
+        """An inclusive pixel box: the first pixel's top left to the last pixel's bottom right."""
+        if self.scale == 1:
+            return box
+        x0, y0, x1, y1 = box
+        return (self.edge(x0), self.edge(y0), self.edge(x1 + 1) - 1, self.edge(y1 + 1) - 1)
+
+    def width(self, width):
+        return width if self.scale == 1 else max(1, scaled(width, self.scale))
+
+    def options(self, width, **kwargs):
+        """Keyword arguments without the unset ones, so that scale 1 calls ImageDraw as before."""
+        if width is not None or self.scale != 1:
+            kwargs["width"] = self.width(1 if width is None else width)
+        return {k: v for k, v in kwargs.items() if v is not None}
+
+    def line(self, coords, fill, width=None):
+        self.draw.line(self.points(coords), **self.options(width, fill=fill))
+
+    def polygon(self, coords, fill=None, outline=None, width=None):
+        if outline is None:
+            self.draw.polygon(self.points(coords), fill=fill)
+        else:
+            self.draw.polygon(self.points(coords), **self.options(width, fill=fill, outline=outline))
+
+    def rectangle(self, box, fill=None, outline=None, width=None):
+        if outline is None:
+            self.draw.rectangle(self.box(box), fill=fill)
+        else:
+            self.draw.rectangle(self.box(box), **self.options(width, fill=fill, outline=outline))
+
+    def ellipse(self, box, fill=None, outline=None, width=None):
+        if outline is None:
+            self.draw.ellipse(self.box(box), fill=fill)
+        else:
+            self.draw.ellipse(self.box(box), **self.options(width, fill=fill, outline=outline))
+
+    def arc(self, box, start, end, fill):
+        self.draw.arc(self.box(box), start, end, **self.options(None, fill=fill))
+
+    def point(self, xy, fill):
+        """A square dot as wide as a scaled line, on the pixel's centre."""
+        if self.scale == 1:
+            self.draw.point(xy, fill=fill)
+        else:
+            side = self.width(1)
+            x, y = self.at(xy[0]) - side // 2, self.at(xy[1]) - side // 2
+            self.draw.rectangle((x, y, x + side - 1, y + side - 1), fill=fill)
+
+    def columns(self, x0, x1):
+        """The pixel columns from 96-DPI x0 up to x1, each as (column here, its x there)."""
+        for column in range(self.edge(x0), self.edge(x1)):
+            yield column, column if self.scale == 1 else (column + 0.5) / self.scale - 0.5
 
 
 def gradient(width, height, stops):
@@ -55,17 +156,20 @@ def gradient(width, height, stops):
     return image
 
 
-def value_noise(width, height, scale, seed, octaves=4):
-    """Smooth fractal noise in 0..1."""
+def value_noise(width, height, scale, seed, octaves=4, out=None):
+    """Smooth fractal noise in 0..1 for a width x height picture, drawn at the size `out` (by
+    default that size): the random cells follow from the first size, so every size shows the same
+    noise."""
+    out = out or (width, height)
     rng = np.random.default_rng(seed)
-    total = np.zeros((height, width))
+    total = np.zeros((out[1], out[0]))
     amplitude, norm = 1.0, 0.0
     for octave in range(octaves):
         cells_x = max(2, int(width / scale * 2 ** octave) + 2)
         cells_y = max(2, int(height / scale * 2 ** octave) + 2)
         grid = rng.random((cells_y, cells_x))
         small = Image.fromarray((grid * 255).astype(np.uint8))
-        big = small.resize((width, height), Image.BICUBIC)
+        big = small.resize(out, Image.BICUBIC)
         total += np.asarray(big, dtype=np.float64) / 255.0 * amplitude
         norm += amplitude
         amplitude *= 0.5
@@ -76,7 +180,10 @@ def to_image(array):
     return Image.fromarray(np.clip(array, 0, 255).astype(np.uint8), "RGB")
 
 
-def glow(image, centre, radius, colour, strength):
+def glow(image, centre, radius, colour, strength, scale=1):
+    if scale != 1:
+        centre = ((centre[0] + 0.5) * scale - 0.5, (centre[1] + 0.5) * scale - 0.5)
+        radius *= scale
     array = np.asarray(image, dtype=np.float64)
     h, w, _ = array.shape
     yy, xx = np.mgrid[0:h, 0:w]
@@ -86,27 +193,29 @@ def glow(image, centre, radius, colour, strength):
     return to_image(array)
 
 
-def stars(draw, width, height, count, seed, max_y):
+def stars(painter, width, height, count, seed, max_y):
     rng = random.Random(seed)
     for _ in range(count):
         x, y = rng.randrange(width), rng.randrange(int(max_y))
         b = rng.randrange(150, 255)
-        draw.point((x, y), fill=(b, b, min(255, b + 20)))
+        painter.point((x, y), fill=(b, b, min(255, b + 20)))
 
 
-def ridge(width, base, amplitude, seed, roughness=0.02):
-    """A silhouette line: heights (y) per x column."""
-    noise = value_noise(width, 1, width * roughness * 10 + 8, seed, octaves=5)[0]
+def ridge(painter, width, base, amplitude, seed, roughness=0.02):
+    """A silhouette line: heights (y, 96-DPI units) per pixel column of the painter's picture."""
+    out = (painter.edge(width), 1)
+    noise = value_noise(width, 1, width * roughness * 10 + 8, seed, octaves=5, out=out)[0]
     return base - noise * amplitude
 
 
-def brass_text(image, text, position, size, font_path=SERIF_BOLD_ITALIC, anchor="ls"):
-    """Engraved brass lettering with a soft dark shadow."""
-    font = ImageFont.truetype(font_path, size)
+def brass_text(image, text, position, size, scale=1, font_path=SERIF_BOLD_ITALIC, anchor="ls"):
+    """Engraved brass lettering with a soft dark shadow, set in the font at size * scale."""
+    font = ImageFont.truetype(font_path, scaled(size, scale))
+    position = (scaled(position[0], scale), scaled(position[1], scale))
     w, h = image.size
     mask = Image.new("L", (w, h), 0)
     ImageDraw.Draw(mask).text(position, text, font=font, fill=255, anchor=anchor)
-    shadow = mask.filter(ImageFilter.GaussianBlur(2.2))
+    shadow = mask.filter(ImageFilter.GaussianBlur(2.2 * scale))
     dark = Image.new("RGB", (w, h), (12, 8, 20))
     image = Image.composite(dark, image, shadow.point(lambda v: int(v * 0.8)))
     # Brass: a vertical sheen from light to dark within the letters' height.
@@ -133,12 +242,6 @@ def vignette(image, strength=0.35):
     return to_image(array * factor[:, :, None])
 
 
-def brass_rule(draw, y, x0, x1):
-    draw.line((x0, y, x1, y), fill=BRASS_DARK)
-    draw.line((x0, y + 1, x1, y + 1), fill=BRASS_LIGHT)
-    draw.line((x0, y + 2, x1, y + 2), fill=BRASS)
-
-
 def save_bmp24(image, name, size):
     image = image.convert("RGB")
     assert image.size == size, (name, image.size)
@@ -148,27 +251,28 @@ def save_bmp24(image, name, size):
 
 
 # ---------------------------------------------------------------------------------------------
-# Scenes
+# Scenes. Each takes the scale of its DPI; the coordinates in it are those of the 96-DPI picture.
 
-def dusk_sea(width, height, horizon, sun, seed):
+def dusk_sea(width, height, horizon, sun, seed, scale):
     """A dusk sky over a calm sea, with the sun low on the horizon."""
-    sky = gradient(width, horizon, [
+    w, h, hz = scaled(width, scale), scaled(height, scale), scaled(horizon, scale)
+    sky = gradient(w, hz, [
         (0.0, (22, 20, 58)), (0.35, (58, 40, 96)), (0.7, (168, 86, 96)), (1.0, (246, 170, 92))])
-    clouds = value_noise(width, horizon, 60, seed)
-    bands = np.clip((clouds - 0.5) * 3, 0, 1) * np.linspace(0.2, 0.9, horizon)[:, None]
+    clouds = value_noise(width, horizon, 60, seed, out=(w, hz))
+    bands = np.clip((clouds - 0.5) * 3, 0, 1) * np.linspace(0.2, 0.9, hz)[:, None]
     sky = sky * (1 - bands[:, :, None] * 0.45) + np.array([255, 150, 120])[None, None, :] * bands[:, :, None] * 0.25
-    sea = gradient(width, height - horizon, [(0.0, (120, 70, 88)), (0.3, (52, 40, 78)), (1.0, (14, 18, 40))])
+    sea = gradient(w, h - hz, [(0.0, (120, 70, 88)), (0.3, (52, 40, 78)), (1.0, (14, 18, 40))])
     # Reflection of the sky, broken by ripples.
-    ripple = value_noise(width, height - horizon, 14, seed + 1, octaves=3)
-    mirrored = sky[::-1][: height - horizon]
-    if mirrored.shape[0] < height - horizon:
-        pad = np.repeat(mirrored[-1:], height - horizon - mirrored.shape[0], axis=0)
+    ripple = value_noise(width, height - horizon, 14, seed + 1, octaves=3, out=(w, h - hz))
+    mirrored = sky[::-1][: h - hz]
+    if mirrored.shape[0] < h - hz:
+        pad = np.repeat(mirrored[-1:], h - hz - mirrored.shape[0], axis=0)
         mirrored = np.concatenate([mirrored, pad])
     sea = sea * 0.6 + mirrored * 0.4 * (0.6 + 0.4 * ripple[:, :, None])
     image = to_image(np.concatenate([sky, sea], axis=0))
-    image = glow(image, sun, 80, (255, 214, 150), 0.55)
-    draw = ImageDraw.Draw(image)
-    draw.ellipse((sun[0] - 9, sun[1] - 9, sun[0] + 9, sun[1] + 9), fill=(255, 236, 190))
+    image = glow(image, sun, 80, (255, 214, 150), 0.55, scale)
+    paint = Painter(image, scale)
+    paint.ellipse((sun[0] - 9, sun[1] - 9, sun[0] + 9, sun[1] + 9), fill=(255, 236, 190))
     # The sun's path on the water.
     rng = random.Random(seed)
     for y in range(horizon + 1, height, 2):
@@ -177,88 +281,83 @@ def dusk_sea(width, height, horizon, sun, seed):
             x = sun[0] + rng.uniform(-spread, spread)
             length = rng.uniform(2, 7)
             a = max(0, 220 - (y - horizon) * 4)
-            draw.line((x, y, x + length, y), fill=(255, 200, 140, a))
+            paint.line((x, y, x + length, y), fill=(255, 200, 140, a))
     return image
 
 
-def island(draw, points, colour, rim=None):
-    draw.polygon(points, fill=colour)
-    if rim:
-        draw.line(points[: len(points) // 2], fill=rim)
-
-
-def header_welcome():
+def header_welcome(scale=1):
     w, h = HEADER_SIZE
     horizon = 78
-    image = dusk_sea(w, h, horizon, (300, horizon - 4), 7)
-    draw = ImageDraw.Draw(image, "RGBA")
-    stars(draw, w, h, 40, 3, 22)
+    image = dusk_sea(w, h, horizon, (300, horizon - 4), 7, scale)
+    paint = Painter(image, scale, "RGBA")
+    stars(paint, w, h, 40, 3, 22)
     # A far island chain.
-    far = ridge(w, horizon, 9, 11)
-    draw.polygon([(x, far[x]) for x in range(150, 260)] + [(259, horizon), (150, horizon)], fill=(70, 44, 84))
+    far = ridge(paint, w, horizon, 9, 11)
+    paint.polygon([(x, far[column]) for column, x in paint.columns(150, 260)] + [(259, horizon), (150, horizon)],
+                  fill=(70, 44, 84))
+
     # The main island: a cliff with a tall spire and a lone tree.
-    near = []
-    for x in range(0, 190):
-        t = x / 190
-        height_at = 34 * math.sin(math.pi * min(1, t * 1.15)) ** 0.6 + 5 * math.sin(x * 0.3)
-        near.append((x, horizon - height_at))
-    draw.polygon(near + [(189, horizon + 2), (0, horizon + 2)], fill=(26, 20, 40))
+    def cliff(x):
+        t = max(x, 0) / 190  # the first column at a larger scale lies just left of 0
+        return horizon - (34 * math.sin(math.pi * min(1, t * 1.15)) ** 0.6 + 5 * math.sin(x * 0.3))
+
+    near = [(x, cliff(x)) for _, x in paint.columns(0, 190)]
+    paint.polygon(near + [(189, horizon + 2), (0, horizon + 2)], fill=(26, 20, 40))
     spire = [(96, horizon - 30), (101, horizon - 74), (104, horizon - 78), (108, horizon - 72), (112, horizon - 30)]
-    draw.polygon(spire, fill=(26, 20, 40))
-    draw.line([(104, horizon - 78), (108, horizon - 72), (112, horizon - 30)], fill=(160, 92, 80), width=1)
-    draw.rectangle((100, horizon - 60, 103, horizon - 56), fill=(255, 196, 120))  # a lit window
+    paint.polygon(spire, fill=(26, 20, 40))
+    paint.line([(104, horizon - 78), (108, horizon - 72), (112, horizon - 30)], fill=(160, 92, 80), width=1)
+    paint.rectangle((100, horizon - 60, 103, horizon - 56), fill=(255, 196, 120))  # a lit window
     # Tree.
-    draw.line((40, horizon - 28, 42, horizon - 48), fill=(26, 20, 40), width=2)
-    draw.ellipse((30, horizon - 60, 56, horizon - 42), fill=(26, 20, 40))
+    paint.line((40, horizon - 28, 42, horizon - 48), fill=(26, 20, 40), width=2)
+    paint.ellipse((30, horizon - 60, 56, horizon - 42), fill=(26, 20, 40))
     # A dock and its reflection.
-    draw.rectangle((150, horizon - 2, 200, horizon), fill=(30, 22, 40))
+    paint.rectangle((150, horizon - 2, 200, horizon), fill=(30, 22, 40))
     for x in range(152, 200, 8):
-        draw.line((x, horizon, x, horizon + 6), fill=(30, 22, 40))
-    # Reflection of the island.
-    for (x, y) in near[::2]:
-        depth = horizon - y
-        draw.line((x, horizon + 2, x, horizon + 2 + depth * 0.5), fill=(20, 16, 34, 150))
-    image = brass_text(image, "Pellarine", (w - 14, 40), 34, anchor="rs")
-    image = vignette(image)
-    draw = ImageDraw.Draw(image)
-    return image
+        paint.line((x, horizon, x, horizon + 6), fill=(30, 22, 40))
+    # Reflection of the island, a stroke on every other 96-DPI column.
+    for x in range(0, 190, 2):
+        depth = horizon - cliff(x)
+        paint.line((x, horizon + 2, x, horizon + 2 + depth * 0.5), fill=(20, 16, 34, 150))
+    image = brass_text(image, "Pellarine", (w - 14, 40), 34, scale, anchor="rs")
+    return vignette(image)
 
 
-def header_uru():
+def header_uru(scale=1):
     w, h = HEADER_SIZE
-    sky = gradient(w, h, [(0.0, (36, 28, 60)), (0.45, (150, 84, 70)), (0.75, (236, 150, 80)), (1.0, (250, 200, 120))])
+    sky = gradient(scaled(w, scale), scaled(h, scale),
+                   [(0.0, (36, 28, 60)), (0.45, (150, 84, 70)), (0.75, (236, 150, 80)), (1.0, (250, 200, 120))])
     image = to_image(sky)
-    image = glow(image, (210, 82), 90, (255, 220, 160), 0.5)
-    draw = ImageDraw.Draw(image, "RGBA")
-    stars(draw, w, h, 25, 5, 20)
+    image = glow(image, (210, 82), 90, (255, 220, 160), 0.5, scale)
+    paint = Painter(image, scale, "RGBA")
+    stars(paint, w, h, 25, 5, 20)
     # Desert mesas far off.
-    far = ridge(w, 86, 14, 21, roughness=0.05)
-    draw.polygon([(x, far[x]) for x in range(w)] + [(w, h), (0, h)], fill=(150, 80, 64))
+    far = ridge(paint, w, 86, 14, 21, roughness=0.05)
+    paint.polygon([(x, far[column]) for column, x in paint.columns(0, w)] + [(w, h), (0, h)], fill=(150, 80, 64))
     # The cleft: two canyon walls with the crack between them.
     left = [(0, 30), (40, 34), (80, 52), (118, 70), (140, 96), (150, h), (0, h)]
     right = [(w, 20), (330, 28), (290, 48), (262, 72), (246, 96), (240, h), (w, h)]
-    draw.polygon(left, fill=(62, 32, 34))
-    draw.polygon(right, fill=(62, 32, 34))
+    paint.polygon(left, fill=(62, 32, 34))
+    paint.polygon(right, fill=(62, 32, 34))
     # Strata on the walls.
     rng = random.Random(9)
     for _ in range(40):
         y = rng.randrange(36, h)
         x0 = rng.randrange(0, 130)
-        draw.line((x0, y, x0 + rng.randrange(10, 40), y + rng.choice((-1, 0, 1))), fill=(90, 46, 40, 160))
+        paint.line((x0, y, x0 + rng.randrange(10, 40), y + rng.choice((-1, 0, 1))), fill=(90, 46, 40, 160))
         x1 = rng.randrange(250, w)
-        draw.line((x1, y, x1 + rng.randrange(10, 40), y + rng.choice((-1, 0, 1))), fill=(90, 46, 40, 160))
+        paint.line((x1, y, x1 + rng.randrange(10, 40), y + rng.choice((-1, 0, 1))), fill=(90, 46, 40, 160))
     # The lone tree in the cleft and a small hut of a Relto-like island.
-    draw.line((196, 104, 196, 82), fill=(40, 24, 28), width=2)
-    draw.ellipse((184, 66, 208, 86), fill=(40, 24, 28))
-    draw.polygon([(172, 104), (222, 104), (212, 112), (180, 112)], fill=(50, 28, 30))
-    image = brass_text(image, "Uru", (w - 16, 40), 36, anchor="rs")
+    paint.line((196, 104, 196, 82), fill=(40, 24, 28), width=2)
+    paint.ellipse((184, 66, 208, 86), fill=(40, 24, 28))
+    paint.polygon([(172, 104), (222, 104), (212, 112), (180, 112)], fill=(50, 28, 30))
+    image = brass_text(image, "Uru", (w - 16, 40), 36, scale, anchor="rs")
     return vignette(image)
 
 
-def open_book(draw, cx, top, width, height, page=(236, 220, 180), edge=(150, 110, 60), cover=(70, 34, 26)):
+def open_book(paint, cx, top, width, height, page=(236, 220, 180), edge=(150, 110, 60), cover=(70, 34, 26)):
     half = width // 2
-    draw.polygon([(cx - half - 6, top + 8), (cx, top + 4), (cx + half + 6, top + 8), (cx + half + 6, top + height + 6),
-                  (cx, top + height + 2), (cx - half - 6, top + height + 6)], fill=cover)
+    paint.polygon([(cx - half - 6, top + 8), (cx, top + 4), (cx + half + 6, top + 8), (cx + half + 6, top + height + 6),
+                   (cx, top + height + 2), (cx - half - 6, top + height + 6)], fill=cover)
     for side in (-1, 1):
         pts = []
         for i in range(0, half + 1, 2):
@@ -266,74 +365,79 @@ def open_book(draw, cx, top, width, height, page=(236, 220, 180), edge=(150, 110
             sag = 6 * math.sin(math.pi * i / half)
             pts.append((x, top - sag))
         pts += [(cx + side * half, top + height), (cx, top + height - 4)]
-        draw.polygon(pts, fill=page)
+        paint.polygon(pts, fill=page)
         for j in range(1, 4):
-            draw.line((cx + side * half, top + j * 2, cx + side * half, top + height - 1), fill=edge)
-    draw.line((cx, top, cx, top + height - 4), fill=edge)
+            paint.line((cx + side * half, top + j * 2, cx + side * half, top + height - 1), fill=edge)
+    paint.line((cx, top, cx, top + height - 4), fill=edge)
 
 
-def header_myst():
+def header_myst(scale=1):
     w, h = HEADER_SIZE
-    image = dusk_sea(w, h, 84, (96, 80), 17)
-    draw = ImageDraw.Draw(image, "RGBA")
-    stars(draw, w, h, 40, 8, 26)
+    image = dusk_sea(w, h, 84, (96, 80), 17, scale)
+    paint = Painter(image, scale, "RGBA")
+    stars(paint, w, h, 40, 8, 26)
     # A distant island with a tower.
-    draw.polygon([(30, 84), (52, 70), (70, 66), (96, 72), (120, 84)], fill=(44, 30, 60))
-    draw.rectangle((64, 44, 70, 68), fill=(44, 30, 60))
-    draw.polygon([(62, 44), (67, 34), (72, 44)], fill=(44, 30, 60))
+    paint.polygon([(30, 84), (52, 70), (70, 66), (96, 72), (120, 84)], fill=(44, 30, 60))
+    paint.rectangle((64, 44, 70, 68), fill=(44, 30, 60))
+    paint.polygon([(62, 44), (67, 34), (72, 44)], fill=(44, 30, 60))
     # The pedestal and the book on it.
-    draw.polygon([(236, h), (250, 84), (318, 84), (332, h)], fill=(48, 34, 40))
-    draw.rectangle((240, 78, 328, 86), fill=(120, 84, 50))
-    draw.line((240, 78, 328, 78), fill=BRASS_LIGHT)
-    open_book(draw, 284, 54, 70, 24)
+    paint.polygon([(236, h), (250, 84), (318, 84), (332, h)], fill=(48, 34, 40))
+    paint.rectangle((240, 78, 328, 86), fill=(120, 84, 50))
+    paint.line((240, 78, 328, 78), fill=BRASS_LIGHT)
+    open_book(paint, 284, 54, 70, 24)
     # The linking panel: a small glowing window on the right page.
     panel = (292, 52, 314, 68)
-    draw.rectangle(panel, fill=(60, 110, 170))
-    draw.rectangle((292, 62, 314, 68), fill=(40, 70, 110))
-    draw.ellipse((300, 55, 306, 60), fill=(250, 220, 150))
-    image = glow(image, (303, 60), 26, (170, 200, 255), 0.35)
+    paint.rectangle(panel, fill=(60, 110, 170))
+    paint.rectangle((292, 62, 314, 68), fill=(40, 70, 110))
+    paint.ellipse((300, 55, 306, 60), fill=(250, 220, 150))
+    image = glow(image, (303, 60), 26, (170, 200, 255), 0.35, scale)
     # Handwriting on the left page.
-    draw = ImageDraw.Draw(image, "RGBA")
+    paint = Painter(image, scale, "RGBA")
     rng = random.Random(4)
     for line in range(4):
         y = 52 + line * 5
         x = 254
         while x < 278:
             length = rng.randrange(3, 8)
-            draw.line((x, y, x + length, y + rng.choice((0, 1))), fill=(90, 60, 40))
+            paint.line((x, y, x + length, y + rng.choice((0, 1))), fill=(90, 60, 40))
             x += length + 2
-    image = brass_text(image, "Myst IV", (18, 40), 34, anchor="ls")
+    image = brass_text(image, "Myst IV", (18, 40), 34, scale, anchor="ls")
     return vignette(image)
 
 
-def parchment(width, height, seed):
-    base = gradient(width, height, [(0.0, (232, 212, 168)), (1.0, (214, 186, 136))])
-    noise = value_noise(width, height, 30, seed)
-    fine = value_noise(width, height, 4, seed + 1, octaves=2)
+def parchment(width, height, seed, scale):
+    out = scaled_size((width, height), scale)
+    base = gradient(out[0], out[1], [(0.0, (232, 212, 168)), (1.0, (214, 186, 136))])
+    noise = value_noise(width, height, 30, seed, out=out)
+    fine = value_noise(width, height, 4, seed + 1, octaves=2, out=out)
     base = base * (0.86 + 0.14 * noise[:, :, None]) * (0.95 + 0.05 * fine[:, :, None])
     return to_image(base)
 
 
-def header_journal():
+def journal_page(image, x, seed, corners, scale):
+    """A parchment page of 150 x 100 pixels at (x, 10), cut to the quadrilateral `corners`."""
+    page = parchment(150, 100, seed, scale)
+    mask = Image.new("L", page.size, 0)
+    Painter(mask, scale).polygon(corners, fill=255)
+    image.paste(page, (scaled(x, scale), scaled(10, scale)), mask)
+
+
+def header_journal(scale=1):
     w, h = HEADER_SIZE
-    image = to_image(gradient(w, h, [(0.0, (46, 30, 26)), (1.0, (24, 16, 16))]))
+    width, height = scaled_size(HEADER_SIZE, scale)
+    image = to_image(gradient(width, height, [(0.0, (46, 30, 26)), (1.0, (24, 16, 16))]))
     # Desk wood grain.
-    grain = value_noise(w, h, 40, 31)
+    grain = value_noise(w, h, 40, 31, out=(width, height))
     array = np.asarray(image, dtype=np.float64)
-    stripes = (np.sin(np.arange(w)[None, :] * 0.15 + grain * 12) * 0.5 + 0.5)
+    columns = np.arange(width) if scale == 1 else (np.arange(width) + 0.5) / scale - 0.5
+    stripes = (np.sin(columns[None, :] * 0.15 + grain * 12) * 0.5 + 0.5)
     array = array * (0.8 + 0.3 * stripes[:, :, None])
     image = to_image(array)
     # Two journal pages.
-    page = parchment(150, 100, 33)
-    mask = Image.new("L", page.size, 0)
-    ImageDraw.Draw(mask).polygon([(0, 6), (150, 0), (150, 100), (0, 96)], fill=255)
-    image.paste(page, (24, 10), mask)
-    page2 = parchment(150, 100, 34)
-    mask2 = Image.new("L", page2.size, 0)
-    ImageDraw.Draw(mask2).polygon([(0, 0), (150, 6), (150, 96), (0, 100)], fill=255)
-    image.paste(page2, (174, 10), mask2)
-    draw = ImageDraw.Draw(image, "RGBA")
-    draw.line((174, 10, 174, 110), fill=(120, 84, 50), width=2)
+    journal_page(image, 24, 33, [(0, 6), (150, 0), (150, 100), (0, 96)], scale)
+    journal_page(image, 174, 34, [(0, 0), (150, 6), (150, 96), (0, 100)], scale)
+    paint = Painter(image, scale, "RGBA")
+    paint.line((174, 10, 174, 110), fill=(120, 84, 50), width=2)
     # Writing, a sketch of an island and a compass rose.
     rng = random.Random(12)
     for line in range(9):
@@ -341,135 +445,103 @@ def header_journal():
         x = 36
         while x < 160:
             length = rng.randrange(4, 14)
-            draw.line((x, y, x + length, y + rng.choice((0, 0, 1))), fill=(70, 44, 30, 220))
+            paint.line((x, y, x + length, y + rng.choice((0, 0, 1))), fill=(70, 44, 30, 220))
             x += length + rng.randrange(2, 5)
-    draw.arc((196, 40, 266, 90), 200, 340, fill=(70, 44, 30))
-    draw.polygon([(200, 70), (214, 56), (226, 60), (238, 48), (250, 58), (262, 70)], outline=(70, 44, 30))
-    draw.line((240, 48, 240, 30), fill=(70, 44, 30))
-    draw.ellipse((286, 28, 314, 56), outline=(70, 44, 30))
-    draw.polygon([(300, 22), (304, 42), (300, 62), (296, 42)], fill=(70, 44, 30))
-    draw.polygon([(280, 42), (300, 38), (320, 42), (300, 46)], fill=(70, 44, 30))
+    paint.arc((196, 40, 266, 90), 200, 340, fill=(70, 44, 30))
+    paint.polygon([(200, 70), (214, 56), (226, 60), (238, 48), (250, 58), (262, 70)], outline=(70, 44, 30))
+    paint.line((240, 48, 240, 30), fill=(70, 44, 30))
+    paint.ellipse((286, 28, 314, 56), outline=(70, 44, 30))
+    paint.polygon([(300, 22), (304, 42), (300, 62), (296, 42)], fill=(70, 44, 30))
+    paint.polygon([(280, 42), (300, 38), (320, 42), (300, 46)], fill=(70, 44, 30))
     for line in range(3):
         y = 78 + line * 9
-        draw.line((196, y, 310, y), fill=(70, 44, 30, 200))
+        paint.line((196, y, 310, y), fill=(70, 44, 30, 200))
     # A brass pen across the pages.
-    draw.line((250, 112, 372, 20), fill=BRASS_DARK, width=5)
-    draw.line((250, 110, 370, 19), fill=BRASS_LIGHT, width=2)
-    draw.polygon([(246, 116), (250, 108), (256, 112)], fill=(40, 30, 30))
-    image = brass_text(image, "Journal", (w - 12, 104), 28, anchor="rs")
+    paint.line((250, 112, 372, 20), fill=BRASS_DARK, width=5)
+    paint.line((250, 110, 370, 19), fill=BRASS_LIGHT, width=2)
+    paint.polygon([(246, 116), (250, 108), (256, 112)], fill=(40, 30, 30))
+    image = brass_text(image, "Journal", (w - 12, 104), 28, scale, anchor="rs")
     return vignette(image, 0.45)
 
 
-def hidden_picture():
-    """Behind the welcome text: a linking panel showing Pellarine's island at night, in a brass frame."""
-    w, h = 150, 186
-    image = dusk_sea(w, h, 120, (40, 112), 51)
-    draw = ImageDraw.Draw(image, "RGBA")
-    stars(draw, w, h, 60, 52, 80)
-    # A crescent moon: a full disc, then the sky drawn back over most of it.
-    moon = Image.new("L", (w, h), 0)
-    ImageDraw.Draw(moon).ellipse((100, 18, 122, 40), fill=255)
-    ImageDraw.Draw(moon).ellipse((106, 15, 129, 38), fill=0)
-    image = Image.composite(Image.new("RGB", (w, h), (240, 236, 214)), image, moon.filter(ImageFilter.GaussianBlur(0.6)))
-    image = glow(image, (108, 30), 24, (200, 200, 230), 0.15)
-    draw = ImageDraw.Draw(image, "RGBA")
-    draw.polygon([(0, 120), (30, 96), (60, 90), (80, 100), (110, 120)], fill=(24, 18, 36))
-    draw.polygon([(52, 92), (57, 44), (60, 40), (63, 44), (68, 92)], fill=(24, 18, 36))
-    draw.rectangle((57, 60, 60, 64), fill=(255, 200, 120))
-    image = glow(image, (58, 62), 20, (255, 200, 120), 0.3)
+def brass_frame(image, scale):
+    """Six pixels of brass shading from light to dark inwards (scaled), with a rivet in each corner."""
+    width, height = image.size
+    w, h = HIDDEN_SIZE
     draw = ImageDraw.Draw(image)
-    for i in range(6):
-        c = [int(lerp(BRASS_LIGHT[k], BRASS_DARK[k], i / 5)) for k in range(3)]
-        draw.rectangle((i, i, w - 1 - i, h - 1 - i), outline=tuple(c))
+    rings = scaled(6, scale)
+    for i in range(rings):
+        c = [int(lerp(BRASS_LIGHT[k], BRASS_DARK[k], i / (rings - 1))) for k in range(3)]
+        draw.rectangle((i, i, width - 1 - i, height - 1 - i), outline=tuple(c))
+    paint = Painter(image, scale)
     for (x, y) in ((10, 10), (w - 11, 10), (10, h - 11), (w - 11, h - 11)):
-        draw.ellipse((x - 3, y - 3, x + 3, y + 3), fill=BRASS_LIGHT, outline=BRASS_DARK)
+        paint.ellipse((x - 3, y - 3, x + 3, y + 3), fill=BRASS_LIGHT, outline=BRASS_DARK)
+
+
+def hidden_picture(scale=1):
+    """Behind the welcome text: a linking panel showing Pellarine's island at night, in a brass frame."""
+    w, h = HIDDEN_SIZE
+    image = dusk_sea(w, h, 120, (40, 112), 51, scale)
+    paint = Painter(image, scale, "RGBA")
+    stars(paint, w, h, 60, 52, 80)
+    # A crescent moon: a full disc, then the sky drawn back over most of it.
+    moon = Image.new("L", image.size, 0)
+    Painter(moon, scale).ellipse((100, 18, 122, 40), fill=255)
+    Painter(moon, scale).ellipse((106, 15, 129, 38), fill=0)
+    image = Image.composite(Image.new("RGB", image.size, (240, 236, 214)), image,
+                            moon.filter(ImageFilter.GaussianBlur(0.6 * scale)))
+    image = glow(image, (108, 30), 24, (200, 200, 230), 0.15, scale)
+    paint = Painter(image, scale, "RGBA")
+    paint.polygon([(0, 120), (30, 96), (60, 90), (80, 100), (110, 120)], fill=(24, 18, 36))
+    paint.polygon([(52, 92), (57, 44), (60, 40), (63, 44), (68, 92)], fill=(24, 18, 36))
+    paint.rectangle((57, 60, 60, 64), fill=(255, 200, 120))
+    image = glow(image, (58, 62), 20, (255, 200, 120), 0.3, scale)
+    brass_frame(image, scale)
     return image
 
 
-def config_side():
+def config_side(scale=1):
     """The installer window's side picture: a tall bookshelf of linking books by candlelight."""
-    w, h = 164, 314
-    image = to_image(gradient(w, h, [(0.0, (30, 20, 26)), (1.0, (60, 36, 30))]))
-    draw = ImageDraw.Draw(image, "RGBA")
+    w, h = CONFIG_SIDE_SIZE
+    image = to_image(gradient(scaled(w, scale), scaled(h, scale), [(0.0, (30, 20, 26)), (1.0, (60, 36, 30))]))
+    paint = Painter(image, scale, "RGBA")
     rng = random.Random(61)
     colours = [(110, 30, 30), (40, 60, 100), (60, 90, 50), (120, 90, 40), (80, 40, 80), (30, 70, 80)]
     for shelf in range(5):
         y = 20 + shelf * 60
-        draw.rectangle((6, y + 48, w - 6, y + 54), fill=(90, 58, 34))
-        draw.line((6, y + 48, w - 6, y + 48), fill=(150, 110, 60))
+        paint.rectangle((6, y + 48, w - 6, y + 54), fill=(90, 58, 34))
+        paint.line((6, y + 48, w - 6, y + 48), fill=(150, 110, 60))
         x = 10
         while x < w - 16:
             bw = rng.randrange(7, 14)
             bh = rng.randrange(30, 46)
             c = rng.choice(colours)
-            draw.rectangle((x, y + 48 - bh, x + bw, y + 47), fill=c)
-            draw.line((x + 1, y + 52 - bh, x + bw - 1, y + 52 - bh), fill=BRASS)
-            draw.line((x + 1, y + 40, x + bw - 1, y + 40), fill=BRASS)
+            paint.rectangle((x, y + 48 - bh, x + bw, y + 47), fill=c)
+            paint.line((x + 1, y + 52 - bh, x + bw - 1, y + 52 - bh), fill=BRASS)
+            paint.line((x + 1, y + 40, x + bw - 1, y + 40), fill=BRASS)
             x += bw + rng.randrange(1, 3)
-    image = glow(image, (w // 2, h - 40), 120, (255, 190, 110), 0.35)
+    image = glow(image, (w // 2, h - 40), 120, (255, 190, 110), 0.35, scale)
     return vignette(image, 0.5)
 
 
+# The bitmaps: file name, picture, size at 96 DPI.
+BITMAPS = (
+    ("header_welcome", header_welcome, HEADER_SIZE),
+    ("header_urulang", header_uru, HEADER_SIZE),
+    ("header_myst4lang", header_myst, HEADER_SIZE),
+    ("header_myst4journal", header_journal, HEADER_SIZE),
+    ("welcome_hidden", hidden_picture, HIDDEN_SIZE),
+    ("config_side", config_side, CONFIG_SIDE_SIZE),
+)
+
+
 # ---------------------------------------------------------------------------------------------
-# Icons: 16 colours (4 bits per pixel), with an AND mask for transparency.
+# Icons: 32-bit pictures with alpha, one drawn for each size.
 
-def icon_image_entry(image, palette_image):
-    """One 4-bit icon image: BITMAPINFOHEADER, palette, XOR bits, AND mask."""
-    size = image.size[0]
-    rgba = image.convert("RGBA")
-    indexed = palette_image
-    palette = indexed.getpalette()[: 16 * 3]
-    palette += [0] * (48 - len(palette))
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 4, 0, 0, 0, 0, 16, 0)
-    quads = b"".join(struct.pack("BBBB", palette[i * 3 + 2], palette[i * 3 + 1], palette[i * 3], 0) for i in range(16))
-    pixels = indexed.load()
-    alpha = rgba.load()
-    xor_rows, and_rows = [], []
-    for y in range(size - 1, -1, -1):
-        row = bytearray()
-        for x in range(0, size, 2):
-            a = pixels[x, y] if alpha[x, y][3] >= 128 else 0
-            b = pixels[x + 1, y] if alpha[x + 1, y][3] >= 128 else 0
-            row.append((a << 4) | b)
-        while len(row) % 4:
-            row.append(0)
-        xor_rows.append(bytes(row))
-        mask = bytearray()
-        for x in range(0, size, 8):
-            byte = 0
-            for bit in range(8):
-                if alpha[x + bit, y][3] < 128:
-                    byte |= 0x80 >> bit
-            mask.append(byte)
-        while len(mask) % 4:
-            mask.append(0)
-        and_rows.append(bytes(mask))
-    return header + quads + b"".join(xor_rows) + b"".join(and_rows)
-
-
-def quantize16(image, colours=None):
-    """Indexed 16-colour version; index 0 is kept for transparent pixels (black). `colours` fixes
-    the other 15 entries; otherwise they are chosen from the picture."""
-    rgba = image.convert("RGBA")
-    rgb = Image.new("RGB", rgba.size, (0, 0, 0))
-    rgb.paste(rgba, mask=rgba.split()[3])
-    if colours:
-        fixed = Image.new("P", (1, 1))
-        fixed.putpalette([c for colour in colours for c in colour] + [0] * (768 - 3 * len(colours)))
-        quantized = rgb.quantize(colors=len(colours), palette=fixed, dither=Image.NONE)
-    else:
-        quantized = rgb.quantize(colors=15, method=Image.MEDIANCUT, dither=Image.NONE)
-    palette = quantized.getpalette()[: 15 * 3]
-    # Shift every index up by one so that index 0 is free for the transparent pixels.
-    shifted = quantized.point(lambda i: i + 1)
-    shifted.putpalette([0, 0, 0] + palette + [0] * (48 - 3 - len(palette)))
-    return shifted
-
-
-def write_icon(name, images, colours=None):
-    entries = [(image.size[0], 16, 4, icon_image_entry(image, quantize16(image, colours))) for image in images]
+def write_icon(name, picture, sizes):
+    """`picture(size)` gives an RGBA image of size x size pixels."""
     with open(os.path.join(OUT, name), "wb") as f:
-        f.write(ico_bytes(entries))
+        f.write(ico_bytes([(size, picture(size).convert("RGBA").tobytes()) for size in sizes]))
 
 
 def flag_codes():
@@ -479,13 +551,14 @@ def flag_codes():
 
 
 def flag_picture(kind, size):
-    """A flag on a short brass pole, drawn large and scaled down."""
+    """A flag's cloth, drawn eight times as large and reduced; its edges fall on whole pixels of
+    the icon, so that they stay sharp at every size."""
     scale = 8
     big = size * scale
     image = Image.new("RGBA", (big, big), (0, 0, 0, 0))
-    left, top = int(big * 0.06), int(big * 0.2)
-    fw, fh = int(big * 0.94) - left, int(big * 0.8) - top
-    # The cloth is drawn on its own, so nothing reaches past its edges.
+    margin_x, margin_y = round(size * 0.06), round(size * 0.2)
+    left, top = margin_x * scale, margin_y * scale
+    fw, fh = (size - 2 * margin_x) * scale - 1, (size - 2 * margin_y) * scale - 1
     cloth = Image.new("RGBA", (fw + 1, fh + 1), (0, 0, 0, 255))
     draw = ImageDraw.Draw(cloth)
     fx0, fy0, fx1, fy1 = 0, 0, fw, fh
@@ -535,44 +608,55 @@ def flag_picture(kind, size):
     cloth = Image.composite(Image.new("RGBA", cloth.size, (0, 0, 0, 255)), cloth, shade)
     ImageDraw.Draw(cloth).rectangle((0, 0, fw, fh), outline=(40, 30, 30, 255), width=scale)
     image.paste(cloth, (left, top))
-    small = image.resize((size, size), Image.LANCZOS)
-    # Hard alpha, as an AND mask allows.
-    alpha = small.split()[3].point(lambda a: 255 if a >= 100 else 0)
-    small.putalpha(alpha)
-    return small
+    return reduced(image, size)
 
 
-# The window icon's 15 colours: brass, leather, parchment, ink and the linking panel's blues.
-ICON_COLOURS = [BRASS_DARK, BRASS, BRASS_LIGHT, (140, 104, 50), (80, 30, 24), (120, 50, 36),
-                (240, 226, 190), (200, 184, 150), (110, 80, 60), (50, 110, 200), (30, 60, 120),
-                (120, 170, 235), (20, 16, 24), (255, 248, 230), (170, 130, 70)]
+def reduced(image, size):
+    """The supersampled picture at size x size: each pixel the average of those it covers,
+    weighted by their alpha, so that edges do not darken."""
+    return image.convert("RGBa").resize((size, size), Image.BOX).convert("RGBA")
 
 
-def window_icon_picture(size=32):
-    """An open linking book with a glowing blue panel, on a brass disc."""
-    scale = 8
-    big = size * scale
+def window_icon_picture(size):
+    """An open linking book with a glowing blue panel, on a brass disc. The shapes are laid out on
+    a 256-pixel square and drawn at eight (four from 128 pixels) times the icon's size. Below 32
+    pixels the fine lines would only blur: the ring is left out and the writing is two strokes."""
+    big = size * (8 if size < 128 else 4)
+    k = big / 256
+
+    def xy(points):
+        return [(x * k, y * k) for x, y in points]
+
+    def box(x0, y0, x1, y1):
+        return (x0 * k, y0 * k, x1 * k, y1 * k)
+
+    def stroke(width):
+        return max(1, round(width * k))
+
+    small = size < 32
     image = Image.new("RGBA", (big, big), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    draw.ellipse((4, 4, big - 4, big - 4), fill=BRASS_DARK)
-    draw.ellipse((16, 16, big - 16, big - 16), fill=BRASS)
-    draw.ellipse((36, 30, big - 36, big - 42), fill=BRASS_LIGHT)
-    draw.ellipse((24, 24, big - 24, big - 24), outline=BRASS_DARK, width=6)
-    cx = big // 2
-    top, bottom = int(big * 0.3), int(big * 0.72)
-    draw.polygon([(cx - 100, top + 10), (cx, top + 24), (cx, bottom + 8), (cx - 100, bottom)], fill=(80, 30, 24))
-    draw.polygon([(cx + 100, top + 10), (cx, top + 24), (cx, bottom + 8), (cx + 100, bottom)], fill=(80, 30, 24))
-    draw.polygon([(cx - 92, top), (cx - 4, top + 16), (cx - 4, bottom - 4), (cx - 92, bottom - 14)], fill=(240, 226, 190))
-    draw.polygon([(cx + 92, top), (cx + 4, top + 16), (cx + 4, bottom - 4), (cx + 92, bottom - 14)], fill=(240, 226, 190))
-    draw.polygon([(cx + 22, top + 24), (cx + 76, top + 14), (cx + 76, top + 62), (cx + 22, top + 70)], fill=(50, 110, 200))
-    draw.polygon([(cx + 22, top + 50), (cx + 76, top + 42), (cx + 76, top + 62), (cx + 22, top + 70)], fill=(30, 60, 120))
-    for i in range(4):
+    draw.ellipse(box(4, 4, 252, 252), fill=BRASS_DARK)
+    draw.ellipse(box(16, 16, 240, 240), fill=BRASS)
+    draw.ellipse(box(36, 30, 220, 214), fill=BRASS_LIGHT)
+    if not small:
+        draw.ellipse(box(24, 24, 232, 232), outline=BRASS_DARK, width=stroke(6))
+    cx = 128
+    top, bottom = 76, 184
+    draw.polygon(xy([(cx - 100, top + 10), (cx, top + 24), (cx, bottom + 8), (cx - 100, bottom)]), fill=(80, 30, 24))
+    draw.polygon(xy([(cx + 100, top + 10), (cx, top + 24), (cx, bottom + 8), (cx + 100, bottom)]), fill=(80, 30, 24))
+    draw.polygon(xy([(cx - 92, top), (cx - 4, top + 16), (cx - 4, bottom - 4), (cx - 92, bottom - 14)]),
+                 fill=(240, 226, 190))
+    draw.polygon(xy([(cx + 92, top), (cx + 4, top + 16), (cx + 4, bottom - 4), (cx + 92, bottom - 14)]),
+                 fill=(240, 226, 190))
+    draw.polygon(xy([(cx + 22, top + 24), (cx + 76, top + 14), (cx + 76, top + 62), (cx + 22, top + 70)]),
+                 fill=(50, 110, 200))
+    draw.polygon(xy([(cx + 22, top + 50), (cx + 76, top + 42), (cx + 76, top + 62), (cx + 22, top + 70)]),
+                 fill=(30, 60, 120))
+    for i in (range(0, 4, 2) if small else range(4)):
         y = top + 30 + i * 16
-        draw.line((cx - 80, y - 8 + i, cx - 20, y + 2 + i), fill=(110, 80, 60), width=5)
-    small = image.resize((size, size), Image.LANCZOS)
-    alpha = small.split()[3].point(lambda a: 255 if a >= 110 else 0)
-    small.putalpha(alpha)
-    return small
+        draw.line(xy([(cx - 80, y - 8 + i), (cx - 20, y + 2 + i)]), fill=(110, 80, 60), width=stroke(14 if small else 5))
+    return reduced(image, size)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -697,15 +781,12 @@ def write_shorah_metafile(name, width_twips=1530, height_twips=495):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    save_bmp24(header_welcome(), "header_welcome.bmp", HEADER_SIZE)
-    save_bmp24(header_uru(), "header_urulang.bmp", HEADER_SIZE)
-    save_bmp24(header_myst(), "header_myst4lang.bmp", HEADER_SIZE)
-    save_bmp24(header_journal(), "header_myst4journal.bmp", HEADER_SIZE)
-    save_bmp24(hidden_picture(), "welcome_hidden.bmp", (150, 186))
-    save_bmp24(config_side(), "config_side.bmp", (164, 314))
+    for name, picture, size in BITMAPS:
+        for suffix, scale in DPI_SCALES:
+            save_bmp24(picture(scale), name + suffix + ".bmp", scaled_size(size, scale))
     for code in flag_codes():
-        write_icon("flag_%s.ico" % code, [flag_picture(code, 32), flag_picture(code, 16)])
-    write_icon("pellarine.ico", [window_icon_picture(32)], ICON_COLOURS)
+        write_icon("flag_%s.ico" % code, lambda size: flag_picture(code, size), FLAG_SIZES)
+    write_icon("pellarine.ico", window_icon_picture, ICON_SIZES)
     write_shorah_metafile("shorah.wmf")
     for name in sorted(os.listdir(OUT)):
         print("%-26s %7d bytes" % (name, os.path.getsize(os.path.join(OUT, name))))

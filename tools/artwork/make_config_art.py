@@ -1,16 +1,16 @@
 #!/usr/bin/env python3
-"""Draws the installer window's icon: a game disc with a downward arrow (16, 32 and 48 pixels, 32-bit
-with alpha). Standard library only; the output is the same on every run. The window's side picture
-comes from generate.py beside this script.
+"""Draws the installer window's icon, config.ico: a game disc with a downward arrow, drawn for each
+size Windows asks for (ICON_SIZES: 16 to 64 pixels as 32-bit pictures with alpha, 256 as PNG).
+Standard library only; the output is the same on every run. The window's side picture comes from
+generate.py beside this script.
 
     python3 tools/artwork/make_config_art.py [output folder]   (default: resources/art)
 """
 import math
 import os
-import struct
 import sys
 
-from ico import ico_bytes
+from ico import ICON_SIZES, ico_bytes
 
 def clamp(v):
     return max(0, min(255, int(round(v))))
@@ -65,15 +65,16 @@ def icon_image(size):
             for sy in range(scale):
                 for sx in range(scale):
                     px, py = x + (sx + 0.5) / scale, y + (sy + 0.5) / scale
-                    colour, cover = disc_colour(px, py, c, c, radius, 0.2)
-                    if not colour:
-                        continue
-                    # The arrow, in the banner's blue.
+                    # The arrow, in the banner's blue, lies over the disc and its hole.
                     ax, ay = px - c, py - c
                     shaft = abs(ax) < size * 0.09 and -size * 0.36 < ay < size * 0.08
                     head = ay >= size * 0.02 and ay < size * 0.34 and abs(ax) < (size * 0.34 - ay) * 0.95
                     if shaft or head:
                         colour, cover = (40, 70, 170), 1.0
+                    else:
+                        colour, cover = disc_colour(px, py, c, c, radius, 0.2)
+                    if not colour:
+                        continue
                     for i in range(3):
                         acc[i] += colour[i] * cover
                     acc[3] += cover
@@ -87,32 +88,19 @@ def icon_image(size):
     return rows
 
 
+def rgba_bytes(rows):
+    return b"".join(bytes(pixel) for row in rows for pixel in row)
+
+
 def write_ico(path, sizes):
-    images = []
-    for size in sizes:
-        rows = icon_image(size)
-        xor = bytearray()
-        for row in reversed(rows):
-            for r, g, b, a in row:
-                xor += bytes((b, g, r, a))
-        mask_stride = ((size + 31) // 32) * 4
-        mask = bytearray()
-        for row in reversed(rows):
-            bits = bytearray(mask_stride)
-            for x, (_, _, _, a) in enumerate(row):
-                if a == 0:
-                    bits[x // 8] |= 0x80 >> (x % 8)
-            mask += bits
-        info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
-        images.append((size, 0, 32, info + xor + mask))
     with open(path, "wb") as f:
-        f.write(ico_bytes(images))
+        f.write(ico_bytes([(size, rgba_bytes(icon_image(size))) for size in sizes]))
 
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "resources", "art")
     os.makedirs(out, exist_ok=True)
-    write_ico(os.path.join(out, "config.ico"), [16, 32, 48])
+    write_ico(os.path.join(out, "config.ico"), ICON_SIZES)
 
 
 if __name__ == "__main__":

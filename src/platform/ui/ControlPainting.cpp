@@ -100,8 +100,13 @@ void PaintPicture(HDC dc, const Control& c, const RECT& rect) {
     }
     NativeControl& native = c.Native();
     if (native.picture.kind == PictureKind::None && c.Picture().kind != PictureKind::None) {
-        // Loaded when first painted, for the place it has (Form::CreateControl measured it).
-        PictureArea area{.width = rect.right - rect.left, .height = rect.bottom - rect.top, .border = border};
+        // Loaded when first painted, for the place it has (Form::CreateControl measured it) and the
+        // window's DPI; a change of DPI lets go of it.
+        PictureArea area{.width = rect.right - rect.left,
+                         .height = rect.bottom - rect.top,
+                         .border = border,
+                         .dpiX = c.Owner().TwipsToPixelsX(1440),
+                         .dpiY = c.Owner().TwipsToPixelsY(1440)};
         native.picture = LoadPicture(c.Picture(), area);
     }
     DrawPicture(dc, native.picture, inside);

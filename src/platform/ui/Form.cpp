@@ -7,6 +7,7 @@
 
 #include "core/TabStripGeometry.h"
 #include "core/ZOrder.h"
+#include "platform/ui/Dpi.h"
 #include "platform/ui/EventLoop.h"
 #include "platform/ui/NativeParts.h"
 #include "platform/ProgramFault.h"
@@ -51,19 +52,17 @@ Status Form::Create(const FormSpec& spec, std::span<const ControlSpec> table, Fo
     ReleaseControls();
     owner_ = owner;
     backColor_ = spec.backColor;
-    {
-        win32::ScopedGetDC screen(nullptr);
-        dpiX_ = GetDeviceCaps(screen, LOGPIXELSX);
-        dpiY_ = GetDeviceCaps(screen, LOGPIXELSY);
-    }
+    dpiX_ = dpiY_ = SystemDpi();
+    clientWidth_ = spec.clientWidth;
+    clientHeight_ = spec.clientHeight;
+    iconResourceId_ = spec.iconResourceId;
 
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     DWORD exStyle = 0;
     if (spec.showInTaskbar && !owner) exStyle |= WS_EX_APPWINDOW;
-    RECT frame{0, 0, TwipsToPixelsX(spec.clientWidth), TwipsToPixelsY(spec.clientHeight)};
-    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
+    const RECT frame = FrameForClient(TwipsToPixelsX(clientWidth_), TwipsToPixelsY(clientHeight_), style, exStyle, dpiX_);
+    const int width = frame.right;
+    const int height = frame.bottom;
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     const int left = work.left + std::max(0L, (work.right - work.left - width) / 2);
@@ -75,13 +74,15 @@ Status Form::Create(const FormSpec& spec, std::span<const ControlSpec> table, Fo
     if (!native_->window) {
         return win32::FailureStatus();
     }
-    WindowIcons icons = LoadWindowIcons(spec.iconResourceId);
-    native_->icon = std::move(icons.large);
-    native_->smallIcon = std::move(icons.little);
-    if (native_->icon) SendMessageW(native_->window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(native_->icon.Get()));
-    if (native_->smallIcon) {
-        SendMessageW(native_->window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(native_->smallIcon.Get()));
+    // On a monitor of another DPI than the system's, the window takes that one before its
+    // controls are made.
+    if (const int dpi = DpiOfWindow(native_->window); dpi != dpiX_) {
+        dpiX_ = dpiY_ = dpi;
+        const RECT resized = FrameForClient(TwipsToPixelsX(clientWidth_), TwipsToPixelsY(clientHeight_), style, exStyle, dpi);
+        SetWindowPos(native_->window, nullptr, 0, 0, resized.right, resized.bottom,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    SetWindowIcons();
     if (Status created = CreateControls(table); !created) {
         Close();
         ReleaseControls();
@@ -186,7 +187,15 @@ NativeClass ClassFor(ControlKind kind) {
 
 }  // namespace
 
-Status Form::CreateControl(Control& c) {
+namespace {
+
+// Where a control's window goes, in pixels of the form's client area at the form's DPI.
+struct PixelPlace {
+    int x = 0, y = 0;
+    PictureArea area;  // its size (a picture's own, measured from its resource)
+};
+
+PixelPlace PixelPlaceOf(const Form& form, const Control& c) {
     // Absolute place in twips: each container adds its own place.
     int left = c.Place().left;
     int top = c.Place().top;
@@ -194,16 +203,24 @@ Status Form::CreateControl(Control& c) {
         left += up->Place().left;
         top += up->Place().top;
     }
-    const int x = TwipsToPixelsX(left);
-    const int y = TwipsToPixelsY(top);
-    PictureArea area{.width = TwipsToPixelsX(left + (c.SizesToText() ? 15 : c.Place().width)) - x,
-                     .height = TwipsToPixelsY(top + c.Place().height) - y,
-                     .border = c.BorderStyle() == Border::Single ? 2 : 0,
-                     .dpiX = dpiX_,
-                     .dpiY = dpiY_};
-    NativeControl& native = c.Native();
+    PixelPlace place{.x = form.TwipsToPixelsX(left), .y = form.TwipsToPixelsY(top)};
+    place.area = {.width = form.TwipsToPixelsX(left + (c.SizesToText() ? 15 : c.Place().width)) - place.x,
+                  .height = form.TwipsToPixelsY(top + c.Place().height) - place.y,
+                  .border = c.BorderStyle() == Border::Single ? 2 : 0,
+                  .dpiX = form.TwipsToPixelsX(1440),
+                  .dpiY = form.TwipsToPixelsY(1440)};
     // The picture itself is loaded when it is first painted (ControlPainting.cpp).
-    if (c.Kind() == ControlKind::Picture) MeasurePicture(c.Picture(), area);
+    if (c.Kind() == ControlKind::Picture) MeasurePicture(c.Picture(), place.area);
+    return place;
+}
+
+}  // namespace
+
+Status Form::CreateControl(Control& c) {
+    const PixelPlace place = PixelPlaceOf(*this, c);
+    const int x = place.x, y = place.y;
+    const PictureArea& area = place.area;
+    NativeControl& native = c.Native();
 
     const NativeClass type = ClassFor(c.Kind());
     const bool painted = IsPainted(c.Kind());
@@ -237,6 +254,77 @@ Status Form::CreateControl(Control& c) {
     if (!c.Enabled()) EnableWindow(native.window, FALSE);
     if (c.SizesToText() && !text.empty()) c.SetText(text);
     return Status::Ok();
+}
+
+void Form::SetWindowIcons() {
+    WindowIcons icons = LoadWindowIcons(iconResourceId_, dpiX_);
+    // The window lets go of the icons before they are destroyed.
+    if (icons.large) SendMessageW(native_->window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icons.large.Get()));
+    if (icons.little) SendMessageW(native_->window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icons.little.Get()));
+    native_->icon = std::move(icons.large);
+    native_->smallIcon = std::move(icons.little);
+}
+
+Form::PixelRect Form::FrameAtDpi(int dpi) const {
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(native_->window, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(native_->window, GWL_EXSTYLE));
+    const RECT frame = FrameForClient(MulDiv(clientWidth_, dpi, 1440), MulDiv(clientHeight_, dpi, 1440), style, exStyle, dpi);
+    return {.width = frame.right, .height = frame.bottom};
+}
+
+void Form::ChangeDpi(int dpi, const PixelRect& suggested) {
+    if (!IsCreated()) return;
+    // The fonts of the old DPI stay until every control has taken its new one.
+    const std::vector<CachedFont> oldFonts = std::move(native_->fonts);
+    native_->fonts.clear();
+    dpiX_ = dpiY_ = dpi;
+    SetWindowPos(native_->window, nullptr, suggested.left, suggested.top, suggested.width, suggested.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowIcons();
+    for (const auto& c : controls_) {
+        if (WindowOf(*c)) RelayControl(*c);
+    }
+    InvalidateRect(native_->window, nullptr, TRUE);
+}
+
+namespace {
+
+// A picture box's drawing, kept at its new size.
+void ResizeSurface(NativeControl& native, int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    win32::ScopedGetDC screen(nullptr);
+    win32::UniqueBitmap resized(CreateCompatibleBitmap(screen, width, height));
+    if (!resized) return;
+    if (native.surface) {
+        win32::MemoryDC from(screen), to(screen);
+        win32::ScopedSelect selectedFrom(from, native.surface.Get());
+        win32::ScopedSelect selectedTo(to, resized.Get());
+        SetStretchBltMode(to, HALFTONE);
+        SetBrushOrgEx(to, 0, 0, nullptr);
+        StretchBlt(to, 0, 0, width, height, from, 0, 0, native.surfaceWidth, native.surfaceHeight, SRCCOPY);
+    }
+    native.surface = std::move(resized);
+    native.surfaceWidth = width;
+    native.surfaceHeight = height;
+}
+
+}  // namespace
+
+// A control made at another DPI: its place, font and picture again from its row.
+void Form::RelayControl(Control& c) {
+    const PixelPlace place = PixelPlaceOf(*this, c);
+    NativeControl& native = c.Native();
+    SetWindowPos(native.window, nullptr, place.x, place.y, std::max(place.area.width, 0),
+                 std::max(place.area.height, 0), SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!IsPainted(c.Kind())) {
+        SendMessageW(native.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(c, c.Underlined())), TRUE);
+    }
+    native.picture = {};  // loaded again for the new DPI when next painted
+    if (c.Kind() == ControlKind::TabControl) RebuildTabStrip(c);
+    if (c.Kind() == ControlKind::PictureBox) ResizeSurface(native, place.area.width, place.area.height);
+    if (c.SizesToText() && !c.Text().empty()) c.SetText(c.Text());
+    InvalidateRect(native.window, nullptr, TRUE);
 }
 
 // The stacking rule is the core's (core/ZOrder.h).

@@ -87,6 +87,8 @@ public:
     void MoveFocus(FocusDirection direction);
     void MoveInOptionGroup(Control& option, FocusDirection direction);
 
+    // The window's dots per inch: the system's, or its monitor's (ChangeDpi). Every place and
+    // font follows it from the twips of the table.
     int TwipsToPixelsX(int twips) const;
     int TwipsToPixelsY(int twips) const;
     int PixelsToTwipsX(int pixels) const;
@@ -112,6 +114,17 @@ public:
     // Shows and hides the controls after a change of tab, visibility or container.
     void UpdateVisibility();
 
+    // The window moved to a monitor of another DPI (WM_DPICHANGED): it takes the place the system
+    // suggests, in screen pixels, and lays every control, font, picture and icon out again from
+    // the table at `dpi`.
+    struct PixelRect {
+        int left = 0, top = 0, width = 0, height = 0;
+    };
+    void ChangeDpi(int dpi, const PixelRect& suggested);
+    // The window's whole size (caption and edges included) at `dpi`, its client area the table's:
+    // the size it asks for before such a move (WM_GETDPISCALEDSIZE).
+    PixelRect FrameAtDpi(int dpi) const;
+
 protected:
     virtual void Load() {}
 
@@ -119,6 +132,8 @@ private:
     Status CreateControls(std::span<const ControlSpec> table);
     Status CreateControl(Control& control);
     void DestroyControlWindow(Control& control);
+    void RelayControl(Control& control);
+    void SetWindowIcons();
     void ComputeStackingOrder();
     void ApplyStackingOrder();
     void ReleaseControls();
@@ -131,6 +146,8 @@ private:
     bool modal_ = false;
     Color backColor_ = SystemColor(kColorButtonFace);
     int dpiX_ = 96, dpiY_ = 96;
+    int clientWidth_ = 0, clientHeight_ = 0;  // twips
+    int iconResourceId_ = 0;
     std::vector<std::unique_ptr<Control>> controls_;  // in focus order
     std::vector<Control*> zOrder_;                    // bottom to top
     Control* defaultButton_ = nullptr;

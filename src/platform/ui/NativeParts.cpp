@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/ui/Dpi.h"
+
 namespace pellarine::ui {
 
 NativeControl::~NativeControl() {
@@ -61,7 +63,8 @@ HFONT FontFor(const Control& control, bool underline) {
             metrics.cbSize = sizeof(metrics);
             SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
             native.defaultFontFace = metrics.lfMessageFont.lfFaceName;
-            native.defaultFontPoints = std::abs(metrics.lfMessageFont.lfHeight) * 72.0 / dpiY;
+            // The system gives the font in pixels at its own DPI, whatever the window's.
+            native.defaultFontPoints = std::abs(metrics.lfMessageFont.lfHeight) * 72.0 / SystemDpi();
             native.defaultFontBold = metrics.lfMessageFont.lfWeight >= FW_BOLD;
         }
         face = native.defaultFontFace;

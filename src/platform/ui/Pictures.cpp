@@ -4,7 +4,9 @@
 #include <cstring>
 #include <span>
 
+#include "core/ArtworkScale.h"
 #include "core/PlaceableMetafile.h"
+#include "platform/ui/Dpi.h"
 
 namespace pellarine::ui {
 namespace {
@@ -22,22 +24,13 @@ std::span<const std::uint8_t> ResourceBytes(int id, const wchar_t* type) {
     return {bytes, bytes ? SizeofResource(Module(), found) : 0};
 }
 
-// A bitmap is shown at its own size, which grows with the screen's dots per inch like the layout.
+// A bitmap is shown at the size of its 1x drawing, which grows with the window's DPI like the layout.
 void SetBitmapArea(int width, int height, PictureArea& area) {
     area.width = MulDiv(width, area.dpiX, 96) + area.border;
     area.height = MulDiv(height, area.dpiY, 96) + area.border;
 }
 
-win32::UniqueBitmap LoadBitmapResource(int id, PictureArea& area) {
-    win32::UniqueBitmap bitmap(static_cast<HBITMAP>(
-        LoadImageW(Module(), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-    BITMAP info{};
-    if (bitmap) GetObjectW(bitmap.Get(), sizeof(info), &info);
-    SetBitmapArea(info.bmWidth, info.bmHeight, area);
-    return bitmap;
-}
-
-// The size from the bitmap resource's header alone, without making the bitmap.
+// The size from the 1x bitmap resource's header alone, without making the bitmap.
 void MeasureBitmapResource(int id, PictureArea& area) {
     const std::span<const std::uint8_t> bytes = ResourceBytes(id, MAKEINTRESOURCEW(2));  // RT_BITMAP
     int width = 0, height = 0;
@@ -55,6 +48,43 @@ void MeasureBitmapResource(int id, PictureArea& area) {
         }
     }
     SetBitmapArea(width, height, area);
+}
+
+// The drawing of bitmap `id` made for the window's DPI (core/ArtworkScale.h), or the largest one
+// below it that the resources have.
+int DrawingForDpi(int id, int dpi) {
+    for (std::size_t k = ArtworkDrawingFor(dpi) + 1; k-- > 0;) {
+        const int drawing = ArtworkResource(id, k);
+        if (FindResourceW(Module(), MAKEINTRESOURCEW(drawing), MAKEINTRESOURCEW(2))) return drawing;  // RT_BITMAP
+    }
+    return id;
+}
+
+// A bitmap the size `width` x `height`, reduced (or enlarged) from `source` once with the
+// system's smoothing filter, so that painting only copies it.
+win32::UniqueBitmap Resized(HBITMAP source, const BITMAP& info, int width, int height) {
+    win32::ScopedGetDC screen(nullptr);
+    win32::UniqueBitmap resized(CreateCompatibleBitmap(screen, width, height));
+    if (!resized) return {};
+    win32::MemoryDC from(screen), to(screen);
+    win32::ScopedSelect selectedFrom(from, source);
+    win32::ScopedSelect selectedTo(to, resized.Get());
+    SetStretchBltMode(to, HALFTONE);
+    SetBrushOrgEx(to, 0, 0, nullptr);
+    StretchBlt(to, 0, 0, width, height, from, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+    return resized;
+}
+
+win32::UniqueBitmap LoadBitmapResource(int id, PictureArea& area) {
+    MeasureBitmapResource(id, area);
+    win32::UniqueBitmap bitmap(static_cast<HBITMAP>(LoadImageW(
+        Module(), MAKEINTRESOURCEW(DrawingForDpi(id, area.dpiY)), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    BITMAP info{};
+    if (!bitmap || !GetObjectW(bitmap.Get(), sizeof(info), &info)) return bitmap;
+    const int width = area.width - area.border, height = area.height - area.border;
+    if (info.bmWidth == width && info.bmHeight == height) return bitmap;
+    win32::UniqueBitmap resized = Resized(bitmap.Get(), info, width, height);
+    return resized ? std::move(resized) : std::move(bitmap);
 }
 
 // Its header gives the size in its own units per inch. Read `into` a picture, the records become
@@ -140,13 +170,13 @@ void DrawPicture(HDC dc, const LoadedPicture& picture, const RECT& inside) {
     }
 }
 
-WindowIcons LoadWindowIcons(int resourceId) {
+WindowIcons LoadWindowIcons(int resourceId, int dpi) {
     WindowIcons icons;
     if (resourceId == 0) return icons;
     const auto load = [&](int widthMetric, int heightMetric) {
-        return win32::UniqueIcon(static_cast<HICON>(LoadImageW(Module(), MAKEINTRESOURCEW(resourceId), IMAGE_ICON,
-                                                               GetSystemMetrics(widthMetric),
-                                                               GetSystemMetrics(heightMetric), 0)));
+        return win32::UniqueIcon(static_cast<HICON>(
+            LoadImageW(Module(), MAKEINTRESOURCEW(resourceId), IMAGE_ICON, SystemMetricForDpi(widthMetric, dpi),
+                       SystemMetricForDpi(heightMetric, dpi), 0)));
     };
     icons.large = load(SM_CXICON, SM_CYICON);
     icons.little = load(SM_CXSMICON, SM_CYSMICON);

@@ -22,15 +22,17 @@ struct LoadedPicture {
 };
 
 // The size a picture control takes, in pixels. It comes in as the place the table gives; a bitmap
-// and a metafile make it their own size at the screen's dots per inch (a bitmap's 96 dpi pixels,
-// a metafile's units per inch), plus `border` pixels for a frame; an icon is made for the place.
+// and a metafile make it their own size at the window's dots per inch (a bitmap's 1x drawing at 96
+// dpi, a metafile's units per inch), plus `border` pixels for a frame; an icon is made for the place.
 struct PictureArea {
     int width = 0, height = 0;
     int border = 0;
     int dpiX = 96, dpiY = 96;
 };
 
-// Loads the picture `ref` names from the program's resources and sets the area it takes.
+// Loads the picture `ref` names from the program's resources and sets the area it takes. A bitmap
+// comes from the drawing made for the area's DPI (core/ArtworkScale.h), reduced to the area once
+// where their sizes differ; an icon from the icon's image nearest the area's size.
 LoadedPicture LoadPicture(PictureRef ref, PictureArea& area);
 // Sets the area as LoadPicture does, from the resource's header alone, without loading it.
 void MeasurePicture(PictureRef ref, PictureArea& area);
@@ -38,11 +40,11 @@ void MeasurePicture(PictureRef ref, PictureArea& area);
 // Draws the picture into `inside` (a bitmap stretched only when its size differs).
 void DrawPicture(HDC dc, const LoadedPicture& picture, const RECT& inside);
 
-// A window's icon in the system's large and small sizes.
+// A window's icon in the system's large and small sizes at `dpi`.
 struct WindowIcons {
     win32::UniqueIcon large;
     win32::UniqueIcon little;
 };
-WindowIcons LoadWindowIcons(int resourceId);
+WindowIcons LoadWindowIcons(int resourceId, int dpi);
 
 }  // namespace pellarine::ui

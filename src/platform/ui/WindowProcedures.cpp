@@ -98,6 +98,11 @@ bool RaisesClick(ControlKind kind) {
     return kind == ControlKind::CommandButton || kind == ControlKind::OptionButton || kind == ControlKind::CheckBox;
 }
 
+// Sent on a monitor of another DPI (the SDK names them only for newer Windows): first the size
+// the window wants there, then its DPI (the same in both halves) and the place the system gives it.
+constexpr UINT kDpiChanged = 0x02E0;        // WM_DPICHANGED
+constexpr UINT kGetDpiScaledSize = 0x02E4;  // WM_GETDPISCALEDSIZE
+
 LRESULT FormMessage(Form& form, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_ERASEBKGND: {
@@ -148,6 +153,19 @@ LRESULT FormMessage(Form& form, HWND window, UINT message, WPARAM wParam, LPARAM
             }
             InvalidateRect(window, nullptr, TRUE);
             return 0;
+        case kDpiChanged: {
+            const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+            form.ChangeDpi(HIWORD(wParam), {.left = suggested.left,
+                                            .top = suggested.top,
+                                            .width = suggested.right - suggested.left,
+                                            .height = suggested.bottom - suggested.top});
+            return 0;
+        }
+        case kGetDpiScaledSize: {
+            const Form::PixelRect frame = form.FrameAtDpi(static_cast<int>(wParam));
+            *reinterpret_cast<SIZE*>(lParam) = {frame.width, frame.height};
+            return TRUE;
+        }
         case WM_NCDESTROY:
             Bind(window, nullptr);
             form.Native().window = nullptr;

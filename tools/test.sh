@@ -29,16 +29,23 @@ count() {  # junit file
 total_of() {  # junit file: how many tests it counts
   local p f s; read -r p f s < <(python3 tools/ctest-totals.py "$1" 2>/dev/null) && echo $((p + f + s))
 }
-# The emulated guest gives ctest's text only (tools/guest32/job.sh): its summary line and the
-# "(Skipped)" lines, counted as ctest-totals.py counts the JUnit file.
-count_text() {  # ctest log
-  local line total fails skips
-  line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$1" | tail -n 1)
-  if [ -z "$line" ]; then failed=$((failed + 1)); return; fi
-  total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
-  fails=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
-  skips=$(grep -cE '^[[:space:]]+[0-9]+ - .* \(Skipped\)$' "$1" || true)
-  passed=$((passed + total - fails - skips)); failed=$((failed + fails)); skipped=$((skipped + skips))
+# The emulated guest's results (tools/test32-guest.sh): each GoogleTest program ran its cases in
+# one process, counted from its XML file against the cases ctest lists (a case without a result
+# failed, named), and the other tests ran under ctest, counted from its JUnit file.
+count_guest() {  # results folder
+  local cases totals p f s ran=no
+  for cases in "$1"/*.cases; do
+    [ -e "$cases" ] || continue
+    ran=yes
+    if totals=$(python3 tools/ctest-totals.py --gtest "$cases" "${cases%.cases}".{xml,status,log}); then
+      read -r p f s <<<"$totals"
+      passed=$((passed + p)); failed=$((failed + f)); skipped=$((skipped + s))
+    else
+      failed=$((failed + 1))
+    fi
+  done
+  if [ -f "$1/ctest.regex" ]; then ran=yes; count "$1/ctest.xml"; fi
+  [ "$ran" = yes ] || { failed=$((failed + 1)); echo "FAILED: the guest ran no test (results: $1)"; }
 }
 
 # One build's tests; the text to follow, the JUnit file to count.
@@ -108,9 +115,9 @@ else
   if ! bash tools/setup-machine.sh --guest32 >"$logs/setup-guest32.log" 2>&1; then
     skip_32bit "$why, and the emulator for a guest could not be installed (log: $logs/setup-guest32.log)"
   else
-    bash tools/test32-guest.sh "$logs/wine-win32.log" 2>&1 | tee "$logs/guest32.log"
+    bash tools/test32-guest.sh "$logs/guest32" 2>&1 | tee "$logs/guest32.log"
     case ${PIPESTATUS[0]} in
-      0) tail -n 25 "$logs/wine-win32.log"; count_text "$logs/wine-win32.log" ;;
+      0) [ -f "$logs/guest32/ctest.log" ] && tail -n 25 "$logs/guest32/ctest.log"; count_guest "$logs/guest32" ;;
       3) skip_32bit "$why, and no emulated guest either: $(tail -n 1 "$logs/guest32.log")" ;;
       *) failed=$((failed + 1)); echo "FAILED: the 32-bit suite in the emulated guest: $(tail -n 1 "$logs/guest32.log")" ;;
     esac

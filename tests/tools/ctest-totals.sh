@@ -4,7 +4,9 @@
 # (a test ctest cannot start failed, only one that skipped itself by its exit code or its output
 # skipped, a disabled one not counted). Then its count of a GoogleTest program run once for many
 # cases, against a table of what such a run leaves: every case that did not end passed or skipped
-# is failed and named, and nothing is passed that did not run.
+# is failed and named, and nothing is passed that did not run. Last, what such a run is given: the
+# split of a ctest list into cases run per program and tests left to ctest (tools/guest32/plan.py),
+# and the time limits multiplied (tools/guest32/time-limits.py), both on a real ctest project.
 #   ctest-totals.sh TOTALS_SCRIPT
 set -uo pipefail
 script=$1
@@ -111,4 +113,56 @@ done
 : >"$work/no-cases"
 python3 "$script" --gtest "$work/no-cases" "$work/all.xml" "$work/status" "$work/empty.log" >/dev/null 2>&1 \
   && fail "a program without cases gave totals"
-echo "ok: $from_junit, and ${#gtest_cases[@]} GoogleTest runs"
+
+# The split: cases as gtest_discover_tests makes them share their program's process; one with an
+# environment of its own, a wildcard filter, a script, or another working folder does not.
+guest=$(dirname "$script")/guest32
+mkdir -p "$work/split" "$work/other"
+cat >"$work/split/CMakeLists.txt" <<CMAKE
+cmake_minimum_required(VERSION 3.21)
+project(split NONE)
+enable_testing()
+function(gtest_case name filter program folder)
+  add_test(NAME \${name} COMMAND \${program} --gtest_filter=\${filter} --gtest_also_run_disabled_tests)
+  set_tests_properties(\${name} PROPERTIES WORKING_DIRECTORY \${folder} TIMEOUT 300
+                       SKIP_REGULAR_EXPRESSION "\\\\[  SKIPPED \\\\]")
+endfunction()
+gtest_case(Files.Read Files.Read /bin/true /)
+gtest_case(Some/Param.Runs/wide Some/Param.Runs/0 /bin/true /)
+gtest_case(Files.Write Files.Write /bin/true /)
+gtest_case(Files.Elsewhere Files.Elsewhere /bin/true $work/other)
+gtest_case(Files.Locale Files.Locale /bin/true /)
+set_tests_properties(Files.Locale PROPERTIES ENVIRONMENT "LANG=ja_JP.UTF-8")
+gtest_case(Files.Off Files.Off /bin/true /)
+set_tests_properties(Files.Off PROPERTIES DISABLED ON)
+gtest_case(Windows.Open Windows.Open /bin/false /)
+set_tests_properties(Windows.Open PROPERTIES RUN_SERIAL ON)
+add_test(NAME Files.All COMMAND /bin/true --gtest_filter=Files.*)
+add_test(NAME "Packaging.Row(x86)+1" COMMAND sh -c "exit 0")
+set_tests_properties("Packaging.Row(x86)+1" PROPERTIES TIMEOUT 120)
+CMAKE
+cmake -S "$work/split" -B "$work/split/build" >"$work/split.log" 2>&1 || { cat "$work/split.log"; fail "no split project"; }
+ctest --test-dir "$work/split/build" --show-only=json-v1 >"$work/split.json" || fail "no ctest list"
+mkdir -p "$work/plan"
+python3 "$guest/plan.py" "$work/split.json" "$work/plan" || fail "plan.py refused the list"
+same() {  # file, expected lines
+  local file=$1; shift
+  [ "$(cat "$file" 2>/dev/null)" = "$(printf '%s\n' "$@")" ] || fail "$(basename "$file"): [$(cat "$file" 2>/dev/null)], not [$*]"
+}
+same "$work/plan/true.cases" Files.Read Some/Param.Runs/0 Files.Write
+same "$work/plan/true-2.cases" Files.Elsewhere
+same "$work/plan/false.cases" Windows.Open
+[ "$(cut -f1,2 "$work/plan/programs" | sort)" = "$(printf 'false\t/\ntrue\t/\ntrue-2\t%s' "$work/other")" ] \
+  || fail "programs: $(cat "$work/plan/programs")"
+left=$(ctest --test-dir "$work/split/build" -N -R "$(cat "$work/plan/ctest.regex")" | sed -n 's/^ *Test *#[0-9]*: //p' | sort)
+[ "$left" = "$(printf '%s\n' Files.All Files.Locale 'Packaging.Row(x86)+1')" ] || fail "left to ctest: [$left]"
+
+# The time limits, multiplied where ctest reads them.
+python3 "$guest/time-limits.py" 3 "$work/split/build" || fail "time-limits.py failed"
+limits=$(ctest --test-dir "$work/split/build" --show-only=json-v1 | python3 -c '
+import json, sys
+for test in json.load(sys.stdin)["tests"]:
+    print(test["name"], *[p["value"] for p in test.get("properties", []) if p["name"] == "TIMEOUT"])' | sort)
+grep -qx 'Files.Read 900.0' <<<"$limits" && grep -qx 'Packaging.Row(x86)+1 360.0' <<<"$limits" \
+  && grep -qx 'Files.All' <<<"$limits" || fail "time limits: [$limits]"
+echo "ok: $from_junit, ${#gtest_cases[@]} GoogleTest runs, the split and the time limits"

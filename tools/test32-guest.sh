@@ -39,8 +39,12 @@ done
 export PATH="$PATH:/usr/sbin:/sbin"
 [ -f build/win32/CTestTestfile.cmake ] || { echo "build/win32 is not built"; exit 1; }
 
+# The system disk's size. The installer's tests add languages to a stand-in game in Wine's temp
+# folder on drive C:, this disk, and the installer asks for 520 MB free for each language it adds
+# (up to three at once), so the disk leaves several gigabytes free. Its file is sparse.
+disk_size=16G
 # The recipe's fingerprint names the image: a changed recipe makes a new one.
-key=$(cat tools/guest32/make-root.sh tools/wine-session.sh | sha256sum | cut -c1-16)
+key=$( { cat tools/guest32/make-root.sh tools/wine-session.sh; echo "$disk_size"; } | sha256sum | cut -c1-16)
 image="$guest/$key"
 
 # A disk for one job: the script, what it is told, and the files listed in LIST (paths relative to
@@ -102,7 +106,7 @@ make_image() {
       || { tail -n 20 "$guest/make-root.log"; $sudo rm -rf --one-file-system "$root"
            unavailable "the guest's Debian system could not be made from $mirror (log: $guest/make-root.log)"; }
     $sudo cp "$root"/boot/vmlinuz-* "$image/vmlinuz" && $sudo cp "$root"/boot/initrd.img-* "$image/initrd.img" \
-      && $sudo mke2fs -q -t ext4 -d "$root" -L pellarine-guest "$image/disk.img" 6G >/dev/null \
+      && $sudo mke2fs -q -t ext4 -d "$root" -L pellarine-guest "$image/disk.img" "$disk_size" >/dev/null \
       && $sudo chown "$(id -u):$(id -g)" "$image"/* \
       || { $sudo rm -rf --one-file-system "$root"; echo "the image could not be written"; exit 1; }
     $sudo rm -rf --one-file-system "$root"

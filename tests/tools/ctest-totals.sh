@@ -135,6 +135,7 @@ gtest_case(Files.Locale Files.Locale /bin/true /)
 set_tests_properties(Files.Locale PROPERTIES ENVIRONMENT "LANG=ja_JP.UTF-8")
 gtest_case(Files.Off Files.Off /bin/true /)
 set_tests_properties(Files.Off PROPERTIES DISABLED ON)
+gtest_case(Files.Alone Files.Alone /bin/true /)
 gtest_case(Windows.Open Windows.Open /bin/false /)
 set_tests_properties(Windows.Open PROPERTIES RUN_SERIAL ON)
 add_test(NAME Files.All COMMAND /bin/true --gtest_filter=Files.*)
@@ -144,7 +145,8 @@ CMAKE
 cmake -S "$work/split" -B "$work/split/build" >"$work/split.log" 2>&1 || { cat "$work/split.log"; fail "no split project"; }
 ctest --test-dir "$work/split/build" --show-only=json-v1 >"$work/split.json" || fail "no ctest list"
 mkdir -p "$work/plan"
-python3 "$guest/plan.py" "$work/split.json" "$work/plan" || fail "plan.py refused the list"
+printf '# needs a process of its own\nFiles.Alone\n' >"$work/own-process"
+python3 "$guest/plan.py" "$work/split.json" "$work/plan" "$work/own-process" || fail "plan.py refused the list"
 same() {  # file, expected lines
   local file=$1; shift
   [ "$(cat "$file" 2>/dev/null)" = "$(printf '%s\n' "$@")" ] || fail "$(basename "$file"): [$(cat "$file" 2>/dev/null)], not [$*]"
@@ -155,7 +157,7 @@ same "$work/plan/false.cases" Windows.Open
 [ "$(cut -f1,2 "$work/plan/programs" | sort)" = "$(printf 'false\t/\ntrue\t/\ntrue-2\t%s' "$work/other")" ] \
   || fail "programs: $(cat "$work/plan/programs")"
 left=$(ctest --test-dir "$work/split/build" -N -R "$(cat "$work/plan/ctest.regex")" | sed -n 's/^ *Test *#[0-9]*: //p' | sort)
-[ "$left" = "$(printf '%s\n' Files.All Files.Locale 'Packaging.Row(x86)+1')" ] || fail "left to ctest: [$left]"
+[ "$left" = "$(printf '%s\n' Files.All Files.Alone Files.Locale 'Packaging.Row(x86)+1')" ] || fail "left to ctest: [$left]"
 
 # The time limits, multiplied where ctest reads them.
 python3 "$guest/time-limits.py" 3 "$work/split/build" || fail "time-limits.py failed"

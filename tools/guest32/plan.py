@@ -2,15 +2,16 @@
 """Splits a ctest suite for a slow machine: the GoogleTest cases that need nothing of their own run in
 one process of their program (starting a Wine process for each case is what costs there); every
 other test stays with ctest.
-   plan.py TESTS_JSON RESULTS   (TESTS_JSON from ctest --show-only=json-v1)
+   plan.py TESTS_JSON RESULTS [OWN_PROCESS]   (TESTS_JSON from ctest --show-only=json-v1)
 Writes into RESULTS:
   <program>.cases   the GoogleTest names of the cases that program runs at once, one a line
   programs          per program a line "<program>\t<working folder>\t<command, shell-quoted>"
   ctest.regex       the other tests, for ctest -R (absent when there are none)
 A case shares its program's process only when ctest would run it as gtest_discover_tests makes it:
 that program with a filter of exactly its own name, and no property beyond the working folder, the
-time limit, GoogleTest's skip marker, running alone or labels. A disabled case is neither run nor
-counted, as ctest does.
+time limit, GoogleTest's skip marker, running alone or labels, and when the file OWN_PROCESS does
+not name it (cases that need a process of their own: one GoogleTest name a line, "#" comments). A
+disabled case is neither run nor counted, as ctest does.
 """
 import json
 import os
@@ -27,7 +28,7 @@ def properties_of(test):
     return {p["name"]: p.get("value") for p in test.get("properties", [])}
 
 
-def shared_case(test):
+def shared_case(test, own_process):
     """(command before the filter, working folder, GoogleTest name) of a case that can share its
     program's process, else None."""
     command = test.get("command") or []
@@ -35,7 +36,7 @@ def shared_case(test):
         return None
     name = command[-2][len(FILTER):]
     properties = properties_of(test)
-    if not CASE_NAME.fullmatch(name) or not set(properties) <= SHAREABLE:
+    if not CASE_NAME.fullmatch(name) or not set(properties) <= SHAREABLE or name in own_process:
         return None
     return tuple(command[:-2]), properties.get("WORKING_DIRECTORY", ""), name
 
@@ -47,12 +48,12 @@ def ctest_regex(names):
     return "^(" + "|".join(escaped) + ")$"
 
 
-def plan(tests):
+def plan(tests, own_process=frozenset()):
     programs, others = {}, []
     for test in tests:
         if properties_of(test).get("DISABLED"):
             continue
-        shared = shared_case(test)
+        shared = shared_case(test, own_process)
         if shared is None:
             others.append(test["name"])
         else:
@@ -75,10 +76,17 @@ def program_names(keys):
     return names
 
 
-def main(tests_json, results):
+def names_in(path):
+    if not path:
+        return frozenset()
+    with open(path) as file:
+        return frozenset(line.strip() for line in file if line.strip() and not line.startswith("#"))
+
+
+def main(tests_json, results, own_process=None):
     with open(tests_json) as file:
         tests = json.load(file)["tests"]
-    programs, others = plan(tests)
+    programs, others = plan(tests, names_in(own_process))
     names = program_names(programs)
     with open(os.path.join(results, "programs"), "w") as listing:
         for key, cases in programs.items():
@@ -95,6 +103,6 @@ def main(tests_json, results):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
-        sys.exit("usage: plan.py TESTS_JSON RESULTS")
+    if len(sys.argv) not in (3, 4):
+        sys.exit("usage: plan.py TESTS_JSON RESULTS [OWN_PROCESS]")
     main(*sys.argv[1:])

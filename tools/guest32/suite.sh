@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs a Windows build's ctest suite with few Wine starts, for a machine where each start is slow
 # (an emulated one): each GoogleTest program runs its cases that need nothing of their own in one
-# process (tools/guest32/plan.py says which), every other test runs under ctest. Run it inside a
-# Wine session (tools/wine-session.sh).
+# process (tools/guest32/plan.py says which; tools/guest32/own-process names the cases that need a
+# process of their own), every other test runs under ctest. Run it inside a Wine session
+# (tools/wine-session.sh).
 #   suite.sh BUILD RESULTS [TESTS]
 # TESTS, a regular expression, keeps only the tests it matches (ctest -R). Leaves in RESULTS what
 # is counted afterwards: per program <program>.cases, .xml, .status and .log (tools/ctest-totals.py
@@ -16,7 +17,7 @@ tools=$(cd "$(dirname "$0")" && pwd)
 note() { echo "@@ $*"; }
 
 ctest --test-dir "$build" --show-only=json-v1 ${tests:+-R "$tests"} >"$results/tests.json" 2>"$results/plan.log" \
-  && python3 "$tools/plan.py" "$results/tests.json" "$results" 2>>"$results/plan.log" \
+  && python3 "$tools/plan.py" "$results/tests.json" "$results" "$tools/own-process" 2>>"$results/plan.log" \
   || { note "the suite could not be listed: $(tail -n 5 "$results/plan.log")"; exit 1; }
 
 run_program() {  # name, working folder, command (shell-quoted)

@@ -98,17 +98,14 @@ skip_32bit() {  # reason
   echo "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!"
 }
 # Under this machine's 32-bit Wine where it has one, else in an emulated guest whose kernel runs
-# 32-bit code. PELLARINE_32BIT_ROUTE=guest takes the guest anyway, =native never takes it.
-# In a CI run the guest is taken only when asked for: under software emulation the suite alone
-# takes over an hour, more than a CI run may last.
+# 32-bit code (in CI too: made afresh it takes about 35 minutes, within a CI run's 90).
+# PELLARINE_32BIT_ROUTE=guest takes the guest anyway, =native never takes it.
 route=${PELLARINE_32BIT_ROUTE:-auto}
 why=$(why_no_32bit_wine) || why=""
 if [ -z "$why" ] && [ "$route" != guest ]; then
   wine_tests win32
 elif [ "$route" = native ]; then
   skip_32bit "$why (and PELLARINE_32BIT_ROUTE=native keeps them out of an emulated guest)"
-elif [ "$route" = auto ] && [ "${CI:-}" = true ]; then
-  skip_32bit "$why; in a CI run the emulated guest (over an hour) is taken only with PELLARINE_32BIT_ROUTE=guest"
 else
   why=${why:-PELLARINE_32BIT_ROUTE=guest}
   echo "-- in an emulated Debian guest (tools/test32-guest.sh): $why"

@@ -4,9 +4,9 @@
 # machine (qemu), whose own kernel runs 32-bit Wine. tools/test.sh calls this where it must;
 #   bash tools/test32-guest.sh RESULTS
 # runs it by hand (build/win32 and the amd64 setup of build/win64 built first).
-# The guest's disk image is made once (debootstrap, about 10 minutes, root through sudo) and kept in
-# build/guest32; it is made again when its recipe (tools/guest32/make-root.sh, tools/wine-session.sh)
-# changes. It holds a Wine prefix made with the test session's set-up at its first boot. Each run
+# The guest's disk image is made once (debootstrap, a few minutes, root through sudo) and kept in
+# build/guest32; it is made again when its recipe (tools/guest32/make-root.sh, tools/wine-session.sh,
+# the disk's size below) changes. It holds a Wine prefix made with the test session's set-up at its first boot. Each run
 # boots it with its disk as a snapshot (nothing a test does stays), gives it a second disk with a
 # copy of the checkout and the build at the same path as here, runs the suite there in one Wine
 # session under Xvfb (tools/guest32/suite.sh: each GoogleTest program as one process, since every

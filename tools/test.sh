@@ -29,16 +29,23 @@ count() {  # junit file
 total_of() {  # junit file: how many tests it counts
   local p f s; read -r p f s < <(python3 tools/ctest-totals.py "$1" 2>/dev/null) && echo $((p + f + s))
 }
-# The emulated guest gives ctest's text only (tools/guest32/job.sh): its summary line and the
-# "(Skipped)" lines, counted as ctest-totals.py counts the JUnit file.
-count_text() {  # ctest log
-  local line total fails skips
-  line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$1" | tail -n 1)
-  if [ -z "$line" ]; then failed=$((failed + 1)); return; fi
-  total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
-  fails=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
-  skips=$(grep -cE '^[[:space:]]+[0-9]+ - .* \(Skipped\)$' "$1" || true)
-  passed=$((passed + total - fails - skips)); failed=$((failed + fails)); skipped=$((skipped + skips))
+# The emulated guest's results (tools/test32-guest.sh): each GoogleTest program ran its cases in
+# one process, counted from its XML file against the cases ctest lists (a case without a result
+# failed, named), and the other tests ran under ctest, counted from its JUnit file.
+count_guest() {  # results folder
+  local cases totals p f s ran=no
+  for cases in "$1"/*.cases; do
+    [ -e "$cases" ] || continue
+    ran=yes
+    if totals=$(python3 tools/ctest-totals.py --gtest "$cases" "${cases%.cases}".{xml,status,log}); then
+      read -r p f s <<<"$totals"
+      passed=$((passed + p)); failed=$((failed + f)); skipped=$((skipped + s))
+    else
+      failed=$((failed + 1))
+    fi
+  done
+  if [ -f "$1/ctest.regex" ]; then ran=yes; count "$1/ctest.xml"; fi
+  [ "$ran" = yes ] || { failed=$((failed + 1)); echo "FAILED: the guest ran no test (results: $1)"; }
 }
 
 # One build's tests; the text to follow, the JUnit file to count.
@@ -91,26 +98,23 @@ skip_32bit() {  # reason
   echo "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!"
 }
 # Under this machine's 32-bit Wine where it has one, else in an emulated guest whose kernel runs
-# 32-bit code. PELLARINE_32BIT_ROUTE=guest takes the guest anyway, =native never takes it.
-# In a CI run the guest is taken only when asked for: under software emulation the suite alone
-# takes over an hour, more than a CI run may last.
+# 32-bit code (in CI too: made afresh it takes about 35 minutes, within a CI run's 90).
+# PELLARINE_32BIT_ROUTE=guest takes the guest anyway, =native never takes it.
 route=${PELLARINE_32BIT_ROUTE:-auto}
 why=$(why_no_32bit_wine) || why=""
 if [ -z "$why" ] && [ "$route" != guest ]; then
   wine_tests win32
 elif [ "$route" = native ]; then
   skip_32bit "$why (and PELLARINE_32BIT_ROUTE=native keeps them out of an emulated guest)"
-elif [ "$route" = auto ] && [ "${CI:-}" = true ]; then
-  skip_32bit "$why; in a CI run the emulated guest (over an hour) is taken only with PELLARINE_32BIT_ROUTE=guest"
 else
   why=${why:-PELLARINE_32BIT_ROUTE=guest}
   echo "-- in an emulated Debian guest (tools/test32-guest.sh): $why"
   if ! bash tools/setup-machine.sh --guest32 >"$logs/setup-guest32.log" 2>&1; then
     skip_32bit "$why, and the emulator for a guest could not be installed (log: $logs/setup-guest32.log)"
   else
-    bash tools/test32-guest.sh "$logs/wine-win32.log" 2>&1 | tee "$logs/guest32.log"
+    bash tools/test32-guest.sh "$logs/guest32" 2>&1 | tee "$logs/guest32.log"
     case ${PIPESTATUS[0]} in
-      0) tail -n 25 "$logs/wine-win32.log"; count_text "$logs/wine-win32.log" ;;
+      0) [ -f "$logs/guest32/ctest.log" ] && tail -n 25 "$logs/guest32/ctest.log"; count_guest "$logs/guest32" ;;
       3) skip_32bit "$why, and no emulated guest either: $(tail -n 1 "$logs/guest32.log")" ;;
       *) failed=$((failed + 1)); echo "FAILED: the 32-bit suite in the emulated guest: $(tail -n 1 "$logs/guest32.log")" ;;
     esac

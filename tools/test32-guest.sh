@@ -2,23 +2,27 @@
 # The 32-bit build's tests (the release's, the x86 packaging rows among them) on a machine whose
 # kernel refuses 32-bit code: they run in a Debian 12 guest under a software-emulated x86-64
 # machine (qemu), whose own kernel runs 32-bit Wine. tools/test.sh calls this where it must;
-#   bash tools/test32-guest.sh LOG
+#   bash tools/test32-guest.sh RESULTS
 # runs it by hand (build/win32 and the amd64 setup of build/win64 built first).
-# The guest's disk image is made once (debootstrap, about 10 minutes, root through sudo) and kept in
-# build/guest32; it is made again when its recipe (tools/guest32/make-root.sh, tools/wine-session.sh)
-# changes. It holds a Wine prefix made with the test session's set-up at its first boot. Each run
+# The guest's disk image is made once (debootstrap, a few minutes, root through sudo) and kept in
+# build/guest32; it is made again when its recipe (tools/guest32/make-root.sh, tools/wine-session.sh,
+# the disk's size below) changes. It holds a Wine prefix made with the test session's set-up at its first boot. Each run
 # boots it with its disk as a snapshot (nothing a test does stays), gives it a second disk with a
-# copy of the checkout and the build at the same path as here, runs ctest there in one Wine session
-# under Xvfb, and reads ctest's output back from that disk into LOG, to be counted as the 64-bit
-# suite's is. Benchmarks are not run there: an emulator's times say nothing about the program.
-# Exit: 0 the suite ran (LOG holds its results); 3 the guest cannot be had here (no emulator, no
+# copy of the checkout and the build at the same path as here, runs the suite there in one Wine
+# session under Xvfb (tools/guest32/suite.sh: each GoogleTest program as one process, since every
+# Wine start costs seconds under emulation, and the other tests under ctest), and reads the results
+# back from that disk into the folder RESULTS, to be counted as the 64-bit suite's are
+# (tools/test.sh). Benchmarks are not run there: an emulator's times say nothing about the program.
+# Exit: 0 the suite ran (RESULTS holds its results); 3 the guest cannot be had here (no emulator, no
 # package mirror: the reason is the last line printed); 1 the guest failed.
 # PELLARINE_GUEST_MIRROR the Debian mirror (default http://deb.debian.org/debian);
 # PELLARINE_GUEST_MINUTES bounds each boot (default 120); PELLARINE_GUEST_TESTS, a regular
-# expression, runs only the tests it matches (ctest -R).
+# expression, runs only the tests it matches (ctest -R); PELLARINE_GUEST_TIME_FACTOR multiplies
+# the tests' own time limits in the guest (default 3); PELLARINE_PROGRAM_MINUTES bounds each
+# GoogleTest program's one process (default 45).
 set -uo pipefail
 cd "$(dirname "$0")/.."
-log=${1:?usage: test32-guest.sh LOG}
+results=${1:?usage: test32-guest.sh RESULTS}
 guest=build/guest32
 mirror=${PELLARINE_GUEST_MIRROR:-http://deb.debian.org/debian}
 sudo=""
@@ -35,8 +39,12 @@ done
 export PATH="$PATH:/usr/sbin:/sbin"
 [ -f build/win32/CTestTestfile.cmake ] || { echo "build/win32 is not built"; exit 1; }
 
+# The system disk's size. The installer's tests add languages to a stand-in game in Wine's temp
+# folder on drive C:, this disk, and the installer asks for 520 MB free for each language it adds
+# (up to three at once), so the disk leaves several gigabytes free. Its file is sparse.
+disk_size=16G
 # The recipe's fingerprint names the image: a changed recipe makes a new one.
-key=$(cat tools/guest32/make-root.sh tools/wine-session.sh | sha256sum | cut -c1-16)
+key=$( { cat tools/guest32/make-root.sh tools/wine-session.sh; echo "$disk_size"; } | sha256sum | cut -c1-16)
 image="$guest/$key"
 
 # A disk for one job: the script, what it is told, and the files listed in LIST (paths relative to
@@ -48,7 +56,8 @@ make_job_disk() {  # disk job list
   cp tools/guest32/job.sh "$stage/job.sh"
   # The build names the host's python3 by its full path, which may be one the guest lacks.
   local python; python=$(sed -n 's/^PELLARINE_PYTHON3:FILEPATH=//p' build/win32/CMakeCache.txt 2>/dev/null)
-  printf 'JOB=%q\nSOURCE=%q\nTESTS=%q\nPYTHON=%q\n' "$job" "$PWD" "${PELLARINE_GUEST_TESTS:-}" "$python" \
+  printf 'JOB=%q\nSOURCE=%q\nTESTS=%q\nPYTHON=%q\nFACTOR=%q\nPELLARINE_PROGRAM_MINUTES=%q\n' "$job" "$PWD" \
+    "${PELLARINE_GUEST_TESTS:-}" "$python" "${PELLARINE_GUEST_TIME_FACTOR:-3}" "${PELLARINE_PROGRAM_MINUTES:-45}" \
     >"$stage/job.env"
   tar --ignore-failed-read -cf - -T "$3" 2>/dev/null | tar -xf - -C "$stage/tree" || return 1
   mke2fs -q -t ext4 -d "$stage" -L job "$disk" 3G >/dev/null || return 1
@@ -74,6 +83,18 @@ read_back() {  # disk path-on-disk file
   debugfs -R "dump $2 $3" "$1" >/dev/null 2>&1 && [ -f "$3" ]
 }
 
+# A folder from a job's disk, likewise.
+read_back_folder() {  # disk path-on-disk folder
+  local unpacked="$3.part"
+  rm -rf "$3" "$unpacked"
+  mkdir -p "$unpacked"
+  debugfs -R "rdump $2 $unpacked" "$1" >/dev/null 2>&1 && [ -d "$unpacked/$(basename "$2")" ] \
+    && mv "$unpacked/$(basename "$2")" "$3"
+  local read=$?
+  rm -rf "$unpacked"
+  return $read
+}
+
 make_image() {
   [ -f "$image/ready" ] && return 0
   local started root="$guest/root"; started=$(date +%s)
@@ -85,7 +106,7 @@ make_image() {
       || { tail -n 20 "$guest/make-root.log"; $sudo rm -rf --one-file-system "$root"
            unavailable "the guest's Debian system could not be made from $mirror (log: $guest/make-root.log)"; }
     $sudo cp "$root"/boot/vmlinuz-* "$image/vmlinuz" && $sudo cp "$root"/boot/initrd.img-* "$image/initrd.img" \
-      && $sudo mke2fs -q -t ext4 -d "$root" -L pellarine-guest "$image/disk.img" 6G >/dev/null \
+      && $sudo mke2fs -q -t ext4 -d "$root" -L pellarine-guest "$image/disk.img" "$disk_size" >/dev/null \
       && $sudo chown "$(id -u):$(id -g)" "$image"/* \
       || { $sudo rm -rf --one-file-system "$root"; echo "the image could not be written"; exit 1; }
     $sudo rm -rf --one-file-system "$root"
@@ -117,8 +138,8 @@ run_suite() {
   } >"$files"
   make_job_disk "$guest/job.img" suite "$files" || { echo "the job's disk could not be made"; exit 1; }
   boot ",snapshot=on" "$guest/job.img"
-  read_back "$guest/job.img" /results/ctest.log "$log" \
-    || { echo "the guest left no ctest output (console: $console)"; exit 1; }
+  read_back_folder "$guest/job.img" /results "$results" && [ -f "$results/programs" ] \
+    || { echo "the guest left no results (console: $console)"; exit 1; }
   rm -f "$guest/job.img"
 }
 

@@ -3,10 +3,12 @@
 # says what to do:
 #   JOB=prefix   makes the guest's Wine prefix with the test session's set-up (once, when the image
 #                is made; the image keeps it)
-#   JOB=suite    runs the 32-bit build's ctest suite in that prefix, from a copy of the checkout
-#                put at the host's path (SOURCE), and leaves the log in /job/results; TESTS, when
-#                set, is the regular expression of the tests to run (ctest -R); PYTHON is the
-#                python3 the build names, made a link to the guest's where it has none
+#   JOB=suite    runs the 32-bit build's suite in that prefix (tools/guest32/suite.sh: each
+#                GoogleTest program as one process, the other tests under ctest), from a copy of
+#                the checkout put at the host's path (SOURCE), with every time limit multiplied
+#                by FACTOR, and leaves the results in /job/results; TESTS, when set, is the
+#                regular expression of the tests to run (ctest -R); PYTHON is the python3 the
+#                build names, made a link to the guest's where it has none
 # Lines beginning "@@" on the console are for tools/test32-guest.sh.
 set -uo pipefail
 . /job/job.env
@@ -35,11 +37,13 @@ case "$JOB" in
     wine_session_start "$prefix"
     mark "session started"
     df -h / /tmp /job | sed 's/^/@@ /'
-    # Also on the console, to follow the run there (build/guest32/console.log on the host).
-    ctest --test-dir build/win32 --output-on-failure ${TESTS:+-R "$TESTS"} 2>&1 | tee /job/results/ctest.log
+    # Everything runs several times slower here than on the machines the limits were set for.
+    python3 tools/guest32/time-limits.py "$FACTOR" build/win32
+    # ctest's part also on the console, to follow the run there (build/guest32/console.log on the host).
+    PELLARINE_PROGRAM_MINUTES=$PELLARINE_PROGRAM_MINUTES bash tools/guest32/suite.sh build/win32 /job/results "$TESTS"
     mark "suite ended"
-    ctest --test-dir build/win32 --show-only=json-v1 >/tmp/tests.json 2>/dev/null \
-      && python3 tools/guest32/times.py /tmp/tests.json /job/results/ctest.log | sed 's/^/@@ /'
+    [ -f /job/results/ctest.log ] \
+      && python3 tools/guest32/times.py /job/results/tests.json /job/results/ctest.log | sed 's/^/@@ /'
     wine_session_stop
     ;;
 esac

@@ -8,12 +8,14 @@ root=$1 mirror=$2
 release=bookworm
 
 # The suite's own needs, beside Wine: ctest (cmake), the scripts' tools (strings, as and ld for
-# the 32-bit probe, objdump of the i686 toolchain, unzip, xwininfo, python3, ImageMagick), the
-# fonts the developers' machines have (fonts-wine holds Marlett), a Japanese locale for the
-# code-page row, and headless Chromium for the journal book. Nothing recommended comes along.
+# the 32-bit probe, objdump of the i686 toolchain, unzip, xwininfo, python3, ImageMagick,
+# osslsigncode and openssl for the signing check), the fonts the developers' machines have
+# (fonts-wine holds Marlett), a Japanese locale for the code-page row, and headless Chromium for
+# the journal book. Nothing recommended comes along.
 packages=(linux-image-amd64 initramfs-tools
           wine wine64 wine32:i386 libwine:i386 xvfb x11-utils fonts-wine fonts-liberation
-          cmake python3 binutils binutils-mingw-w64-i686 unzip locales imagemagick chromium)
+          cmake python3 binutils binutils-mingw-w64-i686 unzip locales imagemagick chromium
+          osslsigncode openssl)
 
 debootstrap --variant=minbase "$release" "$root" "$mirror" >/dev/null
 

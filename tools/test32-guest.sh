@@ -16,10 +16,11 @@
 # Exit: 0 the suite ran (RESULTS holds its results); 3 the guest cannot be had here (no emulator, no
 # package mirror: the reason is the last line printed); 1 the guest failed.
 # PELLARINE_GUEST_MIRROR the Debian mirror (default http://deb.debian.org/debian);
-# PELLARINE_GUEST_MINUTES bounds each boot (default 120); PELLARINE_GUEST_TESTS, a regular
-# expression, runs only the tests it matches (ctest -R); PELLARINE_GUEST_TIME_FACTOR multiplies
-# the tests' own time limits in the guest (default 3); PELLARINE_PROGRAM_MINUTES bounds each
-# GoogleTest program's one process (default 45).
+# PELLARINE_GUEST_MINUTES bounds each boot (default 60: about twice a whole run, and inside a CI
+# run's 90, so a hung guest is reported); PELLARINE_GUEST_TESTS, a regular expression, runs only
+# the tests it matches (ctest -R); PELLARINE_GUEST_TIME_FACTOR multiplies the tests' own time
+# limits in the guest (default 3); PELLARINE_PROGRAM_MINUTES bounds each GoogleTest program's one
+# process (default 45).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 results=${1:?usage: test32-guest.sh RESULTS}
@@ -67,7 +68,7 @@ make_job_disk() {  # disk job list
 # Boots the guest with the job's disk; the console goes to $console, its "@@" lines here too.
 boot() {  # disk-option job-disk [system-disk]
   local started; started=$(date +%s)
-  timeout "$((${PELLARINE_GUEST_MINUTES:-120} * 60))" \
+  timeout "$((${PELLARINE_GUEST_MINUTES:-60} * 60))" \
     qemu-system-x86_64 -machine q35 -accel tcg -cpu max,-umip,-smap,-smep -m 4096 -smp 2 \
       -nographic -no-reboot -nic none \
       -kernel "$image/vmlinuz" -initrd "$image/initrd.img" \

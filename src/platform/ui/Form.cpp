@@ -293,17 +293,10 @@ namespace {
 void ResizeSurface(NativeControl& native, int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    win32::ScopedGetDC screen(nullptr);
-    win32::UniqueBitmap resized(CreateCompatibleBitmap(screen, width, height));
+    win32::UniqueBitmap resized =
+        native.surface ? ResizedBitmap(native.surface.Get(), native.surfaceWidth, native.surfaceHeight, width, height)
+                       : win32::UniqueBitmap(CreateCompatibleBitmap(win32::ScopedGetDC(nullptr), width, height));
     if (!resized) return;
-    if (native.surface) {
-        win32::MemoryDC from(screen), to(screen);
-        win32::ScopedSelect selectedFrom(from, native.surface.Get());
-        win32::ScopedSelect selectedTo(to, resized.Get());
-        SetStretchBltMode(to, HALFTONE);
-        SetBrushOrgEx(to, 0, 0, nullptr);
-        StretchBlt(to, 0, 0, width, height, from, 0, 0, native.surfaceWidth, native.surfaceHeight, SRCCOPY);
-    }
     native.surface = std::move(resized);
     native.surfaceWidth = width;
     native.surfaceHeight = height;

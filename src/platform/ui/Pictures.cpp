@@ -60,21 +60,6 @@ int DrawingForDpi(int id, int dpi) {
     return id;
 }
 
-// A bitmap the size `width` x `height`, reduced (or enlarged) from `source` once with the
-// system's smoothing filter, so that painting only copies it.
-win32::UniqueBitmap Resized(HBITMAP source, const BITMAP& info, int width, int height) {
-    win32::ScopedGetDC screen(nullptr);
-    win32::UniqueBitmap resized(CreateCompatibleBitmap(screen, width, height));
-    if (!resized) return {};
-    win32::MemoryDC from(screen), to(screen);
-    win32::ScopedSelect selectedFrom(from, source);
-    win32::ScopedSelect selectedTo(to, resized.Get());
-    SetStretchBltMode(to, HALFTONE);
-    SetBrushOrgEx(to, 0, 0, nullptr);
-    StretchBlt(to, 0, 0, width, height, from, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
-    return resized;
-}
-
 win32::UniqueBitmap LoadBitmapResource(int id, PictureArea& area) {
     MeasureBitmapResource(id, area);
     win32::UniqueBitmap bitmap(static_cast<HBITMAP>(LoadImageW(
@@ -83,7 +68,7 @@ win32::UniqueBitmap LoadBitmapResource(int id, PictureArea& area) {
     if (!bitmap || !GetObjectW(bitmap.Get(), sizeof(info), &info)) return bitmap;
     const int width = area.width - area.border, height = area.height - area.border;
     if (info.bmWidth == width && info.bmHeight == height) return bitmap;
-    win32::UniqueBitmap resized = Resized(bitmap.Get(), info, width, height);
+    win32::UniqueBitmap resized = ResizedBitmap(bitmap.Get(), info.bmWidth, info.bmHeight, width, height);
     return resized ? std::move(resized) : std::move(bitmap);
 }
 
@@ -127,6 +112,19 @@ void MeasurePicture(PictureRef ref, PictureArea& area) {
         case PictureKind::Icon:
         case PictureKind::None: break;
     }
+}
+
+win32::UniqueBitmap ResizedBitmap(HBITMAP source, int sourceWidth, int sourceHeight, int width, int height) {
+    win32::ScopedGetDC screen(nullptr);
+    win32::UniqueBitmap resized(CreateCompatibleBitmap(screen, width, height));
+    if (!resized) return {};
+    win32::MemoryDC from(screen), to(screen);
+    win32::ScopedSelect selectedFrom(from, source);
+    win32::ScopedSelect selectedTo(to, resized.Get());
+    SetStretchBltMode(to, HALFTONE);
+    SetBrushOrgEx(to, 0, 0, nullptr);
+    StretchBlt(to, 0, 0, width, height, from, 0, 0, sourceWidth, sourceHeight, SRCCOPY);
+    return resized;
 }
 
 void DrawPicture(HDC dc, const LoadedPicture& picture, const RECT& inside) {

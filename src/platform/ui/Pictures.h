@@ -37,6 +37,10 @@ LoadedPicture LoadPicture(PictureRef ref, PictureArea& area);
 // Sets the area as LoadPicture does, from the resource's header alone, without loading it.
 void MeasurePicture(PictureRef ref, PictureArea& area);
 
+// A bitmap of `width` x `height` made from `source` (`sourceWidth` x `sourceHeight`) with the
+// system's smoothing filter; no bitmap when the system refuses one.
+win32::UniqueBitmap ResizedBitmap(HBITMAP source, int sourceWidth, int sourceHeight, int width, int height);
+
 // Draws the picture into `inside` (a bitmap stretched only when its size differs).
 void DrawPicture(HDC dc, const LoadedPicture& picture, const RECT& inside);
 

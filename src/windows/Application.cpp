@@ -4,6 +4,7 @@
 #include "core/Messages.h"
 #include "core/Startup.h"
 #include "core/TextKeys.h"
+#include "platform/StartupMarks.h"
 #include "platform/ui/Form.h"
 #include "platform/Win32FolderSecurity.h"
 #include "platform/Win32Process.h"
@@ -24,22 +25,29 @@ void ApplyStartupSelections(formOrvaneMain& window, const StartupSelections& sel
 }
 
 Status OpenMainWindow(formOrvaneMain& window, const std::wstring& argumentText) {
+    using win32::MarkStartupPhase, win32::StartupPhase;
     if (Status created = window.Create(); !created) {
         ShowWindowNotOpened(created);
         return created;
     }
+    MarkStartupPhase(StartupPhase::WindowAndControls);
     ApplyStartupSelections(window, ComputeStartupSelections(argumentText));
+    MarkStartupPhase(StartupPhase::GameDiscovery);
     window.Show();
+    MarkStartupPhase(StartupPhase::FirstPaint);
     return Status::Ok();
 }
 
 int RunApplication() {
     win32::InstallWin32Services();
     const std::wstring arguments = win32::CommandLineArgumentText();
-    if (PrepareStartup(arguments, win32::ExecutableFolder(), win32::AnotherInstanceRunning(), win32::FolderSecurityOf) ==
+    const bool anotherInstance = win32::AnotherInstanceRunning();
+    win32::MarkStartupPhase(win32::StartupPhase::SingleInstance);
+    if (PrepareStartup(arguments, win32::ExecutableFolder(), anotherInstance, win32::FolderSecurityOf) ==
         StartupResult::EndProgram) {
         return 0;
     }
+    win32::MarkStartupPhase(win32::StartupPhase::LanguageFile);
     static formOrvaneMain window;
     if (!OpenMainWindow(window, arguments)) return 1;
     return ui::RunEventLoop();

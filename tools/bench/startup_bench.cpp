@@ -3,17 +3,24 @@
 // shows one window, both in this run, under the same Wine. Each is started several times,
 // alternating; the report gives each program's median times and mean processor time, and their
 // ratios to the minimal program's. Further programs (other builds of pellarine.exe) can be measured
-// in the same run. A benchmark, not a test: it passes or fails nothing.
+// in the same run. Then a table of the phases of pellarine's start (medians), from the marks each
+// build writes to its standard output when PELLARINE_STARTUP_MARKS is set (platform/StartupMarks.h);
+// a build without marks shows none. A benchmark, not a test: it passes or fails nothing.
 //
 //   startup_bench.exe PELLARINE_EXE MINIMAL_EXE [ROUNDS [OTHER_EXE...]]
 #include <windows.h>
 #include <winternl.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/StartupMarks.h"
 
 namespace {
 
@@ -33,11 +40,58 @@ BOOL CALLBACK FindVisible(HWND window, LPARAM parameter) {
     return TRUE;
 }
 
+using pellarine::win32::kStartupPhaseCount;
+
+// The rows of the phase table: the phases the program marks, then the rest of the way to idle,
+// then the time within them that made fonts and loaded pictures.
+constexpr std::array<const wchar_t*, kStartupPhaseCount> kPhaseNames{
+    L"process start to WinMain", L"single instance", L"language file", L"window, first page's controls",
+    L"discovery of the games", L"first paint"};
+constexpr int kPhaseRows = kStartupPhaseCount + 2;
+
 struct Timing {
     double wallMs = -1;   // from CreateProcess to the first visible top-level window
     double readyMs = -1;  // ... to the first wait for input after it (the window drawn, the program idle)
     double cpuMs = -1;    // processor time the program itself used up to the idle (less hurt by a busy machine)
+    std::optional<std::array<double, kPhaseRows>> phases;  // ms, from the program's marks
 };
+
+double Milliseconds(long long ticks, long long frequency) {
+    return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequency);
+}
+
+// The phases from the marks line the program wrote (platform/StartupMarks.h), each mark's time
+// less the one before, the first less the moment of CreateProcess; nothing without a whole line.
+std::optional<std::array<double, kPhaseRows>> PhasesFromMarks(const std::string& output, long long start,
+                                                              double readyMs) {
+    const std::size_t at = output.find(pellarine::win32::kStartupMarksTag);
+    if (at == std::string::npos) return std::nullopt;
+    std::istringstream line(output.substr(at + std::strlen(pellarine::win32::kStartupMarksTag)));
+    long long frequency = 0, fonts = 0;
+    std::array<long long, kStartupPhaseCount> marks{};
+    line >> frequency;
+    for (long long& mark : marks) line >> mark;
+    line >> fonts;
+    if (!line || frequency <= 0) return std::nullopt;
+    std::array<double, kPhaseRows> phases{};
+    long long before = start;
+    for (int i = 0; i < kStartupPhaseCount; ++i) {
+        phases[i] = Milliseconds(marks[i] - before, frequency);
+        before = marks[i];
+    }
+    phases[kStartupPhaseCount] = readyMs - Milliseconds(marks.back() - start, frequency);
+    phases[kStartupPhaseCount + 1] = Milliseconds(fonts, frequency);
+    return phases;
+}
+
+// What a program wrote to the pipe, read once it has ended and the benchmark's own end is closed.
+std::string ReadAll(HANDLE pipe) {
+    std::string text;
+    char buffer[512];
+    DWORD read = 0;
+    while (ReadFile(pipe, buffer, sizeof buffer, &read, nullptr) && read > 0) text.append(buffer, read);
+    return text;
+}
 
 // The head of an entry of NtQuerySystemInformation(SystemProcessInformation), as far as needed.
 struct ProcessEntryHead {
@@ -82,21 +136,30 @@ double ProcessorMilliseconds(DWORD processId) {
     }
 }
 
-// Starts the program, waits for its first visible top-level window (at most 60 seconds), then for
-// it to wait for input (WaitForInputIdle: the window is drawn and nothing more is queued), and ends
-// the process again (by its handle).
+// Starts the program, its standard output a pipe for its marks, waits for its first visible
+// top-level window (at most 60 seconds), then for it to wait for input (WaitForInputIdle: the
+// window is drawn and nothing more is queued), and ends the process again (by its handle).
 Timing TimeToWindow(const std::wstring& program) {
     std::wstring commandLine = L"\"" + program + L"\"";
     std::wstring folder = program.substr(0, program.find_last_of(L'\\'));
+    SECURITY_ATTRIBUTES inheritable{sizeof(inheritable), nullptr, TRUE};
+    HANDLE marksRead = nullptr, marksWrite = nullptr;
+    if (!CreatePipe(&marksRead, &marksWrite, &inheritable, 1 << 16)) return {};
+    SetHandleInformation(marksRead, HANDLE_FLAG_INHERIT, 0);  // only the writing end goes to the program
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = marksWrite;
     PROCESS_INFORMATION process{};
     LARGE_INTEGER frequency, start, now;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                        &process)) {
+    const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        folder.c_str(), &startup, &process);
+    CloseHandle(marksWrite);
+    if (!started) {
         std::fwprintf(stderr, L"cannot start %ls (error %lu)\n", program.c_str(), GetLastError());
+        CloseHandle(marksRead);
         return {};
     }
     Timing timing;
@@ -121,6 +184,8 @@ Timing TimeToWindow(const std::wstring& program) {
     WaitForSingleObject(process.hProcess, 10000);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+    if (timing.readyMs >= 0) timing.phases = PhasesFromMarks(ReadAll(marksRead), start.QuadPart, timing.readyMs);
+    CloseHandle(marksRead);
     return timing;
 }
 
@@ -145,7 +210,32 @@ struct Program {
     std::wstring path;
     std::wstring label;
     std::vector<double> wall, ready, cpu;
+    std::vector<std::array<double, kPhaseRows>> phases;  // the rounds with marks
 };
+
+// The medians of each phase, a column for each build of pellarine.exe that wrote marks.
+void PrintPhases(const std::vector<Program>& programs) {
+    std::vector<const Program*> marked;
+    for (std::size_t i = 1; i < programs.size(); ++i) {
+        if (!programs[i].phases.empty()) marked.push_back(&programs[i]);
+    }
+    if (marked.empty()) return;
+    std::wprintf(L"\nphases of the start (median ms)");
+    for (const Program* program : marked) std::wprintf(L"  %16.16ls", program->label.c_str());
+    std::wprintf(L"\n");
+    for (int row = 0; row < kPhaseRows; ++row) {
+        const wchar_t* name = row < kStartupPhaseCount ? kPhaseNames[row]
+                              : row == kStartupPhaseCount ? L"first paint to idle"
+                                                          : L"fonts, pictures (within)";
+        std::wprintf(L"  %-29ls", name);
+        for (const Program* program : marked) {
+            std::vector<double> values;
+            for (const auto& phases : program->phases) values.push_back(phases[row]);
+            std::wprintf(L"  %13.1f ms", Median(values));
+        }
+        std::wprintf(L"\n");
+    }
+}
 
 }  // namespace
 
@@ -156,9 +246,11 @@ int wmain(int argc, wchar_t** argv) {
     }
     const int rounds = argc > 3 ? std::max(1, _wtoi(argv[3])) : 7;
     // The baseline first; further programs (other builds, to compare) after pellarine.exe.
-    std::vector<Program> programs{{argv[2], L"minimal Win32 window", {}, {}, {}},
-                                  {argv[1], L"pellarine.exe", {}, {}, {}}};
-    for (int i = 4; i < argc; ++i) programs.push_back({argv[i], FileName(argv[i]), {}, {}, {}});
+    std::vector<Program> programs{{argv[2], L"minimal Win32 window", {}, {}, {}, {}},
+                                  {argv[1], L"pellarine.exe", {}, {}, {}, {}}};
+    for (int i = 4; i < argc; ++i) programs.push_back({argv[i], FileName(argv[i]), {}, {}, {}, {}});
+    // Every program is started with it; only pellarine.exe reads it.
+    SetEnvironmentVariableW(pellarine::win32::kStartupMarksVariable, L"1");
     for (Program& program : programs) TimeToWindow(program.path);  // warm the file cache and Wine
     for (int round = 0; round < rounds; ++round) {
         for (Program& program : programs) {
@@ -167,6 +259,7 @@ int wmain(int argc, wchar_t** argv) {
             program.wall.push_back(timing.wallMs);
             program.ready.push_back(timing.readyMs);
             program.cpu.push_back(timing.cpuMs);
+            if (timing.phases) program.phases.push_back(*timing.phases);
         }
     }
     const double baseWall = Median(programs[0].wall);
@@ -184,5 +277,6 @@ int wmain(int argc, wchar_t** argv) {
         if (cpu >= 0 && baseCpu > 0) std::wprintf(L"  %8.1f ms  x%5.2f\n", cpu, cpu / baseCpu);
         else std::wprintf(L"  not measured\n");
     }
+    PrintPhases(programs);
     return 0;
 }

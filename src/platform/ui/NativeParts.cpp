@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/StartupMarks.h"
 #include "platform/ui/Dpi.h"
 
 namespace pellarine::ui {
@@ -29,6 +30,7 @@ HFONT FontFor(const Control& control, bool underline) {
     bool bold = control.Font().bold;
     if (face.empty()) {
         if (native.defaultFontFace.empty()) {
+            const win32::FontsAndPicturesTime timed;
             NONCLIENTMETRICSW metrics{};
             metrics.cbSize = sizeof(metrics);
             SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
@@ -46,6 +48,7 @@ HFONT FontFor(const Control& control, bool underline) {
             return cached.font.Get();
         }
     }
+    const win32::FontsAndPicturesTime timed;
     LOGFONTW font{};
     font.lfHeight = -static_cast<LONG>(std::lround(points * dpiY / 72.0));
     font.lfWeight = bold ? FW_BOLD : FW_NORMAL;

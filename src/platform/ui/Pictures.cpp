@@ -6,6 +6,7 @@
 
 #include "core/ArtworkScale.h"
 #include "core/PlaceableMetafile.h"
+#include "platform/StartupMarks.h"
 #include "platform/ui/Dpi.h"
 
 namespace pellarine::ui {
@@ -91,6 +92,7 @@ void ReadMetafileResource(int id, PictureArea& area, LoadedPicture* into) {
 }  // namespace
 
 LoadedPicture LoadPicture(PictureRef ref, PictureArea& area) {
+    const win32::FontsAndPicturesTime timed;
     LoadedPicture picture;
     picture.kind = ref.kind;
     switch (ref.kind) {
@@ -171,6 +173,7 @@ void DrawPicture(HDC dc, const LoadedPicture& picture, const RECT& inside) {
 WindowIcons LoadWindowIcons(int resourceId, int dpi) {
     WindowIcons icons;
     if (resourceId == 0) return icons;
+    const win32::FontsAndPicturesTime timed;
     const auto load = [&](int widthMetric, int heightMetric) {
         return win32::UniqueIcon(static_cast<HICON>(
             LoadImageW(Module(), MAKEINTRESOURCEW(resourceId), IMAGE_ICON, SystemMetricForDpi(widthMetric, dpi),

@@ -11,6 +11,7 @@
 #include "core/TabStripGeometry.h"
 #include "platform/ui/ControlPainting.h"
 #include "platform/ui/NativeParts.h"
+#include "platform/StartupMarks.h"
 #include "platform/Win32Libraries.h"
 #include "platform/Win32WindowHandle.h"
 
@@ -45,6 +46,7 @@ int SelectedPosition(HWND tabs) { return static_cast<int>(SendMessageW(tabs, TCM
 
 // The caption font, turned to run down the strip.
 win32::UniqueFont TurnedFont(HWND tabs) {
+    const win32::FontsAndPicturesTime timed;
     LOGFONTW turned{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(tabs, WM_GETFONT, 0, 0)), sizeof(turned), &turned);
     turned.lfEscapement = turned.lfOrientation = 2700;

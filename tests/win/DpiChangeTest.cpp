@@ -109,8 +109,10 @@ double PointsOf(const ui::Control& control) {
     return std::abs(metrics.lfMessageFont.lfHeight) * 72.0 / 96;
 }
 
+// The width of the icon the system shows for `window`: its own (WM_SETICON), else its class's.
 int IconWidth(HWND window, WPARAM which) {
-    const auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
+    auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
+    if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrW(window, which == ICON_BIG ? GCLP_HICON : GCLP_HICONSM));
     ICONINFO info{};
     if (!icon || !GetIconInfo(icon, &info)) return 0;
     BITMAP bits{};
@@ -184,6 +186,10 @@ TEST_F(DpiChange, BothWindowsLayEveryControlFontAndIconOutAgainFromTheTable) {
         return SIZE{client.right * 15, client.bottom * 15};
     };
     const SIZE mainTwips = clientTwips(*window_), configTwips = clientTwips(*config_);
+    for (const ui::Form* form : {static_cast<const ui::Form*>(window_.get()), static_cast<const ui::Form*>(config_.get())}) {
+        EXPECT_EQ(IconWidth(HandleOf(*form), ICON_BIG), 32);
+        EXPECT_EQ(IconWidth(HandleOf(*form), ICON_SMALL), 16);
+    }
     for (int dpi : kDpis) {
         SCOPED_TRACE(std::to_string(dpi) + " DPI");
         const RECT mainPlace = MoveToDpi(*window_, dpi);

@@ -24,7 +24,8 @@
 namespace pellarine {
 namespace {
 
-// While it lives, the system refuses to create one window of a class on this thread: the one after
+// While it lives, the system refuses to create one window of a class on this thread (of a class
+// whose name begins with `windowClass`: a form with an icon has a class of its own): the one after
 // the first `spared` of them.
 class RefusedWindows {
 public:
@@ -43,12 +44,16 @@ private:
     static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
         if (code == HCBT_CREATEWND) {
             const wchar_t* name = reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs->lpszClass;
-            if (!IS_INTRESOURCE(name) && lstrcmpiW(name, refusedClass_.c_str()) == 0 && spared_-- == 0) {
+            if (!IS_INTRESOURCE(name) && BeginsWith(name, refusedClass_) && spared_-- == 0) {
                 ++refused;
                 return 1;
             }
         }
         return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static bool BeginsWith(const wchar_t* name, const std::wstring& start) {
+        const std::wstring head = std::wstring(name).substr(0, start.size());
+        return CompareStringOrdinal(head.c_str(), -1, start.c_str(), -1, TRUE) == CSTR_EQUAL;
     }
     static inline std::wstring refusedClass_;
     static inline int spared_ = 0;

@@ -126,15 +126,22 @@ Control::PixelPlace Control::TablePlace(int widthTwips) const {
     return place;
 }
 
+Control::PixelPlace Control::WindowPlace() const { return TablePlace(); }
+
 void Control::PlaceWindow(const PixelPlace& place) {
     const HWND window = native_->window;
-    SetWindowPos(window, nullptr, place.x, place.y, std::max(place.width, 0), std::max(place.height, 0),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const int width = std::max(place.width, 0), height = std::max(place.height, 0);
+    RECT now;
+    GetWindowRect(window, &now);
+    MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&now), 2);
+    if (now.left != place.x || now.top != place.y || now.right - now.left != width || now.bottom - now.top != height) {
+        SetWindowPos(window, nullptr, place.x, place.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     if (!Traits().Painted()) SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(*this, underline_)), TRUE);
-    InvalidateRect(window, nullptr, TRUE);
+    if (IsWindowVisible(window)) InvalidateRect(window, nullptr, TRUE);
 }
 
-void Control::Place() { PlaceWindow(TablePlace()); }
+void Control::Place() { PlaceWindow(WindowPlace()); }
 
 bool Control::Answer(WindowMessage&) { return false; }
 

@@ -131,7 +131,11 @@ protected:
     };
     PixelPlace TablePlace() const { return TablePlace(place_.width); }
     PixelPlace TablePlace(int widthTwips) const;
-    // Moves its window there, gives a native window its font and has it painted again.
+    // Where its window goes at the form's DPI: its row's place, or what its kind makes of it (a
+    // picture's own size, a label's text width). The window is made there.
+    virtual PixelPlace WindowPlace() const;
+    // Moves its window there (when it is elsewhere), gives a native window its font and has a
+    // window on the screen painted again (one that is not is painted whole when it is shown).
     void PlaceWindow(const PixelPlace& place);
     void SetPlaceWidth(int twips) { place_.width = twips; }
     // The text changed: a painted window is painted again, and every window carries the text as its

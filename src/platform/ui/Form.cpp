@@ -70,20 +70,21 @@ Status Form::Create(const FormSpec& spec, std::span<const ControlSpec> table, Fo
     const int top = work.top + std::max(0L, (work.bottom - work.top - height) / 2);
 
     const std::wstring caption(spec.caption);
-    native_->window = CreateWindowExW(exStyle, kFormClass, caption.c_str(), style, left, top, width, height,
-                                      owner ? WindowOf(*owner) : nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    // Its class gives it the icons at the system's DPI.
+    native_->window = CreateWindowExW(exStyle, FormClass(iconResourceId_), caption.c_str(), style, left, top, width,
+                                      height, owner ? WindowOf(*owner) : nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!native_->window) {
         return win32::FailureStatus();
     }
-    // On a monitor of another DPI than the system's, the window takes that one before its
-    // controls are made.
+    // On a monitor of another DPI than the system's, the window takes that one, and icons for it,
+    // before its controls are made.
     if (const int dpi = DpiOfWindow(native_->window); dpi != dpiX_) {
         dpiX_ = dpiY_ = dpi;
         const RECT resized = FrameForClient(TwipsToPixelsX(clientWidth_), TwipsToPixelsY(clientHeight_), style, exStyle, dpi);
         SetWindowPos(native_->window, nullptr, 0, 0, resized.right, resized.bottom,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowIcons();
     }
-    SetWindowIcons();
     if (Status created = CreateControls(table); !created) {
         Close();
         ReleaseControls();
@@ -176,10 +177,13 @@ Status Form::CreateControl(Control& c) {
     // show it afterwards. Later (a page made current) it waits for UpdateVisibility, so that the
     // page before is hidden first.
     const DWORD visible = c.IsShown() && !IsWindowVisible(native_->window) ? WS_VISIBLE : 0;
-    // Painted controls carry their caption as window text too, for screen readers and automation.
+    // Made where it goes, so placing it moves nothing. Painted controls carry their caption as
+    // window text too, for screen readers and automation.
+    const Control::PixelPlace place = c.WindowPlace();
     native.window = CreateWindowExW(kind.exStyle, kind.windowClass, text.c_str(),
-                                    WS_CHILD | WS_CLIPSIBLINGS | visible | kind.style, 0, 0, 0, 0, native_->window,
-                                    nullptr, GetModuleHandleW(nullptr), kind.Painted() ? &c : nullptr);
+                                    WS_CHILD | WS_CLIPSIBLINGS | visible | kind.style, place.x, place.y,
+                                    std::max(place.width, 0), std::max(place.height, 0), native_->window, nullptr,
+                                    GetModuleHandleW(nullptr), kind.Painted() ? &c : nullptr);
     if (!native.window) {
         return win32::FailureStatus();
     }

@@ -2,9 +2,14 @@
 
 #include <commctrl.h>
 
+#include <list>
+#include <string>
+
 #include "platform/ui/ControlInput.h"
 #include "platform/ui/ControlPainting.h"
+#include "platform/ui/Dpi.h"
 #include "platform/ui/NativeParts.h"
+#include "platform/ui/Pictures.h"
 #include "platform/Win32Libraries.h"
 #include "platform/Win32WindowHandle.h"
 
@@ -39,6 +44,8 @@ LRESULT CALLBACK PaintedProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     };
     switch (message) {
         case WM_NCHITTEST: return HTCLIENT;
+        // No painted kind has a frame or scroll bars: all of it is its inside.
+        case WM_NCPAINT: return 0;
         case WM_ERASEBKGND:
             PaintForBackground(window, c->Native(), reinterpret_cast<HDC>(wParam), paint);
             return 1;
@@ -148,6 +155,18 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return FormMessage(*form, window, message, wParam, lParam);
 }
 
+void RegisterFormClass(const wchar_t* name, const WindowIcons& icons) {
+    WNDCLASSEXW form{};
+    form.cbSize = sizeof(form);
+    form.lpfnWndProc = FormProc;
+    form.hInstance = GetModuleHandleW(nullptr);
+    form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    form.hIcon = icons.large.Get();
+    form.hIconSm = icons.little.Get();
+    form.lpszClassName = name;
+    RegisterClassExW(&form);
+}
+
 }  // namespace
 
 void RegisterWindowClasses() {
@@ -157,13 +176,7 @@ void RegisterWindowClasses() {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_TAB_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
 
-    WNDCLASSEXW form{};
-    form.cbSize = sizeof(form);
-    form.lpfnWndProc = FormProc;
-    form.hInstance = GetModuleHandleW(nullptr);
-    form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    form.lpszClassName = kFormClass;
-    RegisterClassExW(&form);
+    RegisterFormClass(kFormClass, {});
 
     WNDCLASSEXW painted{};
     painted.cbSize = sizeof(painted);
@@ -173,6 +186,24 @@ void RegisterWindowClasses() {
     painted.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     painted.lpszClassName = kPaintedClass;
     RegisterClassExW(&painted);
+}
+
+const wchar_t* FormClass(int iconResourceId) {
+    if (iconResourceId == 0) return kFormClass;
+    // The icons belong to their class for as long as the process runs.
+    struct IconClass {
+        int iconResourceId;
+        std::wstring name;
+        WindowIcons icons;
+    };
+    static std::list<IconClass> classes;
+    for (const IconClass& known : classes) {
+        if (known.iconResourceId == iconResourceId) return known.name.c_str();
+    }
+    IconClass& added = classes.emplace_back(IconClass{iconResourceId, kFormClass + (L"." + std::to_wstring(iconResourceId)),
+                                                      LoadWindowIcons(iconResourceId, SystemDpi())});
+    RegisterFormClass(added.name.c_str(), added.icons);
+    return added.name.c_str();
 }
 
 void SubclassControl(Control& control) {

@@ -11,11 +11,19 @@ namespace pellarine::ui {
 
 class Control;
 
+// The form's class; a form with an icon has a class of its own whose name begins so.
 inline constexpr wchar_t kFormClass[] = L"PellarineForm";
 
 // Registers the form's class, the painted kinds' class (kPaintedClass, NativeParts.h) and the
 // common controls, once per process.
 void RegisterWindowClasses();
+
+// The class for forms with the icon `iconResourceId` (0: none, kFormClass), registered on first
+// use with the icon's large and small sizes at the system's DPI as its class icons. A window takes
+// its class icons from the start, so the system fetches them once, as it fetches a default icon for
+// a window without one; each WM_SETICON would have it make the window's icons again (under Wine,
+// both sizes into pixmaps of the X server, twice the cost of loading them).
+const wchar_t* FormClass(int iconResourceId);
 
 // Puts a native control (button, edit, tab control) under the framework's procedure.
 void SubclassControl(Control& control);

@@ -24,9 +24,17 @@ Label::Label(Form& form, const ControlSpec& spec)
 
 const KindTraits& Label::Traits() const { return kLabel; }
 
+Control::PixelPlace Label::WindowPlace() const {
+    if (!sizesToText_) return TablePlace();
+    PixelPlace place = TablePlace(kStartWidthTwips);
+    if (!Text().empty()) place.width = TextWidth();
+    return place;
+}
+
 void Label::Place() {
-    PlaceWindow(sizesToText_ ? TablePlace(kStartWidthTwips) : TablePlace());
-    if (sizesToText_ && !Text().empty()) SizeToText();
+    const PixelPlace place = WindowPlace();
+    PlaceWindow(place);
+    if (sizesToText_ && !Text().empty()) SetPlaceWidth(Owner().PixelsToTwipsX(place.width));
 }
 
 void Label::TextChanged() {
@@ -34,19 +42,24 @@ void Label::TextChanged() {
     Control::TextChanged();
 }
 
-void Label::SizeToText() {
-    const HWND window = WindowOf(*this);
+// The width of its text in its font, measured on the screen's DC: the same on every DC of the
+// screen, and there before the label's window is.
+int Label::TextWidth() const {
     const std::wstring text = Text();
     SIZE size{};
-    {
-        win32::ScopedGetDC dc(window);
-        win32::ScopedSelect font(dc, FontFor(*this, Underlined()));
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    }
+    win32::ScopedGetDC dc(nullptr);
+    win32::ScopedSelect font(dc, FontFor(*this, Underlined()));
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+void Label::SizeToText() {
+    const HWND window = WindowOf(*this);
+    const int width = TextWidth();
     RECT rect;
     GetClientRect(window, &rect);
-    SetWindowPos(window, nullptr, 0, 0, size.cx, rect.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SetPlaceWidth(Owner().PixelsToTwipsX(size.cx));
+    SetWindowPos(window, nullptr, 0, 0, width, rect.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetPlaceWidth(Owner().PixelsToTwipsX(width));
 }
 
 void Label::Paint(const Canvas& canvas) const {

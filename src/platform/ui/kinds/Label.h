@@ -24,7 +24,9 @@ public:
     void Paint(const Canvas& canvas) const override;
 
 private:
+    PixelPlace WindowPlace() const override;
     void TextChanged() override;
+    int TextWidth() const;
     void SizeToText();
 
     bool transparent_;

@@ -21,9 +21,8 @@ Picture::~Picture() = default;
 
 const KindTraits& Picture::Traits() const { return kPicture; }
 
-// Its size measured from the resource's header, without loading it; what was loaded for another
-// DPI goes.
-void Picture::Place() {
+// Its size measured from the resource's header, without loading it.
+Control::PixelPlace Picture::WindowPlace() const {
     PixelPlace place = TablePlace();
     PictureArea area{.width = place.width,
                      .height = place.height,
@@ -33,7 +32,12 @@ void Picture::Place() {
     MeasurePicture(resource_, area);
     place.width = area.width;
     place.height = area.height;
-    PlaceWindow(place);
+    return place;
+}
+
+// What was loaded for another DPI goes.
+void Picture::Place() {
+    PlaceWindow(WindowPlace());
     loaded_.reset();
 }
 

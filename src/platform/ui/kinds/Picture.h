@@ -30,6 +30,8 @@ public:
     void PaintBeneath(const Canvas& canvas) const override { Paint(canvas); }
 
 private:
+    PixelPlace WindowPlace() const override;
+
     PictureRef resource_;
     Border border_;
     mutable std::unique_ptr<LoadedPicture> loaded_;  // for the window's DPI; loaded when first painted

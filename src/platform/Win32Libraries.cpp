@@ -79,11 +79,4 @@ std::intptr_t AnswerAsNativeControl(WindowHandle window, const wchar_t* nativeCl
     return answer > 0 ? answer : 0;  // a failure is a negative HRESULT
 }
 
-bool UnthemeWindow(WindowHandle window) {
-    using SetWindowThemeFunction = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
-    static const SetWindowThemeFunction setWindowTheme =
-        Lookup<SetWindowThemeFunction>(static_cast<HMODULE>(LoadSystemLibrary(L"uxtheme.dll")), "SetWindowTheme");
-    return setWindowTheme != nullptr && SUCCEEDED(setWindowTheme(ToHwnd(window), L"", L""));
-}
-
 }  // namespace pellarine::win32

@@ -37,8 +37,4 @@ Function SystemFunction(const wchar_t* library, const char* name) {
 // does (clients get the system's default object, named by the window text).
 std::intptr_t AnswerAsNativeControl(WindowHandle window, const wchar_t* nativeClass, std::uintptr_t request);
 
-// Turns the visual theme off for one window (SetWindowTheme(window, "", "")). UxTheme is loaded at
-// run time: without it nothing happens, and false is returned.
-bool UnthemeWindow(WindowHandle window);
-
 }  // namespace pellarine::win32

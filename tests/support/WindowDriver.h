@@ -100,13 +100,10 @@ inline void PressTab(bool shift = false) {
     PressKey(VK_TAB);
 }
 
-// Picks a tab of the tab control as a click on it does: the tab control changes its selection
-// and tells its parent. `position` counts the tabs shown.
+// Picks a tab of the tab control as a click on it does, the way accessibility clients pick one
+// (TCM_SETCURFOCUS): its page becomes current. `position` counts the tabs shown.
 inline void PickTab(const ui::TabControl& tabs, int position) {
-    HWND handle = Handle(tabs);
-    SendMessageW(handle, TCM_SETCURSEL, static_cast<WPARAM>(position), 0);
-    NMHDR header{handle, static_cast<UINT_PTR>(GetDlgCtrlID(handle)), static_cast<UINT>(TCN_SELCHANGE)};
-    SendMessageW(GetParent(handle), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+    SendMessageW(Handle(tabs), TCM_SETCURFOCUS, static_cast<WPARAM>(position), 0);
 }
 
 // Makes every page of the tab control current once, then the page that was current again, so that

@@ -1,7 +1,8 @@
 // The main window's tab strip along the right edge, as other programs and the keyboard meet it:
-// the native control's answers about its tabs (TCM_GETITEMRECT, TCM_HITTEST) are the places the
-// strip shows, it never grows scroll arrows, the shipped captions fit their tabs, and Ctrl+Tab and
-// Ctrl+Shift+Tab change the tab.
+// its answers about its tabs (TCM_GETITEMRECT, TCM_HITTEST) are the places the strip shows, it
+// answers the rest of the tab control's messages as the system's tab control does, it never grows
+// scroll arrows, the shipped captions fit their tabs, the arrow keys move along it, and Ctrl+Tab
+// and Ctrl+Shift+Tab change the tab.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -104,6 +105,72 @@ TEST_F(TabStripTest, AClickWhereTheControlSaysATabIsSelectsThatTab) {
         }
         window_.reset();
     }
+}
+
+// What accessibility clients and automation ask of a tab control, answered for the shown tabs
+// (here without Uru's: positions 0, 1, 2 are pages 0, 2, 3).
+TEST_F(TabStripTest, TheTabControlsMessagesAreAnsweredForTheShownTabs) {
+    UseShippedLanguage("en");
+    InstallBothGames();
+    testing::DeleteKeyTree(kUruKey);
+    formOrvaneMain& window = Start();
+    ui::TabControl& tabs = window.SSTab1();
+    const HWND handle = testing::Handle(tabs);
+    const auto send = [handle](UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+        return SendMessageW(handle, message, wParam, lParam);
+    };
+    ASSERT_EQ(send(TCM_GETITEMCOUNT), 3);
+    EXPECT_EQ(send(TCM_GETROWCOUNT), 1);
+
+    // The captions, in either character set, cut to the buffer; no tab beyond the shown ones.
+    EXPECT_EQ(testing::ShownTabText(tabs, 1), tabs.TabCaption(2));
+    char ansi[8] = {};
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = ansi;
+    item.cchTextMax = sizeof ansi;
+    EXPECT_TRUE(send(TCM_GETITEMA, 2, reinterpret_cast<LPARAM>(&item)));
+    EXPECT_EQ(std::string(ansi), std::string("Myst IV"));
+    EXPECT_FALSE(send(TCM_GETITEMA, 3, reinterpret_cast<LPARAM>(&item)));
+    EXPECT_FALSE(send(TCM_GETITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item)));
+
+    // TCM_SETCURSEL moves the strip's selection alone and gives the one before; TCM_SETCURFOCUS
+    // picks a tab as a click does.
+    EXPECT_EQ(send(TCM_GETCURSEL), 0);
+    EXPECT_EQ(send(TCM_SETCURSEL, 2), 0);
+    EXPECT_EQ(send(TCM_GETCURSEL), 2);
+    EXPECT_EQ(tabs.CurrentTab(), 0);
+    EXPECT_EQ(send(TCM_SETCURSEL, 3), -1);
+    EXPECT_EQ(send(TCM_GETCURSEL), 2);
+    EXPECT_EQ(send(TCM_SETCURFOCUS, 1), 0);
+    EXPECT_EQ(tabs.CurrentTab(), 2);
+    EXPECT_EQ(send(TCM_GETCURSEL), 1);
+    EXPECT_EQ(send(TCM_GETCURFOCUS), 1);
+    EXPECT_EQ(window.DefaultButton(), &window.Get(L"cmdRunMyst"));  // as a click on the tab does
+
+    // The tabs are the program's: no other program adds, changes or removes one.
+    TCITEMW added{};
+    added.mask = TCIF_TEXT;
+    added.pszText = const_cast<wchar_t*>(L"Added");
+    EXPECT_EQ(send(TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&added)), -1);
+    EXPECT_FALSE(send(TCM_SETITEMW, 0, reinterpret_cast<LPARAM>(&added)));
+    EXPECT_FALSE(send(TCM_DELETEITEM, 0));
+    EXPECT_FALSE(send(TCM_DELETEALLITEMS));
+    EXPECT_EQ(send(TCM_GETITEMCOUNT), 3);
+    EXPECT_EQ(testing::ShownTabText(tabs, 0), tabs.TabCaption(0));
+
+    // The arrow keys move one tab along the strip, and not round its ends.
+    tabs.SetFocus();
+    struct Step {
+        WPARAM key;
+        int page;
+    };
+    for (const Step& step : {Step{VK_DOWN, 3}, Step{VK_RIGHT, 3}, Step{VK_UP, 2}, Step{VK_LEFT, 0}, Step{VK_UP, 0}}) {
+        testing::PressKey(step.key);
+        EXPECT_EQ(tabs.CurrentTab(), step.page) << "after key " << step.key;
+        EXPECT_EQ(send(TCM_GETCURSEL), PositionOfPage(tabs.TabVisibility(), step.page).value_or(-2));
+    }
+    EXPECT_EQ(send(WM_GETDLGCODE) & DLGC_WANTARROWS, DLGC_WANTARROWS);
 }
 
 TEST_F(TabStripTest, NoScrollArrowsAndTheShippedCaptionsFitTheirTabsWhole) {

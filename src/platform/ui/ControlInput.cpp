@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include "platform/ui/NativeParts.h"
+#include "platform/ui/WindowProcedures.h"
 
 namespace pellarine::ui {
 namespace {
@@ -151,6 +152,7 @@ void RegisterTooltip(Control& c) {
     const HWND window = WindowOf(c);
     if (!window || !form.window) return;
     if (!form.tooltip) {
+        LoadCommonControls();
         form.tooltip.Reset(CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form.window,
                                            nullptr, GetModuleHandleW(nullptr), nullptr));

@@ -180,6 +180,7 @@ Status Form::CreateControl(Control& c) {
     // Made where it goes, so placing it moves nothing. Painted controls carry their caption as
     // window text too, for screen readers and automation.
     const Control::PixelPlace place = c.WindowPlace();
+    if (!kind.Painted()) LoadCommonControls();
     native.window = CreateWindowExW(kind.exStyle, kind.windowClass, text.c_str(),
                                     WS_CHILD | WS_CLIPSIBLINGS | visible | kind.style, place.x, place.y,
                                     std::max(place.width, 0), std::max(place.height, 0), native_->window, nullptr,

@@ -22,7 +22,9 @@ Control* ControlOfWindow(const Form& form, HWND window) {
     return nullptr;
 }
 
-HFONT FontFor(const Control& control, bool underline) {
+namespace {
+
+HFONT CachedFontFor(const Control& control, bool underline, bool turned) {
     NativeForm& native = control.Owner().Native();
     const int dpiY = control.Owner().TwipsToPixelsY(1440);  // pixels per inch
     std::wstring face(control.Font().face);
@@ -44,7 +46,8 @@ HFONT FontFor(const Control& control, bool underline) {
         bold = native.defaultFontBold;
     }
     for (const CachedFont& cached : native.fonts) {
-        if (cached.face == face && cached.points == points && cached.bold == bold && cached.underline == underline) {
+        if (cached.face == face && cached.points == points && cached.bold == bold && cached.underline == underline &&
+            cached.turned == turned) {
             return cached.font.Get();
         }
     }
@@ -53,12 +56,20 @@ HFONT FontFor(const Control& control, bool underline) {
     font.lfHeight = -static_cast<LONG>(std::lround(points * dpiY / 72.0));
     font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
     font.lfUnderline = underline;
+    if (turned) font.lfEscapement = font.lfOrientation = 2700;
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfQuality = CLEARTYPE_QUALITY;
     lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
-    native.fonts.push_back(CachedFont{face, points, bold, underline, win32::UniqueFont(CreateFontIndirectW(&font))});
+    native.fonts.push_back(
+        CachedFont{face, points, bold, underline, turned, win32::UniqueFont(CreateFontIndirectW(&font))});
     return native.fonts.back().font.Get();
 }
+
+}  // namespace
+
+HFONT FontFor(const Control& control, bool underline) { return CachedFontFor(control, underline, false); }
+
+HFONT TurnedFontFor(const Control& control) { return CachedFontFor(control, false, true); }
 
 LRESULT CallOwnProcedure(const Control& control, const WindowMessage& m) {
     const WNDPROC original = control.Native().originalProc;

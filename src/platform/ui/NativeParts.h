@@ -74,12 +74,13 @@ struct NativeControl {
     bool painting = false;           // inside its own WM_PAINT (painted kinds, the tab control)
 };
 
-// A font of the window, made once for each face, size, weight and underline asked for.
+// A font of the window, made once for each face, size, weight, underline and direction asked for.
 struct CachedFont {
     std::wstring face;
     double points = 0;
     bool bold = false;
     bool underline = false;
+    bool turned = false;  // runs down, turned a quarter clockwise (the tab strip's captions)
     win32::UniqueFont font;
 };
 
@@ -103,6 +104,8 @@ Control* ControlOfWindow(const Form& form, HWND window);
 
 // The control's font (the window's default font when its row gives none), underlined or not.
 HFONT FontFor(const Control& control, bool underline);
+// The control's font turned to run down.
+HFONT TurnedFontFor(const Control& control);
 
 // The control's own window procedure handles `message`: the native class's for native kinds, the
 // default one for painted kinds.

@@ -173,9 +173,6 @@ void RegisterWindowClasses() {
     static bool registered = false;
     if (registered) return;
     registered = true;
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_TAB_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
-
     RegisterFormClass(kFormClass, {});
 
     WNDCLASSEXW painted{};
@@ -186,6 +183,16 @@ void RegisterWindowClasses() {
     painted.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     painted.lpszClassName = kPaintedClass;
     RegisterClassExW(&painted);
+}
+
+void LoadCommonControls() {
+    static const bool loaded = [] {
+        const auto initialize =
+            win32::SystemFunction<decltype(&InitCommonControlsEx)>(L"comctl32.dll", "InitCommonControlsEx");
+        INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_TAB_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+        return initialize && initialize(&controls);
+    }();
+    (void)loaded;  // without them, the system's own classes of the same names are made
 }
 
 const wchar_t* FormClass(int iconResourceId) {

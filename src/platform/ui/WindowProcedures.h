@@ -14,9 +14,15 @@ class Control;
 // The form's class; a form with an icon has a class of its own whose name begins so.
 inline constexpr wchar_t kFormClass[] = L"PellarineForm";
 
-// Registers the form's class, the painted kinds' class (kPaintedClass, NativeParts.h) and the
-// common controls, once per process.
+// Registers the form's class and the painted kinds' class (kPaintedClass, NativeParts.h), once per
+// process.
 void RegisterWindowClasses();
+
+// The common controls (comctl32, version 6 by the manifest), loaded from the system and their
+// classes registered, before the first native control or tooltip is made. Painted controls need
+// none, so a window whose first page holds only those starts without them (loading them is more
+// than a tenth of a minimal window's start).
+void LoadCommonControls();
 
 // The class for forms with the icon `iconResourceId` (0: none, kFormClass), registered on first
 // use with the icon's large and small sizes at the system's DPI as its class icons. A window takes

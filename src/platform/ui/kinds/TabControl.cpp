@@ -11,19 +11,21 @@
 #include "core/TabStripGeometry.h"
 #include "platform/ui/ControlPainting.h"
 #include "platform/ui/NativeParts.h"
-#include "platform/StartupMarks.h"
-#include "platform/Win32Libraries.h"
-#include "platform/Win32WindowHandle.h"
+#include "platform/Win32CodePage.h"
 
 namespace pellarine::ui {
 namespace {
 
-// Several rows, as far as the native control knows: a single row would get scroll arrows (an
-// up-down child) once the captions are longer than the control is wide. The strip shown is ours.
-constexpr KindTraits kTabControl{.windowClass = WC_TABCONTROLW,
-                                 .style = WS_TABSTOP | TCS_MULTILINE,
+// Painted by the framework, strip and page alike, with its tabs of its own: no common control
+// behind it, so a page of painted controls needs none of them at start-up. It answers the tab
+// control's messages about its tabs (TCM_GETITEMCOUNT, TCM_GETITEM, TCM_GETCURSEL, ...), as
+// accessibility clients and automation ask them, and those clients get the system's own proxy
+// for a tab control, which asks them.
+constexpr KindTraits kTabControl{.windowClass = kPaintedClass,
+                                 .style = WS_TABSTOP,
                                  .takesFocus = true,
-                                 .clicks = Clicks::None};
+                                 .clicks = Clicks::None,
+                                 .accessibleAs = WC_TABCONTROLW};
 
 constexpr int kStripDepthTwips = 290;
 constexpr int kStripInsetTwips = 60;
@@ -41,29 +43,8 @@ TabStripLayout StripLayout(const TabControl& tabs) {
 RECT ToRect(const PixelRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 PixelRect ToPixelRect(const RECT& r) { return PixelRect{r.left, r.top, r.right, r.bottom}; }
 
-int ShownTabCount(HWND tabs) { return static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0)); }
-int SelectedPosition(HWND tabs) { return static_cast<int>(SendMessageW(tabs, TCM_GETCURSEL, 0, 0)); }
-
-// The caption font, turned to run down the strip.
-win32::UniqueFont TurnedFont(HWND tabs) {
-    const win32::FontsAndPicturesTime timed;
-    LOGFONTW turned{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(tabs, WM_GETFONT, 0, 0)), sizeof(turned), &turned);
-    turned.lfEscapement = turned.lfOrientation = 2700;
-    return win32::UniqueFont(CreateFontIndirectW(&turned));
-}
-
-std::wstring ShownCaption(HWND tabs, int position) {
-    wchar_t text[256] = {};
-    TCITEMW item{};
-    item.mask = TCIF_TEXT;
-    item.pszText = text;
-    item.cchTextMax = 256;
-    SendMessageW(tabs, TCM_GETITEMW, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(&item));
-    return text;
-}
-
-void PaintTab(HDC dc, HWND tabs, const TabStripLayout& layout, int position, bool selected, COLORREF unselected) {
+void PaintTab(HDC dc, const TabControl& tabs, const TabStripLayout& layout, int position, COLORREF unselected) {
+    const bool selected = position == tabs.SelectedPosition();
     RECT face = ToRect(TabFaceRect(layout, position, selected));
     FillSolid(dc, face, selected ? GetSysColor(COLOR_BTNFACE) : unselected);
     DrawEdge(dc, &face, EDGE_RAISED, BF_TOP | BF_RIGHT | BF_BOTTOM | BF_SOFT);
@@ -77,14 +58,14 @@ void PaintTab(HDC dc, HWND tabs, const TabStripLayout& layout, int position, boo
         return static_cast<int>(extent.cx);
     };
     const std::wstring caption =
-        FitTabCaption(ShownCaption(tabs, position), TabCaptionRoom(TabRect(layout, position)), widthOf);
+        FitTabCaption(tabs.ShownTabCaption(position), TabCaptionRoom(TabRect(layout, position)), widthOf);
     const int length = static_cast<int>(caption.size());
     SIZE extent{};
     GetTextExtentPoint32W(dc, caption.c_str(), length, &extent);
     const TabCaptionPlace place = PlaceTabCaption(ToPixelRect(face), extent.cx, extent.cy);
     RECT clip = ToRect(place.clip);
     ExtTextOutW(dc, place.x, place.y, ETO_CLIPPED, &clip, caption.c_str(), static_cast<UINT>(length), nullptr);
-    if (selected && GetFocus() == tabs) {
+    if (selected && tabs.HasFocus()) {
         RECT focus = ToRect(place.focus);
         DrawFocusRect(dc, &focus);
     }
@@ -98,58 +79,34 @@ void PaintPage(HDC dc, RECT page) {
 }
 
 void PaintStrip(HDC dc, const TabControl& tabs, const TabStripLayout& layout, RECT page) {
-    const HWND window = WindowOf(tabs);
     const RECT strip{page.right, 0, layout.width, layout.height};
     FillSolid(dc, strip, Resolve(tabs.Owner().BackColor(), COLOR_BTNFACE));
     DrawEdge(dc, &page, EDGE_RAISED, BF_RECT);
     const COLORREF unselected = UnselectedTabColor(GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNSHADOW));
 
-    const win32::UniqueFont font = TurnedFont(window);
-    win32::ScopedSelect selectedFont(dc, font.Get());
+    win32::ScopedSelect selectedFont(dc, TurnedFontFor(tabs));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    const int selected = SelectedPosition(window);
-    for (int position = 0; position < ShownTabCount(window); ++position) {
-        PaintTab(dc, window, layout, position, position == selected, unselected);
-    }
+    for (int position = 0; position < tabs.ShownTabCount(); ++position) PaintTab(dc, tabs, layout, position, unselected);
 }
 
-// The messages for which the native tab control reads or changes its items: a paint or its
-// background (before either begins, so the filling does not ask for another), its own messages
-// (our clicks use them, as do accessibility clients), and the keyboard and the mouse, which it
-// handles itself.
-bool ReadsTabItems(UINT message) {
-    return message == WM_PAINT || message == WM_ERASEBKGND || (message >= TCM_FIRST && message < TCM_FIRST + 0x100) ||
-           (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
-           (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
-}
-
-// The native control's questions about its layout, answered with the strip's places: the place
-// of a tab (TCM_GETITEMRECT) and the tab at a point (TCM_HITTEST), in the control's client
-// pixels, as accessibility clients and automation ask them. False for every other message.
-bool AnswerStripQuery(const TabControl& tabs, WindowMessage& m) {
-    const HWND window = m.window;
-    switch (m.message) {
-        case TCM_GETITEMRECT: {
-            const int position = static_cast<int>(m.wParam);
-            m.result = FALSE;
-            if (position >= 0 && position < ShownTabCount(window) && m.lParam) {
-                *reinterpret_cast<RECT*>(m.lParam) = ToRect(TabRect(StripLayout(tabs), position));
-                m.result = TRUE;
-            }
-            return true;
+// A shown tab's caption into an item of the tab control's messages (TCM_GETITEMW or, with
+// `Char` = char, TCM_GETITEMA): its text, as much as the buffer holds, and no image or state.
+template <class Item, class Char>
+LRESULT FillItem(const TabControl& tabs, int position, Item* item) {
+    if (!item || position < 0 || position >= tabs.ShownTabCount()) return FALSE;
+    if ((item->mask & TCIF_TEXT) && item->pszText && item->cchTextMax > 0) {
+        const std::wstring caption = tabs.ShownTabCaption(position);
+        if constexpr (sizeof(Char) == sizeof(wchar_t)) {
+            lstrcpynW(item->pszText, caption.c_str(), item->cchTextMax);
+        } else {
+            lstrcpynA(item->pszText, win32::AnsiCodePage().Encode(caption).c_str(), item->cchTextMax);
         }
-        case TCM_HITTEST: {
-            auto* test = reinterpret_cast<TCHITTESTINFO*>(m.lParam);
-            m.result = -1;
-            if (!test) return true;
-            const std::optional<int> position = TabAt(StripLayout(tabs), ShownTabCount(window), test->pt.x, test->pt.y);
-            test->flags = position ? TCHT_ONITEM : TCHT_NOWHERE;
-            m.result = position.value_or(-1);
-            return true;
-        }
-        default: return false;
     }
+    if (item->mask & TCIF_IMAGE) item->iImage = -1;
+    if (item->mask & TCIF_PARAM) item->lParam = 0;
+    if (item->mask & TCIF_STATE) item->dwState = 0;
+    return TRUE;
 }
 
 }  // namespace
@@ -157,7 +114,8 @@ bool AnswerStripQuery(const TabControl& tabs, WindowMessage& m) {
 TabControl::TabControl(Form& form, const ControlSpec& spec)
     : Control(form, spec),
       captions_(static_cast<std::size_t>(spec.tabCount)),
-      visible_(static_cast<std::size_t>(spec.tabCount), true) {}
+      visible_(static_cast<std::size_t>(spec.tabCount), true),
+      selected_(PositionOfPage(visible_, currentTab_).value_or(-1)) {}
 
 const KindTraits& TabControl::Traits() const { return kTabControl; }
 
@@ -165,7 +123,7 @@ const KindTraits& TabControl::Traits() const { return kTabControl; }
 
 void TabControl::SetTabCaptions(const std::vector<std::wstring>& captions) {
     for (std::size_t tab = 0; tab < captions.size() && tab < captions_.size(); ++tab) captions_[tab] = captions[tab];
-    RebuildStrip();
+    ShowStrip();
 }
 
 std::wstring TabControl::TabCaption(int tab) const {
@@ -180,15 +138,12 @@ void TabControl::SetCurrentTab(int tab) {
     Form& form = Owner();
     if (Status created = form.CreateControlsOfCurrentPages(); !created) {
         currentTab_ = previous;
-        RebuildStrip();  // the strip shows the page that stays, not the one clicked
+        ShowStrip();  // the strip shows the page that stays, not the one clicked
         if (form.onPageNotCreated) form.onPageNotCreated(created);
         return;
     }
     // The tab the strip already shows selected needs no new strip.
-    const HWND window = WindowOf(*this);
-    const bool selected = tab == previous && window && !stripStale_ &&
-                          SendMessageW(window, TCM_GETCURSEL, 0, 0) == PositionOfPage(visible_, tab).value_or(-1);
-    if (!selected) RebuildStrip();
+    if (tab != previous || selected_ != PositionOfPage(visible_, tab).value_or(-1)) ShowStrip();
     form.UpdateVisibility();
     if (tab != previous && onTabClick) onTabClick(previous);
 }
@@ -196,7 +151,7 @@ void TabControl::SetCurrentTab(int tab) {
 void TabControl::SetTabVisible(int tab, bool visible) {
     if (tab < 0 || tab >= static_cast<int>(visible_.size())) return;
     visible_[static_cast<std::size_t>(tab)] = visible;
-    RebuildStrip();
+    ShowStrip();
 }
 
 bool TabControl::TabVisible(int tab) const {
@@ -204,64 +159,101 @@ bool TabControl::TabVisible(int tab) const {
     return visible_[static_cast<std::size_t>(tab)];
 }
 
-// ---- The native control --------------------------------------------------------------------------
+// ---- The strip -------------------------------------------------------------------------------------
 
-// Ours to draw: the same look on every platform and theme.
-void TabControl::Made() {
-    win32::UnthemeWindow(win32::ToWindowHandle(WindowOf(*this)));
-    RebuildStrip();
+int TabControl::ShownTabCount() const {
+    int shown = 0;
+    for (const bool visible : visible_) shown += visible ? 1 : 0;
+    return shown;
 }
 
-void TabControl::Place() {
-    Control::Place();
-    RebuildStrip();
+std::wstring TabControl::ShownTabCaption(int position) const {
+    const std::optional<int> page = PageAtPosition(visible_, position);
+    return page ? captions_[static_cast<std::size_t>(*page)] : std::wstring();
 }
 
-// The captions, the shown tabs or the current page changed: the native control is filled again
-// the next time anything asks it or it paints (BringStripUpToDate), once for a run of changes.
-void TabControl::RebuildStrip() {
-    const HWND window = WindowOf(*this);
-    if (!window) return;
-    stripStale_ = true;
-    InvalidateRect(window, nullptr, TRUE);
+// The captions, the shown tabs or the current page changed: the strip shows the current page's tab
+// selected and is painted again.
+void TabControl::ShowStrip() {
+    selected_ = PositionOfPage(visible_, currentTab_).value_or(-1);
+    if (const HWND window = WindowOf(*this)) InvalidateRect(window, nullptr, TRUE);
 }
 
-// Puts the shown tabs into the native control and selects the current page's tab, when a change
-// is waiting.
-void TabControl::BringStripUpToDate() {
-    const HWND window = WindowOf(*this);
-    if (!window || !stripStale_) return;
-    stripStale_ = false;  // first: filling it sends messages that come back here
-    SendMessageW(window, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(window, TCM_DELETEALLITEMS, 0, 0);
-    int position = 0;
-    for (std::size_t tab = 0; tab < captions_.size(); ++tab) {
-        if (!visible_[tab]) continue;
-        std::wstring caption = captions_[tab];
-        TCITEMW item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = caption.data();
-        SendMessageW(window, TCM_INSERTITEMW, static_cast<WPARAM>(position++), reinterpret_cast<LPARAM>(&item));
+// The user picks the tab shown at `position` (a click, an arrow key, an accessibility client): its
+// page becomes current.
+void TabControl::PickShownTab(int position) {
+    if (const std::optional<int> page = PageAtPosition(visible_, position)) SetCurrentTab(*page);
+}
+
+// The tab control's messages about its tabs, answered as the system's tab control answers them,
+// with the strip's places for TCM_GETITEMRECT and TCM_HITTEST (in the control's client pixels).
+// The tabs are the program's own: other programs cannot add, change or remove any.
+bool TabControl::AnswerTabMessage(WindowMessage& m) {
+    const int position = static_cast<int>(m.wParam);
+    const bool shown = position >= 0 && position < ShownTabCount();
+    switch (m.message) {
+        case TCM_GETITEMCOUNT: m.result = ShownTabCount(); return true;
+        case TCM_GETROWCOUNT: m.result = 1; return true;
+        case TCM_GETCURSEL:
+        case TCM_GETCURFOCUS: m.result = selected_; return true;
+        case TCM_SETCURSEL:
+            // The selection alone, as the system's control does: the page follows a pick.
+            m.result = -1;
+            if (position < -1 || position >= ShownTabCount()) return true;
+            m.result = selected_;
+            selected_ = position;
+            InvalidateRect(m.window, nullptr, TRUE);
+            return true;
+        case TCM_SETCURFOCUS:
+            m.result = 0;
+            if (shown && position != selected_) PickShownTab(position);
+            return true;
+        case TCM_GETITEMW: m.result = FillItem<TCITEMW, wchar_t>(*this, position, reinterpret_cast<TCITEMW*>(m.lParam)); return true;
+        case TCM_GETITEMA: m.result = FillItem<TCITEMA, char>(*this, position, reinterpret_cast<TCITEMA*>(m.lParam)); return true;
+        case TCM_INSERTITEMW:
+        case TCM_INSERTITEMA: m.result = -1; return true;
+        case TCM_SETITEMW:
+        case TCM_SETITEMA:
+        case TCM_DELETEITEM:
+        case TCM_DELETEALLITEMS: m.result = FALSE; return true;
+        case TCM_GETITEMRECT:
+            m.result = FALSE;
+            if (shown && m.lParam) {
+                *reinterpret_cast<RECT*>(m.lParam) = ToRect(TabRect(StripLayout(*this), position));
+                m.result = TRUE;
+            }
+            return true;
+        case TCM_HITTEST: {
+            auto* test = reinterpret_cast<TCHITTESTINFO*>(m.lParam);
+            m.result = -1;
+            if (!test) return true;
+            const std::optional<int> hit = TabAt(StripLayout(*this), ShownTabCount(), test->pt.x, test->pt.y);
+            test->flags = hit ? TCHT_ONITEM : TCHT_NOWHERE;
+            m.result = hit.value_or(-1);
+            return true;
+        }
+        default: return false;
     }
-    const int selected = PositionOfPage(visible_, currentTab_).value_or(-1);
-    SendMessageW(window, TCM_SETCURSEL, static_cast<WPARAM>(selected), 0);
-    SendMessageW(window, WM_SETREDRAW, TRUE, 0);
 }
 
 bool TabControl::Answer(WindowMessage& m) {
-    if (ReadsTabItems(m.message)) BringStripUpToDate();
     switch (m.message) {
-        case WM_NCHITTEST:
-            // The native tab control lets the pointer fall through to the window beneath wherever
-            // it has no tab of its own; the strip and the page here are ours.
-            m.result = HTCLIENT;
+        case WM_GETDLGCODE:
+            m.result = DLGC_WANTARROWS | DLGC_WANTCHARS;
             return true;
-        case WM_KEYDOWN:
-            // The strip runs downward: Up and Down move as Left and Right do across.
-            if (m.wParam != VK_UP && m.wParam != VK_DOWN) return false;
-            m.result = CallOwnProcedure(
-                *this, WindowMessage{m.window, m.message, static_cast<WPARAM>(m.wParam == VK_UP ? VK_LEFT : VK_RIGHT), m.lParam});
+        case WM_GETFONT:
+            m.result = reinterpret_cast<LRESULT>(FontFor(*this, false));
             return true;
+        case WM_KEYDOWN: {
+            // The arrow keys move along the strip (it runs downward: Up and Down as Left and
+            // Right), one tab at a time, not round the end.
+            const bool back = m.wParam == VK_LEFT || m.wParam == VK_UP;
+            if (!back && m.wParam != VK_RIGHT && m.wParam != VK_DOWN) return false;
+            const int position = selected_ + (back ? -1 : 1);
+            if (position >= 0 && position < ShownTabCount()) PickShownTab(position);
+            m.result = 0;
+            return true;
+        }
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             // The strip's focus mark comes and goes with the focus.
@@ -276,32 +268,19 @@ bool TabControl::Answer(WindowMessage& m) {
             PaintForUpdate(m.window, Native(), [this](HDC dc) { Paint(Canvas{dc}); });
             m.result = 0;
             return true;
-        default: return AnswerStripQuery(*this, m);
+        default: return AnswerTabMessage(m);
     }
 }
 
 // A press of the left button: the tab control takes the focus, and a tab under the pointer that is
-// not selected yet becomes selected as a click on the native control would.
+// not selected yet is picked.
 void TabControl::Pressed(WindowMessage& m) {
     m.result = 0;
     if (m.message != WM_LBUTTONDOWN) return;
-    const HWND window = m.window;
     const std::optional<int> position =
-        TabAt(StripLayout(*this), ShownTabCount(window), GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam));
+        TabAt(StripLayout(*this), ShownTabCount(), GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam));
     SetFocus();
-    if (!position || *position == SelectedPosition(window)) return;
-    SendMessageW(window, TCM_SETCURSEL, static_cast<WPARAM>(*position), 0);
-    NMHDR header{window, static_cast<UINT_PTR>(GetDlgCtrlID(window)), static_cast<UINT>(TCN_SELCHANGE)};
-    SendMessageW(GetParent(window), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
-}
-
-// The native control's selection changed (TCN_SELCHANGE): its page becomes current.
-void TabControl::Reflected(WindowMessage& m) {
-    if (m.message != WM_NOTIFY || reinterpret_cast<const NMHDR*>(m.lParam)->code != static_cast<UINT>(TCN_SELCHANGE)) {
-        return;
-    }
-    const std::optional<int> page = PageAtPosition(visible_, SelectedPosition(m.window));
-    if (page) SetCurrentTab(*page);
+    if (position && *position != selected_) PickShownTab(*position);
 }
 
 // The page, one fill inside its raised edge, goes straight to the screen: nothing is drawn over

@@ -2,10 +2,11 @@
 // The tab control: pages, each with a tab on a strip the framework draws along the right edge
 // (raised tabs, captions running down the strip, beside a raised page in the button-face colour;
 // the same on every platform and theme), and the controls of each page, shown only while it is
-// current. The native tab control keeps the captions, the selection and the arrow keys; the strip's
+// current. Painted by the framework, it keeps its own captions and selection, moves along the strip
+// with the arrow keys and answers the tab control's messages (TCM_...) about its tabs; the strip's
 // geometry is the core's (core/TabStripGeometry.h). Pages are addressed by their indices whether
-// or not their tabs are shown. It takes the focus; a change of page raises onTabClick. Free of
-// windows.h.
+// or not their tabs are shown; a position counts the shown tabs. It takes the focus; a change of
+// page raises onTabClick. Free of windows.h.
 
 #include <functional>
 #include <string>
@@ -34,28 +35,31 @@ public:
     void SetTabVisible(int tab, bool visible);
     bool TabVisible(int tab) const;
     const std::vector<bool>& TabVisibility() const { return visible_; }
+    // The strip: how many tabs it shows, the caption of the one at `position`, and the position it
+    // shows selected (the current page's, -1 while that tab is hidden).
+    int ShownTabCount() const;
+    std::wstring ShownTabCaption(int position) const;
+    int SelectedPosition() const { return selected_; }
 
     std::function<void(int previousTab)> onTabClick;
 
     const KindTraits& Traits() const override;
-    void Made() override;
-    void Place() override;
     bool Answer(WindowMessage& message) override;
     void Pressed(WindowMessage& message) override;
-    void Reflected(WindowMessage& message) override;
     void Paint(const Canvas& canvas) const override;
     void PaintBeneath(const Canvas& canvas) const override;
     Color ContentsBackdrop() const override;
     bool ShowsPage(int page) const override { return page == currentTab_; }
 
 private:
-    void RebuildStrip();
-    void BringStripUpToDate();
+    void ShowStrip();
+    void PickShownTab(int position);
+    bool AnswerTabMessage(WindowMessage& message);
 
     std::vector<std::wstring> captions_;
     std::vector<bool> visible_;
     int currentTab_ = 0;
-    bool stripStale_ = false;  // the native items wait to be filled again
+    int selected_ = 0;  // the position the strip shows selected; TCM_SETCURSEL may move it alone
 };
 
 }  // namespace pellarine::ui

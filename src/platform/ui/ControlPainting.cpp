@@ -1,5 +1,7 @@
 #include "platform/ui/ControlPainting.h"
 
+#include <algorithm>
+
 #include "platform/ui/NativeParts.h"
 
 namespace pellarine::ui {
@@ -63,6 +65,30 @@ void PaintBackdrop(HDC dc, const Control& control) {
         OffsetViewportOrgEx(dc, belowOnForm.left - ownOnForm.left, belowOnForm.top - ownOnForm.top, &origin);
         below->PaintBeneath(Canvas{dc});
     }
+}
+
+bool TakeOffscreenSurface(OffscreenSurface& surface, HDC target, int width, int height) {
+    if (surface.inUse) return false;
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (!surface.dc) {
+        surface.dc = std::make_unique<win32::MemoryDC>(target);
+        if (!surface.dc->Get()) {
+            surface.dc.reset();
+            return false;
+        }
+    }
+    if (width > surface.width || height > surface.height) {
+        const int grownWidth = std::max(width, surface.width), grownHeight = std::max(height, surface.height);
+        win32::UniqueBitmap grown(CreateCompatibleBitmap(target, grownWidth, grownHeight));
+        if (!grown) return false;
+        SelectObject(surface.dc->Get(), grown.Get());  // the bitmap before is no longer selected
+        surface.bitmap = std::move(grown);
+        surface.width = grownWidth;
+        surface.height = grownHeight;
+    }
+    surface.inUse = true;
+    return true;
 }
 
 HBRUSH ControlColors(const Form& form, HDC dc, HWND child) {

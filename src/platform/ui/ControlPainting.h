@@ -40,13 +40,39 @@ void PaintBackdrop(HDC dc, const Control& control);
 // the background is the result.
 HBRUSH ControlColors(const Form& form, HDC dc, HWND child);
 
-// `paint` draws the whole inside of `window` off screen, which then shows on `dc` at once.
+// The form's off-screen surface, ready for an area of `width` x `height` like `target`; false when
+// it is in use or the system refuses it.
+bool TakeOffscreenSurface(OffscreenSurface& surface, HDC target, int width, int height);
+
+// `paint` draws `area` of `control` (in the coordinates of `dc`, whose origin is the control's
+// top-left corner) off screen, which then shows on `dc` at once. The form's one surface serves
+// every control: a memory DC and a bitmap made for each paint cost more than most paintings. Its
+// state is saved and restored around each, so no paint sees what another left selected or set.
 template <class Paint>
-void PaintOffscreen(HWND window, HDC dc, Paint paint) {
-    RECT rect;
-    GetClientRect(window, &rect);
-    win32::OffscreenPaint offscreen(dc, rect.right, rect.bottom);
-    paint(offscreen.Get());
+void PaintOffscreen(const Control& control, HDC dc, const RECT& area, Paint paint) {
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    OffscreenSurface& surface = control.Owner().Native().offscreen;
+    if (!TakeOffscreenSurface(surface, dc, width, height)) {
+        win32::OffscreenPaint offscreen(dc, area);
+        paint(offscreen.Get());
+        return;
+    }
+    const HDC offscreen = surface.dc->Get();
+    {
+        win32::ScopedSaveDC saved(offscreen);
+        SetViewportOrgEx(offscreen, -area.left, -area.top, nullptr);
+        paint(offscreen);
+    }
+    BitBlt(dc, area.left, area.top, width, height, offscreen, 0, 0, SRCCOPY);
+    surface.inUse = false;
+}
+
+// The whole inside of the control.
+template <class Paint>
+void PaintOffscreen(const Control& control, HDC dc, Paint paint) {
+    RECT inside;
+    GetClientRect(WindowOf(control), &inside);
+    PaintOffscreen(control, dc, inside, paint);
 }
 
 // For a control that paints all of itself, `paint` draws it whole on the DC it is given.

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,11 +85,21 @@ struct CachedFont {
     win32::UniqueFont font;
 };
 
+// The window's surface for painting its controls off screen (PaintOffscreen, ControlPainting.h):
+// a memory DC and a bitmap made on first use, as large as the largest area painted on it so far.
+struct OffscreenSurface {
+    win32::UniqueBitmap bitmap;
+    std::unique_ptr<win32::MemoryDC> dc;  // goes before the bitmap selected into it
+    int width = 0, height = 0;
+    bool inUse = false;  // a paint inside another gets a surface of its own
+};
+
 // The native part of a window, owned by its Form.
 struct NativeForm {
     HWND window = nullptr;
     win32::UniqueWindow tooltip;  // made when a control first needs it
     win32::UniqueIcon icon, smallIcon;
+    OffscreenSurface offscreen;
     std::vector<CachedFont> fonts;
     std::wstring defaultFontFace;  // the platform's message font, read once
     double defaultFontPoints = 0;

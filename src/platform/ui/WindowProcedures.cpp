@@ -39,8 +39,8 @@ LRESULT CALLBACK PaintedProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     if (!c) return DefWindowProcW(window, message, wParam, lParam);
     WindowMessage m{window, message, wParam, lParam};
     if (c->Answer(m) || HandleControlInput(*c, m)) return m.result;
-    const auto paint = [window, c](HDC dc) {
-        PaintOffscreen(window, dc, [c](HDC offscreen) { c->Paint(Canvas{offscreen}); });
+    const auto paint = [c](HDC dc) {
+        PaintOffscreen(*c, dc, [c](HDC offscreen) { c->Paint(Canvas{offscreen}); });
     };
     switch (message) {
         case WM_NCHITTEST: return HTCLIENT;

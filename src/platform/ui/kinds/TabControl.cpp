@@ -291,10 +291,7 @@ void TabControl::Paint(const Canvas& canvas) const {
     const RECT page = ToRect(TabPageRect(layout));
     PaintPage(canvas.dc, page);
     const RECT strip{page.right - 2, 0, layout.width, layout.height};
-    {
-        win32::OffscreenPaint offscreen(canvas.dc, strip);
-        PaintStrip(offscreen.Get(), *this, layout, page);
-    }
+    PaintOffscreen(*this, canvas.dc, strip, [&](HDC offscreen) { PaintStrip(offscreen, *this, layout, page); });
 }
 
 // Beneath a transparent control it shows the page's colour.

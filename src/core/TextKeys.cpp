@@ -24,7 +24,9 @@ std::vector<std::wstring_view> AllTextKeys() {
           &kErrorCopyFailed, &kErrorDeleteFailed, &kErrorReparsePoint, &kErrorFolderNotRemoved, &kErrorRestoreFile, &kErrorTakeBack,
           &kErrorLookUp, &kErrorRunRecord, &kErrorCutOffRun, &kErrorTwoFolders,
           &kErrorRenameFolder,
-          &kErrorRestoreFolder, &kErrorSaveLanguage, &kErrorGameFolder, &kErrorGameStart}) {
+          &kErrorRestoreFolder, &kErrorSaveLanguage, &kErrorGameFolder, &kErrorGameStart, &kErrorVirtualCopy, &kErrorNotProtected,
+          &kErrorRightsUnknown, &kErrorProgramFolder, &kErrorElevatedPart, &kErrorElevatedCommand,
+          &kErrorRecordNotTrusted}) {
         for (std::wstring_view piece : {message->title, message->text, message->text2, message->text3}) {
             if (!piece.empty()) keys.push_back(piece);
         }

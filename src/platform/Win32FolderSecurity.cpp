@@ -3,6 +3,9 @@
 #include <aclapi.h>
 #include <sddl.h>
 
+#include "platform/UniqueHandle.h"
+#include "platform/Win32Links.h"
+
 namespace pellarine::win32 {
 namespace {
 
@@ -51,32 +54,48 @@ bool OthersMayChange(PACL dacl) {
 
 }  // namespace
 
-FolderSecurity FolderSecurityFromDescriptor(PSECURITY_DESCRIPTOR descriptor, DWORD attributes) {
+FolderSecurity FolderSecurityFromDescriptor(PSECURITY_DESCRIPTOR descriptor) {
     FolderSecurity security;
     PSID owner = nullptr;
     BOOL ownerDefaulted = FALSE, daclPresent = FALSE, daclDefaulted = FALSE;
     PACL dacl = nullptr;
     if (descriptor == nullptr || !GetSecurityDescriptorOwner(descriptor, &owner, &ownerDefaulted) ||
         !GetSecurityDescriptorDacl(descriptor, &daclPresent, &dacl, &daclDefaulted)) {
+        security.descriptor = Descriptor::Unreadable;
         return security;
     }
-    security.exists = true;
-    security.reparsePoint = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    security.descriptor = Descriptor::Read;
     security.owner = OwnerKind(owner);
     security.usersMayWrite = OthersMayChange(daclPresent ? dacl : nullptr);
     return security;
 }
 
 FolderSecurity FolderSecurityOf(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return {};
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
-                              nullptr, nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
-        return {};
+    FolderSecurity unreadable;
+    unreadable.descriptor = Descriptor::Unreadable;
+    const LinkState byPath = LinkStateOf(path);
+    if (byPath == LinkState::Unknown) return unreadable;
+    KernelHandle entry(CreateFileW(path.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!entry) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
+        return unreadable;
     }
-    const FolderSecurity security = FolderSecurityFromDescriptor(descriptor, attributes);
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(entry.Get(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, nullptr,
+                        nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
+        return unreadable;
+    }
+    FolderSecurity security = FolderSecurityFromDescriptor(descriptor);
     LocalFree(descriptor);
+    const LinkState byEntry = LinkStateOf(entry.Get());
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (byEntry == LinkState::Unknown || !GetFileInformationByHandle(entry.Get(), &information)) return unreadable;
+    security.link = byPath == LinkState::Link || byEntry == LinkState::Link;
+    // A folder has one name; Wine counts a Unix folder's subfolders among its links.
+    security.names = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : information.nNumberOfLinks;
     return security;
 }
 

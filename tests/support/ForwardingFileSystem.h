@@ -30,9 +30,15 @@ public:
         return inner_.RenameReplacing(MapPath(from), MapPath(to));
     }
     LinkState LookAtLink(const std::wstring& path) override { return inner_.LookAtLink(MapPath(path)); }
+    Result<std::unique_ptr<FolderHold>> HoldFolder(const std::wstring& folder) override {
+        return inner_.HoldFolder(MapPath(folder));
+    }
     Status CreateFolder(const std::wstring& path) override { return inner_.CreateFolder(MapPath(path)); }
     Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::wstring& path) override {
         return inner_.OpenForReading(MapPath(path));
+    }
+    Result<std::unique_ptr<ReadableFile>> OpenWithoutFollowingLinks(const std::wstring& path) override {
+        return inner_.OpenWithoutFollowingLinks(MapPath(path));
     }
     Result<std::unique_ptr<WritableFile>> CreateForWriting(const std::wstring& path) override {
         return inner_.CreateForWriting(MapPath(path));

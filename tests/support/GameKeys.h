@@ -10,6 +10,7 @@
 
 #include "core/RegistryKeys.h"
 #include "core/Services.h"
+#include "core/VirtualStore.h"
 
 namespace pellarine::testing {
 
@@ -24,11 +25,13 @@ inline void DeleteKeyTree(const std::wstring& path) {
     }
 }
 
-// Removes Uru's key and the Dravik and Ubisoft keys with all they hold.
+// Removes Uru's key and the Dravik and Ubisoft keys with all they hold, and the player's virtual
+// copies of them (core/VirtualStore.h) under HKEY_CURRENT_USER, as 64-bit and 32-bit Windows keep them.
 inline void DeleteGameKeys() {
-    DeleteKeyTree(kUruKey);
-    DeleteKeyTree(L"Software\\Dravik");
-    DeleteKeyTree(L"Software\\Ubisoft");
+    for (const wchar_t* key : {kUruKey, L"Software\\Dravik", L"Software\\Ubisoft"}) {
+        DeleteKeyTree(key);
+        for (const bool wow6432Node : {true, false}) RegDeleteTreeW(HKEY_CURRENT_USER, VirtualStoreKey(key, wow6432Node).c_str());
+    }
 }
 
 // Writes a text value through the program's registry service.

@@ -12,13 +12,13 @@ namespace {
 
 constexpr wchar_t kTrustedInstaller[] = L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464";
 
-FolderSecurity FromSddl(const std::wstring& sddl, DWORD attributes = FILE_ATTRIBUTE_DIRECTORY) {
+FolderSecurity FromSddl(const std::wstring& sddl) {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr)) {
         ADD_FAILURE() << "not a descriptor: " << ::testing::PrintToString(sddl);
         return {};
     }
-    const FolderSecurity security = FolderSecurityFromDescriptor(descriptor, attributes);
+    const FolderSecurity security = FolderSecurityFromDescriptor(descriptor);
     LocalFree(descriptor);
     return security;
 }
@@ -52,12 +52,10 @@ TEST(Win32FolderSecurity, ReadsTheOwnerAndWhetherAnyoneElseMayChangeTheFolder) {
     };
     for (const Case& test : cases) {
         const FolderSecurity security = FromSddl(test.sddl);
-        EXPECT_TRUE(security.exists) << test.name;
-        EXPECT_FALSE(security.reparsePoint) << test.name;
+        EXPECT_EQ(security.descriptor, Descriptor::Read) << test.name;
         EXPECT_EQ(security.owner, test.owner) << test.name;
         EXPECT_EQ(security.usersMayWrite, test.othersMayWrite) << test.name;
     }
-    EXPECT_TRUE(FromSddl(L"O:BA" + protectedAcl, FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT).reparsePoint);
 }
 
 // A null DACL grants everyone everything. Built by hand: Wine reads "D:NO_ACCESS_CONTROL" as an
@@ -70,15 +68,25 @@ TEST(Win32FolderSecurity, ANullDaclLetsEveryoneWrite) {
     ASSERT_TRUE(CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, administrators, &size));
     ASSERT_TRUE(SetSecurityDescriptorOwner(&descriptor, administrators, FALSE));
     ASSERT_TRUE(SetSecurityDescriptorDacl(&descriptor, TRUE, nullptr, FALSE));
-    const FolderSecurity security = FolderSecurityFromDescriptor(&descriptor, FILE_ATTRIBUTE_DIRECTORY);
+    const FolderSecurity security = FolderSecurityFromDescriptor(&descriptor);
     EXPECT_EQ(security.owner, FolderOwner::Administrators);
     EXPECT_TRUE(security.usersMayWrite);
 }
 
-TEST(Win32FolderSecurity, AMissingFolderDoesNotExist) {
+TEST(Win32FolderSecurity, AMissingFolderIsMissingAndAFileKnowsItsNames) {
     testing::TestFolder root;
-    EXPECT_FALSE(FolderSecurityOf(root / L"missing").exists);
-    EXPECT_TRUE(FolderSecurityOf(root.path()).exists);
+    EXPECT_EQ(FolderSecurityOf(root / L"missing").descriptor, Descriptor::Missing);
+    EXPECT_EQ(FolderSecurityOf(root / L"missing\\deeper").descriptor, Descriptor::Missing);
+    const FolderSecurity folder = FolderSecurityOf(root.path());
+    EXPECT_EQ(folder.descriptor, Descriptor::Read);
+    EXPECT_FALSE(folder.link);
+    EXPECT_EQ(folder.names, 1u);
+
+    root.MakeFile(L"record.run", "x");
+    ASSERT_TRUE(CreateHardLinkW((root / L"second.run").c_str(), (root / L"record.run").c_str(), nullptr));
+    EXPECT_EQ(FolderSecurityOf(root / L"record.run").names, 2u) << "a file with a second name";
+    root.MakeFile(L"plain.run", "x");
+    EXPECT_EQ(FolderSecurityOf(root / L"plain.run").names, 1u);
 }
 
 }  // namespace

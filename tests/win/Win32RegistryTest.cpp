@@ -5,7 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "core/Services.h"
+#include "core/VirtualStore.h"
 #include "platform/Win32Registry.h"
+#include "support/ScopedGlobals.h"
 
 namespace pellarine::win32 {
 namespace {
@@ -183,6 +186,54 @@ TEST_F(Win32RegistryTest, KeysLiveInThe32BitViewWhereTheGamesKeepTheirs) {
     EXPECT_TRUE(registry.WriteValue(Hive::LocalMachine, kScratch, L"Lang", RegistryValue::OfText(L"fr"), kRegString));
     EXPECT_TRUE(KeyExists(kScratch, KEY_WOW64_32KEY));
     EXPECT_FALSE(KeyExists(kScratch, KEY_WOW64_64KEY));
+}
+
+// A value goes, its siblings and its key stay; a missing value or key is no failure.
+TEST_F(Win32RegistryTest, DeletingAValueLeavesItsKeyAndSiblings) {
+    ASSERT_TRUE(registry.WriteValue(Hive::LocalMachine, kScratch, L"Lang", RegistryValue::OfText(L"fr"), kRegString));
+    ASSERT_TRUE(registry.WriteValue(Hive::LocalMachine, kScratch, L"Other", RegistryValue::OfText(L"x"), kRegString));
+    EXPECT_TRUE(registry.DeleteValue(Hive::LocalMachine, kScratch, L"Lang"));
+    EXPECT_EQ(Read(L"Lang"), RegistryValue::OfText(L"default"));
+    EXPECT_EQ(Read(L"Other"), RegistryValue::OfText(L"x"));
+    EXPECT_TRUE(KeyExists(kScratch));
+    EXPECT_TRUE(registry.DeleteValue(Hive::LocalMachine, kScratch, L"Lang")) << "a value no longer there";
+    EXPECT_TRUE(registry.DeleteValue(Hive::LocalMachine, std::wstring(kScratch) + L"\\Missing", L"Lang"))
+        << "a key not there";
+}
+
+// Under Wine every key may be written; a missing key counts by its nearest parent that exists.
+TEST_F(Win32RegistryTest, MayWriteAKeyThatIsThereOrCanBeMade) {
+    EXPECT_TRUE(registry.MayWriteKey(Hive::LocalMachine, std::wstring(kScratch) + L"\\Not\\There\\Yet"));
+    EXPECT_FALSE(KeyExists(kScratch)) << "asking makes no key";
+    ASSERT_TRUE(registry.WriteValue(Hive::LocalMachine, kScratch, L"Lang", RegistryValue::OfText(L"fr"), kRegString));
+    EXPECT_TRUE(registry.MayWriteKey(Hive::LocalMachine, kScratch));
+    EXPECT_TRUE(registry.MayWriteKey(Hive::CurrentUser, L"Software"));
+#ifdef _WIN64
+    EXPECT_TRUE(registry.ThirtyTwoBitViewIsWow6432Node()) << "a 64-bit program runs on 64-bit Windows only";
+#else
+    BOOL wow64 = FALSE;
+    IsWow64Process(GetCurrentProcess(), &wow64);
+    EXPECT_EQ(registry.ThirtyTwoBitViewIsWow6432Node(), wow64 != FALSE);
+#endif
+}
+
+// The player's virtual copy of a value under HKEY_CURRENT_USER, as Windows keeps it for a 32-bit
+// program without a manifest: removed by the real registry, the copy's other values kept.
+TEST_F(Win32RegistryTest, ThePlayersVirtualCopyOfAValueIsRemoved) {
+    const pellarine::testing::ScopedGlobals globals;
+    CurrentServices().registry = &registry;
+    const std::wstring copy = VirtualStoreKey(kScratch, registry.ThirtyTwoBitViewIsWow6432Node());
+    ASSERT_EQ(copy.rfind(L"Software\\Classes\\VirtualStore\\MACHINE\\SOFTWARE\\", 0), 0u);
+    ASSERT_TRUE(registry.WriteValue(Hive::CurrentUser, copy, L"Lang", RegistryValue::OfText(L"de"), kRegString));
+    ASSERT_TRUE(registry.WriteValue(Hive::CurrentUser, copy, L"Other", RegistryValue::OfText(L"kept"), kRegString));
+
+    EXPECT_TRUE(RemoveVirtualCopy(kScratch, L"Lang"));
+    EXPECT_EQ(registry.ReadValue(Hive::CurrentUser, copy, L"Lang", RegistryValue::OfText(L"gone")),
+              RegistryValue::OfText(L"gone"));
+    EXPECT_EQ(registry.ReadValue(Hive::CurrentUser, copy, L"Other", {}), RegistryValue::OfText(L"kept"));
+    EXPECT_TRUE(RemoveVirtualCopy(kScratch, L"Lang")) << "no copy left: nothing to do";
+
+    RegDeleteTreeW(HKEY_CURRENT_USER, VirtualStoreKey(kParent, registry.ThirtyTwoBitViewIsWow6432Node()).c_str());
 }
 
 }  // namespace

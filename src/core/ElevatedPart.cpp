@@ -20,7 +20,8 @@ namespace pellarine {
 namespace {
 
 // `folder` and every folder above it, held (FileSystem::HoldFolder) from the root down, and judged
-// once held: only administrators may change each, none is a link. Else what is wrong, and where.
+// once held (ProtectedChain): only administrators may change the folder and replace each above it,
+// none is a link. Else what is wrong, and where.
 using Holds = std::vector<std::unique_ptr<FileSystem::FolderHold>>;
 struct HeldFolders {
     Holds holds;
@@ -46,11 +47,11 @@ HeldFolders HoldProtectedFolders(const std::wstring& folder) {
         held.holds.push_back(hold.Take());
     }
     // Held, none of them can be swapped any more: what their paths name now is what is judged.
-    for (const std::wstring& level : chain) {
-        const FolderSecurity security = rights.SecurityOf(level);
-        if (!OnlyAdministratorsCanChange(security)) {
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        const FolderSecurity security = rights.SecurityOf(chain[i]);
+        if (!(i == 0 ? OnlyAdministratorsCanChange(security) : OnlyAdministratorsCanReplace(security))) {
             return refuse(security.descriptor == Descriptor::Read ? RefusalReason::NotProtected : RefusalReason::Unreadable,
-                          level);
+                          chain[i]);
         }
     }
     return held;

@@ -112,6 +112,18 @@ bool RenameAll(const std::vector<FolderRename>& plan, std::vector<FolderRename>&
     return true;
 }
 
+// Writes "Product_Language"; when that fails, the renames `done` are undone and the box says what is
+// left. False then.
+bool WriteMystLanguageOrUndo(std::uint8_t languageIndex, const std::vector<FolderRename>& done) {
+    const Status written = WriteGameLanguage(kMystKey, kMystLanguageValue, LongName(languageIndex));
+    if (written) return true;
+    const std::wstring notRestored = UndoRenames(done);
+    ReportNotWritten(kMystKey, kMystLanguageValue, LongName(languageIndex), written,
+                     UndoEnding(text::kErrorSaveLanguage, notRestored));
+    ReportNotRestored(notRestored);
+    return false;
+}
+
 enum class Quietly { No, Yes };
 
 // The switch's renames; nothing, after the look-up box (unless quietly), when a folder could not be
@@ -217,13 +229,7 @@ LaunchOutcome SwitchMystLanguage(std::uint8_t languageIndex) {
     if (!plan) return LaunchOutcome::RenameFailed;
     std::vector<FolderRename> done;
     if (!RenameAll(*plan, done)) return LaunchOutcome::RenameFailed;
-    if (const Status written = WriteGameLanguage(kMystKey, kMystLanguageValue, LongName(languageIndex)); !written) {
-        const std::wstring notRestored = UndoRenames(done);
-        ReportNotWritten(kMystKey, kMystLanguageValue, LongName(languageIndex), written,
-                         UndoEnding(text::kErrorSaveLanguage, notRestored));
-        ReportNotRestored(notRestored);
-        return LaunchOutcome::RegistryFailed;
-    }
+    if (!WriteMystLanguageOrUndo(languageIndex, done)) return LaunchOutcome::RegistryFailed;
     return LaunchOutcome::Switched;
 }
 
@@ -261,14 +267,7 @@ LaunchOutcome RunMystWithLanguage(std::uint8_t languageIndex, LaunchWindow& wind
         std::vector<FolderRename> done;
         if (!RenameAll(*routes.plan, done)) return LaunchOutcome::RenameFailed;
         if (routes.value == ChangeRoute::InProcess) {
-            if (const Status written = WriteGameLanguage(kMystKey, kMystLanguageValue, LongName(languageIndex));
-                !written) {
-                const std::wstring notRestored = UndoRenames(done);
-                ReportNotWritten(kMystKey, kMystLanguageValue, LongName(languageIndex), written,
-                                 UndoEnding(text::kErrorSaveLanguage, notRestored));
-                ReportNotRestored(notRestored);
-                return LaunchOutcome::RegistryFailed;
-            }
+            if (!WriteMystLanguageOrUndo(languageIndex, done)) return LaunchOutcome::RegistryFailed;
         } else if (routes.value == ChangeRoute::Elevated) {
             if (const auto failed = AskFor({ElevatedTask::MystLanguage, languageIndex}, window)) {
                 // Declined or failed: the folders get their names back, and nothing has changed.

@@ -34,8 +34,17 @@ bool OwnedByAdministrators(const FolderSecurity& security) {
 }  // namespace
 
 bool OnlyAdministratorsCanChange(const FolderSecurity& security) {
-    if (security.descriptor != Descriptor::Read || security.link || security.usersMayWrite) return false;
+    return !security.usersMayWrite && OnlyAdministratorsCanReplace(security);
+}
+
+bool OnlyAdministratorsCanReplace(const FolderSecurity& security) {
+    if (security.descriptor != Descriptor::Read || security.link || security.usersMayReplace) return false;
     return security.owner != FolderOwner::Other;
+}
+
+bool ProtectedChain(const std::vector<FolderSecurity>& chain) {
+    return !chain.empty() && OnlyAdministratorsCanChange(chain.front()) &&
+           std::all_of(chain.begin() + 1, chain.end(), OnlyAdministratorsCanReplace);
 }
 
 std::vector<std::wstring> FolderAndParents(const std::wstring& folder) {
@@ -66,11 +75,13 @@ RouteChoice ChooseFolderRoute(const FolderFacts& facts) {
         if (facts.chain[i].descriptor != Descriptor::Read)
             return {ChangeRoute::Refused, RefusalReason::Unreadable, facts.paths[i]};
     }
-    if (std::all_of(facts.chain.begin(), facts.chain.end(), OnlyAdministratorsCanChange)) {
+    if (ProtectedChain(facts.chain)) {
         return {facts.runsAsAdministrator ? ChangeRoute::InProcess : ChangeRoute::Elevated, RefusalReason::None, {}};
     }
     if (facts.chain.front().usersMayWrite) return {ChangeRoute::InProcess, RefusalReason::None, {}};
-    const auto first = std::find_if_not(facts.chain.begin(), facts.chain.end(), OnlyAdministratorsCanChange);
+    if (!OnlyAdministratorsCanChange(facts.chain.front()))
+        return {ChangeRoute::Refused, RefusalReason::NotProtected, facts.paths.front()};
+    const auto first = std::find_if_not(facts.chain.begin() + 1, facts.chain.end(), OnlyAdministratorsCanReplace);
     return {ChangeRoute::Refused, RefusalReason::NotProtected,
             facts.paths[static_cast<std::size_t>(first - facts.chain.begin())]};
 }
@@ -89,11 +100,10 @@ FolderFacts GatherFolderFacts(const std::wstring& folder) {
 }
 
 bool ProtectedAllTheWayUp(const std::wstring& folder) {
-    const std::vector<std::wstring> chain = FolderAndParents(folder);
     Rights& rights = *CurrentServices().rights;
-    return !chain.empty() && std::all_of(chain.begin(), chain.end(), [&](const std::wstring& path) {
-        return OnlyAdministratorsCanChange(rights.SecurityOf(path));
-    });
+    std::vector<FolderSecurity> chain;
+    for (const std::wstring& path : FolderAndParents(folder)) chain.push_back(rights.SecurityOf(path));
+    return ProtectedChain(chain);
 }
 
 bool TrustsRunRecord(const std::wstring& dataFolder, const std::wstring& record) {

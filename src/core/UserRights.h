@@ -25,12 +25,22 @@ struct FolderSecurity {
     FolderOwner owner = FolderOwner::Other;
     bool usersMayWrite = false;  // Users, Authenticated Users, Everyone (or any non-administrator
                                  // granted by the descriptor) may add, change or re-permit entries
+    bool usersMayReplace = false;  // ... may delete, rename or re-permit the folder or an entry of
+                                   // it (not only add new ones, as users may in C:\ itself)
     std::uint32_t names = 1;     // a file's names (hard links); a folder has one
 };
 
 // A folder whose files an elevated program may read as its own: it exists, is no link, belongs to
 // the administrators, TrustedInstaller or the system, and no ordinary user may change what is in it.
 bool OnlyAdministratorsCanChange(const FolderSecurity& security);
+
+// A folder above that one: the same, except that users may add entries of their own beside the
+// one on the way down, as they may in C:\; none may take away, swap or re-permit it.
+bool OnlyAdministratorsCanReplace(const FolderSecurity& security);
+
+// The security of a folder first, then of each folder above it: only administrators may change
+// the folder, and replace each one above it.
+bool ProtectedChain(const std::vector<FolderSecurity>& chain);
 
 // The facts the platform gathers about this process and about folders and files.
 class Rights {
@@ -72,8 +82,8 @@ struct RouteChoice {
 
 // The route for a change inside `folder`, from the security of the folder and each folder above it
 // (FolderAndParents, in that order; `chain[i]` belongs to `paths[i]`):
-// - only administrators may change each of them, none a link: Elevated, or InProcess when this
-//   process already has administrator rights;
+// - only administrators may change the folder, and replace each folder above it, none a link:
+//   Elevated, or InProcess when this process already has administrator rights;
 // - the folder itself is one others than administrators may change: InProcess (the player may
 //   change it; a link there leads only where the player could write anyway);
 // - a descriptor that could not be read: Refused, Unreadable;
@@ -95,7 +105,7 @@ ChangeRoute ChooseValueRoute(bool alreadySet, bool mayWriteKey);
 // The facts for a change in `folder`, read through the Rights service.
 FolderFacts GatherFolderFacts(const std::wstring& folder);
 
-// Whether only administrators may change `folder` and each folder above it, none a link. The
+// Whether only administrators may change `folder` and replace each folder above it, none a link. The
 // elevated part runs only from such a folder: in a folder others may change, a program put in
 // Pellarine's place would get the rights the prompt asks for.
 bool ProtectedAllTheWayUp(const std::wstring& folder);

@@ -84,7 +84,7 @@ public:
     }
     bool administrator = false;
     std::map<std::wstring, FolderSecurity> security;
-    FolderSecurity fallback{.descriptor = Descriptor::Read, .usersMayWrite = true};
+    FolderSecurity fallback{.descriptor = Descriptor::Read, .usersMayWrite = true, .usersMayReplace = true};
 };
 
 // A program on the host has no elevated part: each start is noted and answered by `run` (when a

@@ -36,18 +36,33 @@ bool IsAdministration(PSID sid) {
 // Rights that change what a folder holds, or who may change it.
 constexpr ACCESS_MASK kChangingRights = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_DELETE_CHILD | DELETE | WRITE_DAC |
                                         WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL | MAXIMUM_ALLOWED;
+// Rights that take away or swap the folder or an entry it holds, or give them to others: not the
+// rights to add new entries beside them.
+constexpr ACCESS_MASK kReplacingRights =
+    FILE_DELETE_CHILD | DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_ALL | MAXIMUM_ALLOWED;
 
-bool OthersMayChange(PACL dacl) {
+// Whether anyone but the administrators, the system and TrustedInstaller is allowed one of `rights`
+// on the object itself.
+bool OthersMay(PACL dacl, ACCESS_MASK rights) {
     if (dacl == nullptr) return true;  // no DACL: everyone has every right
     for (DWORD index = 0; index < dacl->AceCount; ++index) {
         void* entry = nullptr;
         if (!GetAce(dacl, index, &entry)) return true;  // unreadable: assume the worst
         const auto* header = static_cast<const ACE_HEADER*>(entry);
         if (header->AceFlags & INHERIT_ONLY_ACE) continue;  // applies only to what is made inside
-        if (header->AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
+        switch (header->AceType) {
+            case ACCESS_ALLOWED_ACE_TYPE: break;
+            // Allowing entries of other layouts (object, compound, conditional): whom and what
+            // they allow is not read here, so they count as allowing everything.
+            case ACCESS_ALLOWED_COMPOUND_ACE_TYPE:
+            case ACCESS_ALLOWED_OBJECT_ACE_TYPE:
+            case ACCESS_ALLOWED_CALLBACK_ACE_TYPE:
+            case ACCESS_ALLOWED_CALLBACK_OBJECT_ACE_TYPE: return true;
+            default: continue;  // denying, auditing, labels
+        }
         const auto* allowed = static_cast<const ACCESS_ALLOWED_ACE*>(entry);
         PSID sid = const_cast<DWORD*>(&allowed->SidStart);
-        if ((allowed->Mask & kChangingRights) != 0 && !IsAdministration(sid)) return true;
+        if ((allowed->Mask & rights) != 0 && !IsAdministration(sid)) return true;
     }
     return false;
 }
@@ -66,7 +81,8 @@ FolderSecurity FolderSecurityFromDescriptor(PSECURITY_DESCRIPTOR descriptor) {
     }
     security.descriptor = Descriptor::Read;
     security.owner = OwnerKind(owner);
-    security.usersMayWrite = OthersMayChange(daclPresent ? dacl : nullptr);
+    security.usersMayWrite = OthersMay(daclPresent ? dacl : nullptr, kChangingRights);
+    security.usersMayReplace = OthersMay(daclPresent ? dacl : nullptr, kReplacingRights);
     return security;
 }
 

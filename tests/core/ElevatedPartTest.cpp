@@ -33,7 +33,8 @@ namespace fs = std::filesystem;
 using Folders = testing::LanguageFolders;
 
 constexpr FolderSecurity kProtected{.descriptor = Descriptor::Read, .owner = FolderOwner::Administrators};
-constexpr FolderSecurity kPlayers{.descriptor = Descriptor::Read, .owner = FolderOwner::Other, .usersMayWrite = true};
+constexpr FolderSecurity kPlayers{.descriptor = Descriptor::Read, .owner = FolderOwner::Other, .usersMayWrite = true,
+                                  .usersMayReplace = true};
 
 // The host file system, in which a folder can turn into a link at a chosen call: the "k-th call"
 // of the run, counted over every call. A held folder (HoldFolder) cannot be turned, nor a folder

@@ -32,7 +32,8 @@ using Folders = testing::LanguageFolders;
 using Arguments = std::vector<std::wstring>;
 
 constexpr FolderSecurity kProtected{.descriptor = Descriptor::Read, .owner = FolderOwner::Administrators};
-constexpr FolderSecurity kPlayers{.descriptor = Descriptor::Read, .owner = FolderOwner::Other, .usersMayWrite = true};
+constexpr FolderSecurity kPlayers{.descriptor = Descriptor::Read, .owner = FolderOwner::Other, .usersMayWrite = true,
+                                  .usersMayReplace = true};
 
 const std::wstring kMystCopy =
     L"Software\\Classes\\VirtualStore\\MACHINE\\SOFTWARE\\WOW6432Node\\Ubisoft\\Myst IV - Revelation\\1";

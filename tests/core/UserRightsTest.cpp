@@ -16,11 +16,16 @@ using enum FolderOwner;
 // The security of the folders a table speaks of.
 constexpr FolderSecurity kProtected{.descriptor = Descriptor::Read, .owner = Administrators};
 constexpr FolderSecurity kTrustedInstallers{.descriptor = Descriptor::Read, .owner = TrustedInstaller};
-constexpr FolderSecurity kPlayers{.descriptor = Descriptor::Read, .owner = Other, .usersMayWrite = true};
-constexpr FolderSecurity kOpenToUsers{.descriptor = Descriptor::Read, .owner = Administrators, .usersMayWrite = true};
+constexpr FolderSecurity kPlayers{.descriptor = Descriptor::Read, .owner = Other, .usersMayWrite = true,
+                                  .usersMayReplace = true};
+constexpr FolderSecurity kOpenToUsers{.descriptor = Descriptor::Read, .owner = Administrators, .usersMayWrite = true,
+                                      .usersMayReplace = true};
+// C:\ itself: users may make folders of their own in it, and change nothing that is there.
+constexpr FolderSecurity kDriveRoot{.descriptor = Descriptor::Read, .owner = LocalSystem, .usersMayWrite = true};
 constexpr FolderSecurity kUnreadable{.descriptor = Descriptor::Unreadable};
 constexpr FolderSecurity kProtectedLink{.descriptor = Descriptor::Read, .link = true, .owner = Administrators};
-constexpr FolderSecurity kPlayersLink{.descriptor = Descriptor::Read, .link = true, .owner = Other, .usersMayWrite = true};
+constexpr FolderSecurity kPlayersLink{.descriptor = Descriptor::Read, .link = true, .owner = Other, .usersMayWrite = true,
+                                      .usersMayReplace = true};
 
 struct FolderCase {
     const char* name;
@@ -38,10 +43,25 @@ TEST(OnlyAdministratorsCanChange, TrustsAnAdministratorsFolderThatNoUserMayWrite
         {"made by a user", {.descriptor = Descriptor::Read, .owner = Other}, false},
         {"administrators' folder users may write", kOpenToUsers, false},
         {"a junction, whoever owns it", kProtectedLink, false},
+        {"a drive's root users may add folders to", kDriveRoot, false},
     };
     for (const FolderCase& test : cases) {
         EXPECT_EQ(OnlyAdministratorsCanChange(test.security), test.trusted) << test.name;
     }
+}
+
+// Above the folder of a change, users may add entries of their own (as in C:\), but take away,
+// swap or re-permit none.
+TEST(OnlyAdministratorsCanReplace, LetsUsersAddButNotReplace) {
+    EXPECT_TRUE(OnlyAdministratorsCanReplace(kDriveRoot));
+    EXPECT_TRUE(OnlyAdministratorsCanReplace(kProtected));
+    EXPECT_FALSE(OnlyAdministratorsCanReplace(kOpenToUsers));
+    EXPECT_FALSE(OnlyAdministratorsCanReplace(kProtectedLink));
+    EXPECT_FALSE(OnlyAdministratorsCanReplace({.descriptor = Descriptor::Read, .owner = Other}))
+        << "its owner may re-permit it";
+    EXPECT_TRUE(ProtectedChain({kProtected, kDriveRoot}));
+    EXPECT_FALSE(ProtectedChain({kDriveRoot, kProtected}));
+    EXPECT_FALSE(ProtectedChain({}));
 }
 
 TEST(FolderAndParents, GoesUpToTheRootOfTheDriveOrShare) {
@@ -84,6 +104,11 @@ TEST(ChooseFolderRoute, MakesEachChangeWithTheLeastRightsThatSuffice) {
          {ChangeRoute::InProcess, RefusalReason::None, {}}},
         {"Program Files: only administrators, all the way up", false,
          {kProtected, kProtected, kTrustedInstallers, kTrustedInstallers}, {ChangeRoute::Elevated, RefusalReason::None, {}}},
+        {"Program Files on a drive whose root users may add folders to", false,
+         {kProtected, kProtected, kTrustedInstallers, kDriveRoot}, {ChangeRoute::Elevated, RefusalReason::None, {}}},
+        {"the folder itself one users may add to: the player's own try", false,
+         {kDriveRoot, kProtected, kProtected, kProtected},
+         {ChangeRoute::InProcess, RefusalReason::None, {}}},
         {"Program Files, Pellarine already elevated", true,
          {kProtected, kProtected, kTrustedInstallers, kTrustedInstallers}, {ChangeRoute::InProcess, RefusalReason::None, {}}},
         {"protected below a folder others may change: refused", false, {kProtected, kProtected, kPlayers, kProtected},

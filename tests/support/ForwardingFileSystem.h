@@ -10,6 +10,8 @@
 
 namespace pellarine::testing {
 
+// The entry-itself operations (RenameEntryItself, DeleteEntryItself) keep FileSystem's defaults,
+// which go through this object's RenamePath and DeletePath, so a double's own ones apply to them.
 class ForwardingFileSystem : public FileSystem {
 public:
     explicit ForwardingFileSystem(FileSystem& inner) : inner_(inner) {}

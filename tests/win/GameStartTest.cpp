@@ -470,7 +470,8 @@ TEST_F(GameStartTest, WhereOnlyAdministratorsMayTheButtonsCarryTheShieldAndAPres
     EXPECT_TRUE(messages_.shown.empty()) << "no box for a declined prompt";
 
     // The folders become the player's: no shield, and a press asks nothing.
-    rights.fallback = {.descriptor = Descriptor::Read, .owner = FolderOwner::Other, .usersMayWrite = true};
+    rights.fallback = {.descriptor = Descriptor::Read, .owner = FolderOwner::Other, .usersMayWrite = true,
+                       .usersMayReplace = true};
     testing::Click(window.Get(L"optLanguage", 0));
     EXPECT_EQ(shields[runMyst], FALSE);
     EXPECT_EQ(shields[config], FALSE);

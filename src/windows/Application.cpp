@@ -41,8 +41,9 @@ Status OpenMainWindow(formOrvaneMain& window, const std::wstring& argumentText) 
 
 namespace {
 
-// The elevated part's installer window has no main window to be owned by: a hidden one stands in.
 class HiddenOwner final : public ui::Form {};
+
+}  // namespace
 
 void OpenElevatedInstallerWindow() {
     HiddenOwner owner;
@@ -54,6 +55,8 @@ void OpenElevatedInstallerWindow() {
     OpenInstallerWindow(owner);
     owner.Close();
 }
+
+namespace {
 
 // The part of the program that runs elevated for one change: it follows no junction a standard
 // user made, and it takes no single-instance lock (it is no second start of the window).

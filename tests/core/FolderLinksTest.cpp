@@ -25,6 +25,7 @@
 #include "support/ForwardingFileSystem.h"
 #include "support/KeyEchoLanguage.h"
 #include "support/MystLayout.h"
+#include "support/SavegameBuilder.h"
 #include "support/ScopedGlobals.h"
 #include "support/StartRecorder.h"
 #include "support/TestFolder.h"
@@ -195,12 +196,16 @@ TEST_F(FolderLinksTest, WithThePlayersRightsALinkIsFollowed) {
     EXPECT_TRUE(root_.Exists(L"myst\\data\\english"));
     EXPECT_TRUE(root_.Exists(L"myst\\data\\xgerman"));
 
-    root_.MakeFile(L"game.m4s", "no savegame");
+    root_.MakeFile(L"game.m4s", SavegameBuilder().Page(u"one", std::nullopt).End().bytes());
     root_.MakeFolder(L"pages");
     files_->links = {root_ / L"pages"};
+    std::vector<std::wstring> statuses;
     const ExtractCommandOutcome outcome =
-        RunExtractCommand({root_ / L"game.m4s", root_ / L"pages", L"image<3>", L"page<3>"}, [](const std::wstring&) {});
-    EXPECT_TRUE(outcome.journal.has_value()) << "the checks stopped it before the savegame was read";
+        RunExtractCommand({root_ / L"game.m4s", root_ / L"pages", L"image<3>", L"page<3>"},
+                          [&statuses](const std::wstring& status) { statuses.push_back(status); });
+    EXPECT_EQ(outcome.result, ExtractCommandResult::Extracted);
+    EXPECT_FALSE(statuses.empty());
+    EXPECT_TRUE(root_.Exists(L"pages\\page001.txt"));
     for (const auto& box : messages_->shown) EXPECT_NE(box.title, text::kErrorReparsePoint.title);
 }
 

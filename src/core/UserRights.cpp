@@ -22,7 +22,7 @@ std::size_t RootLength(const std::wstring& path) {
         if (share == server + 1) return 0;
         return share == std::wstring::npos ? 0 : share + 1;
     }
-    // Rooted on the current drive ("\games\myst"), as the host's paths are ("/tmp/...").
+    // Rooted on the current drive ("\games\myst"), as the host's paths are ("/home/...").
     if (!path.empty() && IsSeparator(path[0]) && (path.size() == 1 || !IsSeparator(path[1]))) return 1;
     return 0;
 }

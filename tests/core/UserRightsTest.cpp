@@ -76,7 +76,7 @@ TEST(FolderAndParents, GoesUpToTheRootOfTheDriveOrShare) {
         {L"c:\\a\\\\b", {L"c:\\a\\\\b", L"c:\\a", L"c:\\"}},
         {L"\\\\server\\games\\myst", {L"\\\\server\\games\\myst", L"\\\\server\\games\\"}},
         {L"\\games\\myst", {L"\\games\\myst", L"\\games", L"\\"}},
-        {L"/tmp/test\\myst", {L"/tmp/test\\myst", L"/tmp/test", L"/tmp", L"/"}},
+        {L"/home/player\\myst", {L"/home/player\\myst", L"/home/player", L"/home", L"/"}},
         {L"games\\myst", {}},
         {L"c:games", {}},
         {L"", {}},

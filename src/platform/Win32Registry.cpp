@@ -12,9 +12,12 @@
 namespace pellarine::win32 {
 namespace {
 
-// HKEY_LOCAL_MACHINE in the 32-bit view, where the games keep their keys. HKEY_CURRENT_USER as it
-// stands: the player's VirtualStore lies in its shared Software\Classes.
-REGSAM View(Hive hive) { return hive == Hive::LocalMachine ? KEY_WOW64_32KEY : 0; }
+// HKEY_LOCAL_MACHINE in the 32-bit view, where the games keep their keys. HKEY_CURRENT_USER in the
+// 64-bit view, never redirected: the player's VirtualStore lies in its shared Software\Classes, and
+// its path names WOW6432Node itself where Windows keeps a 32-bit program's copies (Wine would
+// otherwise redirect a 32-bit program's VirtualStore\MACHINE\SOFTWARE once more). On a 32-bit
+// Windows both flags are ignored.
+REGSAM View(Hive hive) { return hive == Hive::LocalMachine ? KEY_WOW64_32KEY : KEY_WOW64_64KEY; }
 
 HKEY RootKey(Hive hive) {
     return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<LONG>(static_cast<std::uint32_t>(hive))));

@@ -5,7 +5,8 @@
 // Every key of HKEY_LOCAL_MACHINE is opened in the 32-bit view (KEY_WOW64_32KEY). The games are
 // 32-bit programs, so on a 64-bit Windows their keys live there; the 32-bit release gets that view
 // by itself, and the 64-bit build asks for it so it reads and writes the same keys. On a 32-bit
-// Windows the flag is ignored. HKEY_CURRENT_USER (the player's VirtualStore) is opened as it stands.
+// Windows the flag is ignored. HKEY_CURRENT_USER (the player's VirtualStore) is opened in the 64-bit
+// view (KEY_WOW64_64KEY), so that its paths are never redirected.
 
 #include <string_view>
 

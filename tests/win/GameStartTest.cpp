@@ -399,8 +399,14 @@ TEST_F(GameStartTest, ThePlayersVirtualCopyOfTheLanguageGoesBeforeTheGameStarts)
     InstallMyst({Folders::Disabled, Folders::Enabled});
     Registry& registry = *CurrentServices().registry;
     const std::wstring copy = VirtualStoreKey(kMystKey, registry.ThirtyTwoBitViewIsWow6432Node());
-    ASSERT_TRUE(registry.WriteValue(Hive::CurrentUser, copy, kMystLanguageValue, RegistryValue::OfText(L"french"),
-                                    kRegString));
+    // Where Windows puts it: that key of HKEY_CURRENT_USER as it stands, not redirected.
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, copy.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr,
+                              &key, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExW(key, kMystLanguageValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(L"french"),
+                             sizeof(L"french")),
+              ERROR_SUCCESS);
     formOrvaneMain& window = Start(L"/myst4lang");
     SelectOnly(L"optLanguage", static_cast<int>(kLanguageCount), 0);
 
@@ -408,8 +414,9 @@ TEST_F(GameStartTest, ThePlayersVirtualCopyOfTheLanguageGoesBeforeTheGameStarts)
 
     const testing::FakeGameRecord record = Started(MystExe());
     EXPECT_EQ(record[L"Product_Language"], L"german");
-    EXPECT_EQ(registry.ReadValue(Hive::CurrentUser, copy, kMystLanguageValue, RegistryValue::OfText(L"gone")),
-              RegistryValue::OfText(L"gone"));
+    EXPECT_EQ(RegQueryValueExW(key, kMystLanguageValue, nullptr, nullptr, nullptr, nullptr), ERROR_FILE_NOT_FOUND)
+        << "the copy is still there";
+    RegCloseKey(key);
     EXPECT_TRUE(messages_.shown.empty());
 }
 

@@ -8,6 +8,7 @@
 #include "core/Services.h"
 #include "core/VirtualStore.h"
 #include "platform/Win32Registry.h"
+#include "support/GameKeys.h"
 #include "support/ScopedGlobals.h"
 
 namespace pellarine::win32 {
@@ -217,23 +218,43 @@ TEST_F(Win32RegistryTest, MayWriteAKeyThatIsThereOrCanBeMade) {
 #endif
 }
 
-// The player's virtual copy of a value under HKEY_CURRENT_USER, as Windows keeps it for a 32-bit
-// program without a manifest: removed by the real registry, the copy's other values kept.
+// The player's virtual copy of a value under HKEY_CURRENT_USER, where Windows keeps it for a 32-bit
+// program without a manifest (put there and read back here with the plain API, no view redirected):
+// removed by the real registry, the copy's other values kept.
 TEST_F(Win32RegistryTest, ThePlayersVirtualCopyOfAValueIsRemoved) {
     const pellarine::testing::ScopedGlobals globals;
     CurrentServices().registry = &registry;
     const std::wstring copy = VirtualStoreKey(kScratch, registry.ThirtyTwoBitViewIsWow6432Node());
     ASSERT_EQ(copy.rfind(L"Software\\Classes\\VirtualStore\\MACHINE\\SOFTWARE\\", 0), 0u);
-    ASSERT_TRUE(registry.WriteValue(Hive::CurrentUser, copy, L"Lang", RegistryValue::OfText(L"de"), kRegString));
-    ASSERT_TRUE(registry.WriteValue(Hive::CurrentUser, copy, L"Other", RegistryValue::OfText(L"kept"), kRegString));
+    const auto setRaw = [&](const wchar_t* name, const wchar_t* text) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, copy.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY,
+                                  nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                                 static_cast<DWORD>((wcslen(text) + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+    };
+    const auto rawValue = [&](const wchar_t* name) {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, copy.c_str(), 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS)
+            return std::wstring(L"<no key>");
+        wchar_t text[64] = {};
+        DWORD size = sizeof text - sizeof(wchar_t);
+        const LONG result = RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
+        RegCloseKey(key);
+        return result == ERROR_SUCCESS ? std::wstring(text) : std::wstring(L"<none>");
+    };
+    setRaw(L"Lang", L"de");
+    setRaw(L"Other", L"kept");
 
     EXPECT_TRUE(RemoveVirtualCopy(kScratch, L"Lang"));
-    EXPECT_EQ(registry.ReadValue(Hive::CurrentUser, copy, L"Lang", RegistryValue::OfText(L"gone")),
-              RegistryValue::OfText(L"gone"));
-    EXPECT_EQ(registry.ReadValue(Hive::CurrentUser, copy, L"Other", {}), RegistryValue::OfText(L"kept"));
+    EXPECT_EQ(rawValue(L"Lang"), L"<none>");
+    EXPECT_EQ(rawValue(L"Other"), L"kept");
     EXPECT_TRUE(RemoveVirtualCopy(kScratch, L"Lang")) << "no copy left: nothing to do";
 
-    RegDeleteTreeW(HKEY_CURRENT_USER, VirtualStoreKey(kParent, registry.ThirtyTwoBitViewIsWow6432Node()).c_str());
+    pellarine::testing::DeleteUserKeyTree(VirtualStoreKey(kParent, registry.ThirtyTwoBitViewIsWow6432Node()));
 }
 
 }  // namespace

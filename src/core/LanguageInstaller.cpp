@@ -12,6 +12,7 @@
 #include "core/Services.h"
 #include "core/Startup.h"
 #include "core/TextKeys.h"
+#include "core/UserRights.h"
 
 namespace pellarine {
 namespace {
@@ -267,6 +268,10 @@ bool LanguageInstaller::FinishCutOffRun() {
     }
     const Presence hasRecord = LookUpOrReport(path, ListingScope::FilesOnly);
     if (hasRecord != Presence::Present) return hasRecord == Presence::Absent;
+    if (!TrustsRunRecord(State().MystFolder + L"\\data", path)) {
+        ReportFailure(text::kErrorRecordNotTrusted, path, {});
+        return false;
+    }
 
     const Result<std::string> bytes = ReadRecordBytes(files, path);
     if (!bytes) {
@@ -639,7 +644,9 @@ PlanningOutcome ApplyLanguageSelection(InstallerWindowView& view) {
         ShowMessage(text::kErrorMystRunning, GetText(text::kErrorMystRunning.text), MessageIcon::Error);
         return PlanningOutcome::RefusedGameRunning;
     }
-    switch (RefuseReparsePoints(MystLanguageEntries())) {
+    // With administrator rights nothing is changed through a link (with the player's, a link leads
+    // only where the player may change things anyway).
+    switch (CurrentServices().rights->RunsAsAdministrator() ? RefuseReparsePoints(MystLanguageEntries()) : LinkCheck::Clear) {
         case LinkCheck::Clear: break;
         case LinkCheck::LinkRefused: return PlanningOutcome::RefusedReparsePoint;
         case LinkCheck::NotLookedAt:  // as any look that fails: nothing changed, detected afresh

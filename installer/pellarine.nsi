@@ -50,10 +50,7 @@ Unicode true
 !define PRODUCT_URL "https://pellarine.dravik.example"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Pellarine"
 ; Held by the running program (src/platform/Win32Process.h).
-; Pellarine's single-instance mutex: "SingleInstance" in the private namespace below, bounded by
-; the administrators' group (Win32Process.h); the session name where the system has no private
-; namespaces (Wine).
-!define SINGLE_INSTANCE_NAMESPACE "Dravik.Pellarine"
+; Pellarine runs as the player and holds this mutex in the player's session.
 !define SINGLE_INSTANCE_MUTEX "Local\Dravik.Pellarine.SingleInstance"
 !define START_MENU_FOLDER "$SMPROGRAMS\Pellarine"
 !define STOPPED 2
@@ -160,48 +157,17 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${PRODUCT_PUBLISHER}"
 ; Shared by setup and uninstaller (UN is "" or "un.").
 
 !macro SharedFunctions UN
-; Pushes "yes" when a Pellarine runs (it holds its single-instance mutex), else "". Setup and
-; uninstaller run elevated, so they may open the administrators' namespace; only a Pellarine (or
-; another administrator's program) can have made the mutex there. Without private namespaces, the
-; session name: a mutex of that name we may not open is another user's, not a Pellarine.
+; Pushes "yes" when a Pellarine runs in this session (it holds its single-instance mutex), else "".
+; Any program of the player could make a mutex of that name; all it can gain is setup waiting for it.
 Function ${UN}IsPellarineRunning
   Push $0
-  Push $1
-  Push $2
-  Push $3
-  StrCpy $0 ""
-  System::Call 'kernel32::CreateBoundaryDescriptorW(w "${SINGLE_INSTANCE_NAMESPACE}", i 0) p .r1'
-  ${If} $1 P<> 0
-    System::Alloc 68  ; SECURITY_MAX_SID_SIZE
-    Pop $2
-    ; 26: WinBuiltinAdministratorsSid
-    System::Call 'advapi32::CreateWellKnownSid(i 26, p 0, p r2, *i 68)'
-    System::Call 'kernel32::AddSIDToBoundaryDescriptor(*p r1r1, p r2)'
-    System::Call 'kernel32::OpenPrivateNamespaceW(p r1, w "${SINGLE_INSTANCE_NAMESPACE}") p .r3'
-    ${If} $3 P<> 0
-      System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${SINGLE_INSTANCE_NAMESPACE}\SingleInstance") p .r0'
-      ${If} $0 P<> 0
-        System::Call 'kernel32::CloseHandle(p r0)'
-        StrCpy $0 "yes"
-      ${Else}
-        StrCpy $0 ""
-      ${EndIf}
-      System::Call 'kernel32::ClosePrivateNamespace(p r3, i 0)'
-    ${EndIf}
-    System::Free $2
-    System::Call 'kernel32::DeleteBoundaryDescriptor(p r1)'
+  System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${SINGLE_INSTANCE_MUTEX}") p .r0'
+  ${If} $0 P<> 0
+    System::Call 'kernel32::CloseHandle(p r0)'
+    StrCpy $0 "yes"
   ${Else}
-    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${SINGLE_INSTANCE_MUTEX}") p .r0'
-    ${If} $0 P<> 0
-      System::Call 'kernel32::CloseHandle(p r0)'
-      StrCpy $0 "yes"
-    ${Else}
-      StrCpy $0 ""  ; none, or another user's that we may not open
-    ${EndIf}
+    StrCpy $0 ""
   ${EndIf}
-  Pop $3
-  Pop $2
-  Pop $1
   Exch $0
 FunctionEnd
 

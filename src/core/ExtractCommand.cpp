@@ -119,8 +119,11 @@ ExtractCommandOutcome RunExtractCommand(const ExtractRequest& request,
         ShowInvalidPath(text::kErrorInvalidPath.text2);
         return {};
     }
-    // The target folder itself a link: with Pellarine's rights the pages would land wherever it leads.
-    if (RefuseReparsePoints({request.extractDir}) != LinkCheck::Clear) return {};
+    // With the player's rights a link leads the pages only where the player may write anyway. Run
+    // with administrator rights (as administrator, or where Windows asks nothing), a target folder
+    // that is a link would lead them wherever it points: refused.
+    if (CurrentServices().rights->RunsAsAdministrator() && RefuseReparsePoints({request.extractDir}) != LinkCheck::Clear)
+        return {};
     const std::optional<FileNamePattern> imagePattern =
         ParseFileNamePatternOrWarn(request.imagePattern + L".jpg", PatternNumber::Image);
     if (!imagePattern) return {};

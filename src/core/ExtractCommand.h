@@ -43,7 +43,7 @@ JournalOutcome ExtractJournal(const std::wstring& savegamePath, const std::wstri
                               const JournalPageObserver& observePage = {});
 
 // The progress label while pages are written: the number of pages done, a blank, then the text,
-// which language files word to follow any number ("12 of the journal pages extracted so far").
+// which language files word to follow any number, 0 and 1 too ("12 done, extracting journal pages ...").
 std::wstring ExtractStatusText(std::int32_t pagesDone);
 
 // The message an outcome is shown with: text, title and icon, all from the language file.

@@ -75,17 +75,53 @@ public:
     // one, so that `to` names either the old file or the new one at every moment.
     virtual Status RenameReplacing(const std::wstring& from, const std::wstring& to) = 0;
 
-    // Whether `path` names an entry (file or folder) that is a reparse point: a junction, a
-    // symbolic link, a mount point. The entry itself is asked about, not what it leads to; a
-    // missing entry is none; Unknown when the entry could not be looked at. An elevated program
-    // changes nothing through a link, nor where it could not tell.
+    // RenamePath (Replacing::Yes: RenameReplacing) and DeletePath done to the entry itself: it is
+    // opened first without following a link, refused when it is one, and what was opened is what
+    // is renamed or deleted, whatever its name leads to by then. The defaults, for doubles, look
+    // by path first.
+    enum class Replacing { No, Yes };
+    virtual Status RenameEntryItself(const std::wstring& from, const std::wstring& to, Replacing replacing) {
+        if (LookAtLink(from) != LinkState::NotALink) return Status::Failed({});
+        return replacing == Replacing::Yes ? RenameReplacing(from, to) : RenamePath(from, to);
+    }
+    virtual Status DeleteEntryItself(const std::wstring& path, ListingScope scope) {
+        if (LookAtLink(path) != LinkState::NotALink) return Status::Failed({});
+        return DeletePath(path, scope);
+    }
+
+    // Whether `path` names an entry (file or folder) that is a link: a junction, a symbolic link
+    // (a reparse point that stands for another name; a cloud file or folder is none). The entry
+    // itself is asked about, not what it leads to; a missing entry is none; Unknown when the entry
+    // could not be looked at. A program with administrator rights changes nothing through a link,
+    // nor where it could not tell.
     virtual LinkState LookAtLink(const std::wstring& path) = 0;
+
+    // Keeps `folder` from being renamed, deleted or replaced by anyone while the hold lives (the
+    // Win32 service opens it without sharing its deletion), so that a path through it keeps naming
+    // the same folder. Fails for a link or a folder that could not be opened so. The default, for
+    // doubles, holds nothing and only refuses a link or a missing folder.
+    class FolderHold {
+    public:
+        virtual ~FolderHold() = default;
+    };
+    virtual Result<std::unique_ptr<FolderHold>> HoldFolder(const std::wstring& folder) {
+        if (LookAtLink(folder) != LinkState::NotALink || LookUp(folder, ListingScope::FilesAndFolders) != Presence::Present)
+            return Result<std::unique_ptr<FolderHold>>::Failed({});
+        return std::make_unique<FolderHold>();
+    }
 
     // Creates one folder; its parent must exist.
     virtual Status CreateFolder(const std::wstring& path) = 0;
 
     // Opens an existing file; fails with the system's reason.
     virtual Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::wstring& path) = 0;
+
+    // Opens an existing file that is neither a link nor a file with a second name (a hard link),
+    // looked at through the opened entry itself. The default, for doubles, looks by path first.
+    virtual Result<std::unique_ptr<ReadableFile>> OpenWithoutFollowingLinks(const std::wstring& path) {
+        if (LookAtLink(path) != LinkState::NotALink) return Result<std::unique_ptr<ReadableFile>>::Failed({});
+        return OpenForReading(path);
+    }
 
     // Creates the file anew; an existing file of that name is replaced whole. The Win32 service
     // refuses an entry that is a reparse point or has a second name (a hard link), rather than

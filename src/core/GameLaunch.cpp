@@ -1,5 +1,8 @@
 #include "core/GameLaunch.h"
 
+#include <optional>
+
+#include "core/Elevation.h"
 #include "core/FolderLinks.h"
 #include "core/LanguageFile.h"
 #include "core/Messages.h"
@@ -7,6 +10,8 @@
 #include "core/Services.h"
 #include "core/SharedState.h"
 #include "core/TextKeys.h"
+#include "core/UserRights.h"
+#include "core/VirtualStore.h"
 
 namespace pellarine {
 namespace {
@@ -89,6 +94,101 @@ LaunchOutcome StartGame(const std::wstring& folder, const std::wstring& executab
     return LaunchOutcome::Started;
 }
 
+// Renames `plan` in order into `done`. A rename that fails undoes the ones before it, last first,
+// and says so in its box (and names those that keep the new name in a second one); false then.
+bool RenameAll(const std::vector<FolderRename>& plan, std::vector<FolderRename>& done) {
+    for (const FolderRename& rename : plan) {
+        const Status renamed = CurrentServices().files->RenamePath(rename.from, rename.to);
+        if (!renamed) {
+            const std::wstring notRestored = UndoRenames(done);
+            done.clear();
+            ShowLaunchError(text::kErrorRenameFolder, rename.from + L"  ->  " + rename.to, renamed.detail(),
+                            UndoEnding(text::kErrorRenameFolder, notRestored));
+            ReportNotRestored(notRestored);
+            return false;
+        }
+        done.push_back(rename);
+    }
+    return true;
+}
+
+// Writes "Product_Language"; when that fails, the renames `done` are undone and the box says what is
+// left. False then.
+bool WriteMystLanguageOrUndo(std::uint8_t languageIndex, const std::vector<FolderRename>& done) {
+    const Status written = WriteGameLanguage(kMystKey, kMystLanguageValue, LongName(languageIndex));
+    if (written) return true;
+    const std::wstring notRestored = UndoRenames(done);
+    ReportNotWritten(kMystKey, kMystLanguageValue, LongName(languageIndex), written,
+                     UndoEnding(text::kErrorSaveLanguage, notRestored));
+    ReportNotRestored(notRestored);
+    return false;
+}
+
+enum class Quietly { No, Yes };
+
+// The switch's renames; nothing, after the look-up box (unless quietly), when a folder could not be
+// looked at.
+std::optional<std::vector<FolderRename>> PlanOrReport(std::uint8_t languageIndex, Quietly quietly = Quietly::No) {
+    std::wstring notLookedAt;
+    std::vector<FolderRename> plan = PlanMystFolderSwitch(languageIndex, &notLookedAt);
+    if (notLookedAt.empty()) return plan;
+    if (quietly == Quietly::No) ShowLaunchError(text::kErrorLookUp, notLookedAt, L"");
+    return std::nullopt;
+}
+
+// Whether HKEY_LOCAL_MACHINE already holds `value`, written as it stands.
+bool ValueHolds(const wchar_t* key, const wchar_t* valueName, const std::wstring& value) {
+    return CurrentServices().registry->ReadValue(Hive::LocalMachine, key, valueName, RegistryValue::Empty()) ==
+           RegistryValue::OfText(value);
+}
+
+ChangeRoute ValueRoute(const wchar_t* key, const wchar_t* valueName, const std::wstring& value) {
+    return ChooseValueRoute(ValueHolds(key, valueName, value),
+                            CurrentServices().registry->MayWriteKey(Hive::LocalMachine, key));
+}
+
+ChangeRoute UruValueRoute(std::uint8_t languageIndex) {
+    return ValueRoute(kUruKey, kUruLanguageValue, ShortCode(languageIndex));
+}
+
+// The two changes of a Myst IV switch and the rights each needs: the renames in the data folder
+// (none needed when the plan is empty) and the language value.
+struct MystRoutes {
+    std::optional<std::vector<FolderRename>> plan;
+    RouteChoice folders;
+    ChangeRoute value = ChangeRoute::NotNeeded;
+};
+MystRoutes MystRoutesFor(std::uint8_t languageIndex, Quietly quietly = Quietly::No) {
+    MystRoutes routes;
+    routes.plan = PlanOrReport(languageIndex, quietly);
+    if (!routes.plan) return routes;
+    if (!routes.plan->empty()) routes.folders = ChooseFolderRoute(GatherFolderFacts(State().MystFolder + L"\\data"));
+    routes.value = ValueRoute(kMystKey, kMystLanguageValue, LongName(languageIndex));
+    return routes;
+}
+
+// The game would read a copy of the value that the player's VirtualStore may hold in place of the
+// one under HKEY_LOCAL_MACHINE: it goes, once that value holds. False after a box when it stays.
+bool RemoveVirtualCopyOrReport(const wchar_t* key, const wchar_t* valueName) {
+    const Status removed = RemoveVirtualCopy(key, valueName);
+    if (removed) return true;
+    const std::wstring copy =
+        L"HKEY_CURRENT_USER\\" +
+        VirtualStoreKey(key, CurrentServices().registry->ThirtyTwoBitViewIsWow6432Node()) + L"\\" + valueName;
+    ShowLaunchError(text::kErrorVirtualCopy, copy, removed.detail());
+    return false;
+}
+
+// Asks the elevated part for `command`; nothing when it made the change, else how it ended.
+std::optional<LaunchOutcome> AskFor(const ElevatedCommand& command, LaunchWindow& window) {
+    switch (AskElevatedPart(command, window.Handle())) {
+        case ElevatedOutcome::Done: return std::nullopt;
+        case ElevatedOutcome::Declined: return LaunchOutcome::Declined;
+        case ElevatedOutcome::Failed: break;
+    }
+    return LaunchOutcome::ElevatedFailed;
+}
+
 }  // namespace
 
 std::uint8_t FirstSelectedLanguage(std::span<const bool> selected) {
@@ -122,47 +222,93 @@ std::vector<FolderRename> PlanMystFolderSwitch(std::uint8_t chosenIndex, std::ws
     return plan;
 }
 
-LaunchOutcome RunMystWithLanguage(std::uint8_t languageIndex, LaunchWindow& window) {
-    if (RefuseReparsePoints(MystLanguageEntries()) != LinkCheck::Clear) return LaunchOutcome::LinkRefused;
-    std::wstring notLookedAt;
-    const std::vector<FolderRename> plan = PlanMystFolderSwitch(languageIndex, &notLookedAt);
-    if (!notLookedAt.empty()) {
-        ShowLaunchError(text::kErrorLookUp, notLookedAt, L"");
-        return LaunchOutcome::RenameFailed;
-    }
+LaunchOutcome SwitchMystLanguage(std::uint8_t languageIndex) {
+    if (CurrentServices().rights->RunsAsAdministrator() && RefuseReparsePoints(MystLanguageEntries()) != LinkCheck::Clear)
+        return LaunchOutcome::LinkRefused;
+    const std::optional<std::vector<FolderRename>> plan = PlanOrReport(languageIndex);
+    if (!plan) return LaunchOutcome::RenameFailed;
     std::vector<FolderRename> done;
-    for (const FolderRename& rename : plan) {
-        const Status renamed = CurrentServices().files->RenamePath(rename.from, rename.to);
-        if (!renamed) {
-            const std::wstring notRestored = UndoRenames(done);
-            ShowLaunchError(text::kErrorRenameFolder, rename.from + L"  ->  " + rename.to, renamed.detail(),
-                            UndoEnding(text::kErrorRenameFolder, notRestored));
-            ReportNotRestored(notRestored);
-            return LaunchOutcome::RenameFailed;
-        }
-        done.push_back(rename);
-    }
+    if (!RenameAll(*plan, done)) return LaunchOutcome::RenameFailed;
+    if (!WriteMystLanguageOrUndo(languageIndex, done)) return LaunchOutcome::RegistryFailed;
+    return LaunchOutcome::Switched;
+}
+
+bool WriteMystLanguage(std::uint8_t languageIndex) {
     if (const Status written = WriteGameLanguage(kMystKey, kMystLanguageValue, LongName(languageIndex)); !written) {
-        const std::wstring notRestored = UndoRenames(done);
-        ReportNotWritten(kMystKey, kMystLanguageValue, LongName(languageIndex), written,
-                         UndoEnding(text::kErrorSaveLanguage, notRestored));
-        ReportNotRestored(notRestored);
-        return LaunchOutcome::RegistryFailed;
+        ReportNotWritten(kMystKey, kMystLanguageValue, LongName(languageIndex), written);
+        return false;
     }
+    return true;
+}
+
+bool WriteUruLanguage(std::uint8_t languageIndex) {
+    if (const Status written = WriteGameLanguage(kUruKey, kUruLanguageValue, ShortCode(languageIndex)); !written) {
+        ReportNotWritten(kUruKey, kUruLanguageValue, ShortCode(languageIndex), written);
+        return false;
+    }
+    return true;
+}
+
+LaunchOutcome RunMystWithLanguage(std::uint8_t languageIndex, LaunchWindow& window) {
+    const MystRoutes routes = MystRoutesFor(languageIndex);
+    if (!routes.plan) return LaunchOutcome::RenameFailed;
+    if (routes.folders.route == ChangeRoute::Refused) {
+        ShowRefusal(routes.folders);
+        return LaunchOutcome::Refused;
+    }
+    if (routes.folders.route == ChangeRoute::Elevated) {
+        // The elevated part looks at the folders afresh and makes the whole switch.
+        if (const auto failed = AskFor({ElevatedTask::MystSwitch, languageIndex}, window)) return *failed;
+    } else {
+        if (CurrentServices().rights->RunsAsAdministrator() &&
+            RefuseReparsePoints(MystLanguageEntries()) != LinkCheck::Clear) {
+            return LaunchOutcome::LinkRefused;
+        }
+        std::vector<FolderRename> done;
+        if (!RenameAll(*routes.plan, done)) return LaunchOutcome::RenameFailed;
+        if (routes.value == ChangeRoute::InProcess) {
+            if (!WriteMystLanguageOrUndo(languageIndex, done)) return LaunchOutcome::RegistryFailed;
+        } else if (routes.value == ChangeRoute::Elevated) {
+            if (const auto failed = AskFor({ElevatedTask::MystLanguage, languageIndex}, window)) {
+                // Declined or failed: the folders get their names back, and nothing has changed.
+                ReportNotRestored(UndoRenames(done));
+                return *failed;
+            }
+        }
+    }
+    if (!RemoveVirtualCopyOrReport(kMystKey, kMystLanguageValue)) return LaunchOutcome::VirtualCopyFailed;
     const std::wstring& folder = State().MystFolder;
     return StartGame(folder, folder + L"\\bin\\myst4.exe", window);
 }
 
 LaunchOutcome RunUruWithLanguage(std::uint8_t languageIndex, UruFolderChoice folder, LaunchWindow& window) {
-    if (const Status written = WriteGameLanguage(kUruKey, kUruLanguageValue, ShortCode(languageIndex)); !written) {
-        ReportNotWritten(kUruKey, kUruLanguageValue, ShortCode(languageIndex), written);
-        return LaunchOutcome::RegistryFailed;
+    switch (UruValueRoute(languageIndex)) {
+        case ChangeRoute::NotNeeded: break;
+        case ChangeRoute::InProcess:
+            if (!WriteUruLanguage(languageIndex)) return LaunchOutcome::RegistryFailed;
+            break;
+        case ChangeRoute::Elevated:
+            if (const auto failed = AskFor({ElevatedTask::UruLanguage, languageIndex}, window)) return *failed;
+            break;
+        case ChangeRoute::Refused: return LaunchOutcome::Refused;  // a value write is never refused
     }
+    if (!RemoveVirtualCopyOrReport(kUruKey, kUruLanguageValue)) return LaunchOutcome::VirtualCopyFailed;
     const SharedState& state = State();
     const std::wstring& uruFolder =
         folder == UruFolderChoice::Alternative && !state.AlternativeUruFolder.empty() ? state.AlternativeUruFolder
                                                                                       : state.UruFolder;
     return StartGame(uruFolder, uruFolder + L"\\uruexplorer.exe", window);
+}
+
+bool MystStartAsks(std::uint8_t languageIndex) {
+    const MystRoutes routes = MystRoutesFor(languageIndex, Quietly::Yes);
+    if (!routes.plan || routes.folders.route == ChangeRoute::Refused) return false;
+    const bool asks = routes.folders.route == ChangeRoute::Elevated || routes.value == ChangeRoute::Elevated;
+    return asks && ElevatedPartCanAsk();
+}
+
+bool UruStartAsks(std::uint8_t languageIndex) {
+    return UruValueRoute(languageIndex) == ChangeRoute::Elevated && ElevatedPartCanAsk();
 }
 
 }  // namespace pellarine

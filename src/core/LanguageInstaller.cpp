@@ -12,6 +12,7 @@
 #include "core/Services.h"
 #include "core/Startup.h"
 #include "core/TextKeys.h"
+#include "core/UserRights.h"
 
 namespace pellarine {
 namespace {
@@ -20,11 +21,24 @@ FileSystem& Files() { return *CurrentServices().files; }
 
 void ProcessPendingEvents() { CurrentServices().events->ProcessPendingEvents(); }
 
-// An error message: its first text, the path in quotes, the platform's reason when there is one,
+// The paths of a box, one a line, each in the straight double quotation marks that set a path
+// apart from the words around it in every language (as the copy line quotes its path).
+std::wstring QuotedPaths(std::wstring_view paths) {
+    std::wstring quoted = L"\"";
+    for (std::size_t at = 0;;) {
+        const std::size_t end = paths.find(L"\r\n", at);
+        quoted += paths.substr(at, end == std::wstring_view::npos ? std::wstring_view::npos : end - at);
+        if (end == std::wstring_view::npos) return quoted + L"\"";
+        quoted += L"\"\r\n\"";
+        at = end + 2;
+    }
+}
+
+// An error message: its first text, the paths in quotes, the platform's reason when there is one,
 // then the ending (its second text unless the caller picks another).
 void ReportFailure(const text::Message& message, const std::wstring& path, const std::wstring& detail,
                    std::wstring_view ending = {}) {
-    std::wstring text = GetText(message.text) + L" \"" + path + L"\"";
+    std::wstring text = GetText(message.text) + L" " + QuotedPaths(path);
     if (!detail.empty()) text += L"\r\n" + detail;
     text += L"\r\n\r\n" + GetText(ending.empty() ? message.text2 : ending);
     ShowMessage(message, text, MessageIcon::Error);
@@ -254,6 +268,10 @@ bool LanguageInstaller::FinishCutOffRun() {
     }
     const Presence hasRecord = LookUpOrReport(path, ListingScope::FilesOnly);
     if (hasRecord != Presence::Present) return hasRecord == Presence::Absent;
+    if (!TrustsRunRecord(State().MystFolder + L"\\data", path)) {
+        ReportFailure(text::kErrorRecordNotTrusted, path, {});
+        return false;
+    }
 
     const Result<std::string> bytes = ReadRecordBytes(files, path);
     if (!bytes) {
@@ -398,7 +416,7 @@ void LanguageInstaller::InstallLanguages(std::wstring_view installList) {
         if (hasEnabled == Presence::Unknown) return;
         if (hasDisabled == Presence::Present && hasEnabled == Presence::Present) {
             // Added beside the other, the language could never be started.
-            ReportFailure(text::kErrorTwoFolders, InData(enabled) + L"\"\r\n\"" + InData(disabled), {});
+            ReportFailure(text::kErrorTwoFolders, JoinLines({InData(enabled), InData(disabled)}), {});
             return;
         }
         const std::wstring folder = hasEnabled == Presence::Present ? enabled : disabled;
@@ -490,7 +508,7 @@ void LanguageInstaller::ReportAddFailure(const text::Message& message, const std
                                          const std::wstring& detail) {
     const std::vector<std::wstring> left = Undo();
     // s2 says that nothing of this run is left; s3 lists what is.
-    std::wstring text = GetText(message.text) + L" \"" + path + L"\"";
+    std::wstring text = GetText(message.text) + L" " + QuotedPaths(path);
     if (!detail.empty()) text += L"\r\n" + detail;
     text += L"\r\n\r\n" + (left.empty() ? GetText(message.text2) : GetText(message.text3) + L"\r\n" + JoinLines(left));
     ShowMessage(message, text, MessageIcon::Error);
@@ -626,7 +644,9 @@ PlanningOutcome ApplyLanguageSelection(InstallerWindowView& view) {
         ShowMessage(text::kErrorMystRunning, GetText(text::kErrorMystRunning.text), MessageIcon::Error);
         return PlanningOutcome::RefusedGameRunning;
     }
-    switch (RefuseReparsePoints(MystLanguageEntries())) {
+    // With administrator rights nothing is changed through a link (with the player's, a link leads
+    // only where the player may change things anyway).
+    switch (CurrentServices().rights->RunsAsAdministrator() ? RefuseReparsePoints(MystLanguageEntries()) : LinkCheck::Clear) {
         case LinkCheck::Clear: break;
         case LinkCheck::LinkRefused: return PlanningOutcome::RefusedReparsePoint;
         case LinkCheck::NotLookedAt:  // as any look that fails: nothing changed, detected afresh

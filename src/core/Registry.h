@@ -9,7 +9,7 @@
 namespace pellarine {
 
 // A predefined root key, by its platform handle value.
-enum class Hive : std::uint32_t { LocalMachine = 0x80000002u };
+enum class Hive : std::uint32_t { CurrentUser = 0x80000001u, LocalMachine = 0x80000002u };
 
 // Registry value types by their platform codes.
 enum RegistryType : std::uint32_t { kRegString = 1, kRegDword = 4 };
@@ -48,6 +48,13 @@ public:
     // could not be created or the value not set.
     virtual Status WriteValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName,
                             const RegistryValue& value, std::uint32_t valueType) = 0;
+    // Removes the value; a value or key that is not there is no failure. Keys stay.
+    virtual Status DeleteValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName) = 0;
+    // Whether this process may set a value of the key, creating it first when it is missing (it
+    // opens the key, or its nearest parent that exists, for that, and closes it again).
+    virtual bool MayWriteKey(Hive hive, const std::wstring& subKey) = 0;
+    // Whether a 32-bit program's HKEY_LOCAL_MACHINE\Software is the WOW6432Node view (64-bit Windows).
+    virtual bool ThirtyTwoBitViewIsWow6432Node() = 0;
 };
 
 }  // namespace pellarine

@@ -3,12 +3,14 @@
 // install the real ones too, or a recording double where the real one would wait for a person.
 
 #include "core/CodePage.h"
+#include "core/Elevation.h"
 #include "core/FileSystem.h"
 #include "core/Launcher.h"
 #include "core/MessageBoxes.h"
 #include "core/Registry.h"
 #include "core/SystemInfo.h"
 #include "core/Shell.h"
+#include "core/UserRights.h"
 
 namespace pellarine {
 
@@ -22,6 +24,8 @@ struct Services {
     DiskSpace* diskSpace = nullptr;
     Launcher* launcher = nullptr;
     Shell* shell = nullptr;
+    Rights* rights = nullptr;
+    Elevation* elevation = nullptr;
 };
 
 // The services in use. Whoever installs services (start-up, InstallHostServices, a test fixture)

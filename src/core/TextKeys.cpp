@@ -41,7 +41,9 @@ std::vector<std::wstring_view> AllTextKeys() {
           &kErrorCopyFailed, &kErrorDeleteFailed, &kErrorReparsePoint, &kErrorFolderNotRemoved, &kErrorRestoreFile, &kErrorTakeBack,
           &kErrorLookUp, &kErrorRunRecord, &kErrorCutOffRun, &kErrorTwoFolders,
           &kErrorRenameFolder,
-          &kErrorRestoreFolder, &kErrorSaveLanguage, &kErrorGameFolder, &kErrorGameStart}) {
+          &kErrorRestoreFolder, &kErrorSaveLanguage, &kErrorGameFolder, &kErrorGameStart, &kErrorVirtualCopy, &kErrorNotProtected,
+          &kErrorRightsUnknown, &kErrorProgramFolder, &kErrorElevatedPart, &kErrorElevatedCommand,
+          &kErrorRecordNotTrusted}) {
         AddPieces(keys, *message);
     }
     return keys;

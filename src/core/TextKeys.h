@@ -135,6 +135,26 @@ inline constexpr Message kErrorGameFolder{L"msg_error_gamefolder/t", L"msg_error
                                           L"msg_error_gamefolder/s2"};
 inline constexpr Message kErrorGameStart{L"msg_error_gamestart/t", L"msg_error_gamestart/s1",
                                          L"msg_error_gamestart/s2"};
+// The player's virtual copy of a game's value, which the game would read in place of the one saved.
+inline constexpr Message kErrorVirtualCopy{L"msg_error_virtualcopy/t", L"msg_error_virtualcopy/s1",
+                                           L"msg_error_virtualcopy/s2"};
+
+// ---- Rights ---------------------------------------------------------------------------------------
+// A change refused: a protected folder below or behind one others may change, a descriptor that
+// could not be read, a program folder others may change (the elevated part starts only from one
+// they may not), the elevated part that could not start or ended without saying why, a command it
+// refused, a run record it does not trust.
+inline constexpr Message kErrorNotProtected{L"msg_error_notprotected/t", L"msg_error_notprotected/s1",
+                                            L"msg_error_notprotected/s2"};
+inline constexpr Message kErrorRightsUnknown{L"msg_error_rightsunknown/t", L"msg_error_rightsunknown/s1",
+                                             L"msg_error_rightsunknown/s2"};
+inline constexpr Message kErrorProgramFolder{L"msg_error_programfolder/t", L"msg_error_programfolder/s1",
+                                             L"msg_error_programfolder/s2"};
+inline constexpr Message kErrorElevatedPart{L"msg_error_elevatedpart/t", L"msg_error_elevatedpart/s1",
+                                            L"msg_error_elevatedpart/s2", L"msg_error_elevatedpart/s3"};
+inline constexpr Message kErrorElevatedCommand{L"msg_error_elevatedcommand/t", L"msg_error_elevatedcommand/s"};
+inline constexpr Message kErrorRecordNotTrusted{L"msg_error_recordnottrusted/t", L"msg_error_recordnottrusted/s1",
+                                                L"msg_error_recordnottrusted/s2"};
 
 // Every key above, each once: the plain keys, the language names and every piece of every message.
 std::vector<std::wstring_view> AllTextKeys();

@@ -25,6 +25,8 @@ HostServices InstallHostServices() {
     static HostDiskSpace diskSpace;
     static HostLauncher launcher;
     static HostShell shell;
+    static HostRights rights;
+    static HostElevation elevation;
     registry.Clear();
     messages.shown.clear();
     messages.answer = MessageAnswer::Ok;
@@ -40,7 +42,11 @@ HostServices InstallHostServices() {
     services.launcher = &launcher;
     shell.opened.clear();
     services.shell = &shell;
-    return {registry, messages};
+    rights = HostRights{};
+    services.rights = &rights;
+    elevation = HostElevation{};
+    services.elevation = &elevation;
+    return {registry, messages, rights, elevation};
 }
 
 }  // namespace pellarine::host

@@ -4,13 +4,17 @@
 // message boxes that only record, a process list that knows no processes but tells whether two
 // paths name one file, the host's free disk space, and a launcher and shell that start nothing.
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "core/Elevation.h"
 #include "core/Launcher.h"
 #include "core/MessageBoxes.h"
 #include "core/Shell.h"
 #include "core/SystemInfo.h"
+#include "core/UserRights.h"
 #include "host/MemoryRegistry.h"
 
 namespace pellarine::host {
@@ -69,13 +73,44 @@ public:
     std::vector<std::wstring> opened;
 };
 
+// The rights of a program on the host: the player's, and every folder one the player may change,
+// unless a test says otherwise for the process or for a path.
+class HostRights final : public Rights {
+public:
+    bool RunsAsAdministrator() override { return administrator; }
+    FolderSecurity SecurityOf(const std::wstring& path) override {
+        const auto found = security.find(path);
+        return found == security.end() ? fallback : found->second;
+    }
+    bool administrator = false;
+    std::map<std::wstring, FolderSecurity> security;
+    FolderSecurity fallback{.descriptor = Descriptor::Read, .usersMayWrite = true, .usersMayReplace = true};
+};
+
+// A program on the host has no elevated part: each start is noted and answered by `run` (when a
+// test gives one) or as not started.
+class HostElevation final : public Elevation {
+public:
+    std::wstring ProgramFile() override { return program; }
+    ElevatedRun RunElevated(WindowHandle, const std::vector<std::wstring>& arguments) override {
+        runs.push_back(arguments);
+        if (run) return run(arguments);
+        return {ElevatedRun::Kind::NotStarted, 0, L"No elevated part runs here."};
+    }
+    std::wstring program = L"c:\\pellarine\\pellarine.exe";
+    std::function<ElevatedRun(const std::vector<std::wstring>&)> run;
+    std::vector<std::vector<std::wstring>> runs;
+};
+
 struct HostServices {
     MemoryRegistry& registry;
     RecordingMessageBoxes& messages;
+    HostRights& rights;
+    HostElevation& elevation;
 };
 
-// Installs the host services (and empties the registry and the recorded boxes); returns the
-// in-memory registry and the message recorder so callers can fill and inspect them.
+// Installs the host services (and empties the registry and the recorded boxes, and puts the rights
+// and the elevation back as they start); returns the doubles so callers can fill and inspect them.
 HostServices InstallHostServices();
 
 }  // namespace pellarine::host

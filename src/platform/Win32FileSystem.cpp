@@ -3,9 +3,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/UniqueHandle.h"
 #include "platform/Win32Error.h"
+#include "platform/Win32Links.h"
 
 namespace pellarine::win32 {
 namespace {
@@ -90,6 +92,40 @@ private:
     bool flush_ = true;
 };
 
+// A folder opened without sharing its deletion: while the handle is open, nobody can rename,
+// delete or replace it.
+class Win32FolderHold final : public FileSystem::FolderHold {
+public:
+    explicit Win32FolderHold(KernelHandle folder) : folder_(std::move(folder)) {}
+
+private:
+    KernelHandle folder_;
+};
+
+// The entry itself, opened without following a link, when it is an ordinary file or folder of one
+// name; a link, or a file with a second name, is refused as ERROR_CANT_ACCESS_FILE.
+Result<KernelHandle> OpenEntryItself(const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
+                                     DWORD flags) {
+    KernelHandle entry(CreateFileW(path.c_str(), access, share, nullptr, disposition,
+                                   flags | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!entry) return FailureStatus();
+    const LinkState link = LinkStateOf(entry.Get());
+    if (link == LinkState::Unknown) return FailureStatus();
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(entry.Get(), &information)) return FailureStatus();
+    const bool folder = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (link == LinkState::Link || (!folder && information.nNumberOfLinks > 1)) return FailureStatus(ERROR_CANT_ACCESS_FILE);
+    if ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        // A cloud file or another reparse point that is no link: opened again the ordinary way, so
+        // that its file system filter serves it, and looked at once more.
+        entry.Reset(CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr));
+        if (!entry) return FailureStatus();
+        if (!GetFileInformationByHandle(entry.Get(), &information)) return FailureStatus();
+        if (!folder && information.nNumberOfLinks > 1) return FailureStatus(ERROR_CANT_ACCESS_FILE);
+    }
+    return entry;
+}
+
 }  // namespace
 
 bool Win32FileSystem::PathExists(const std::wstring& path, ListingScope scope) {
@@ -157,15 +193,74 @@ Status Win32FileSystem::RenameReplacing(const std::wstring& from, const std::wst
     return Status::Ok();
 }
 
-LinkState Win32FileSystem::LookAtLink(const std::wstring& path) {
-    // GetFileAttributesW answers for the last name itself: a link is not followed to its target.
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        const DWORD error = GetLastError();
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? LinkState::NotALink
-                                                                               : LinkState::Unknown;
+namespace {
+
+// The name NtSetInformationFile takes for a new name given whole: "\\??\\c:\\...", "\\??\\UNC\\server\\...".
+std::wstring NtPathOf(const std::wstring& path) {
+    if (path.size() > 2 && path[0] == L'\\' && path[1] == L'\\') return L"\\??\\UNC\\" + path.substr(2);
+    return L"\\??\\" + path;
+}
+
+}  // namespace
+
+Status Win32FileSystem::RenameEntryItself(const std::wstring& from, const std::wstring& to, Replacing replacing) {
+    if (LinkStateOf(from) != LinkState::NotALink) return FailureStatus(ERROR_CANT_ACCESS_FILE);
+    Result<KernelHandle> entry = OpenEntryItself(from, DELETE | SYNCHRONIZE | FILE_READ_ATTRIBUTES,
+                                                 FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                                                 FILE_FLAG_BACKUP_SEMANTICS);
+    if (!entry) return entry.status();
+    const std::wstring name = NtPathOf(to);
+    std::vector<BYTE> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = replacing == Replacing::Yes ? TRUE : FALSE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+    std::copy(name.begin(), name.end(), rename->FileName);
+    if (!SetFileInformationByHandle(entry->Get(), FileRenameInfo, rename, static_cast<DWORD>(buffer.size())))
+        return FailureStatus();
+    return Status::Ok();
+}
+
+Status Win32FileSystem::DeleteEntryItself(const std::wstring& path, ListingScope scope) {
+    const Presence presence = LookUp(path, scope);
+    if (presence == Presence::Unknown) return FailureStatus(ERROR_ACCESS_DENIED);
+    if (presence == Presence::Absent) return Status::Ok();
+    if (LinkStateOf(path) != LinkState::NotALink) return FailureStatus(ERROR_CANT_ACCESS_FILE);
+    Result<KernelHandle> entry = OpenEntryItself(path, DELETE | SYNCHRONIZE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
+                                                 FILE_FLAG_BACKUP_SEMANTICS);
+    if (!entry) return entry.status();
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    if (SetFileInformationByHandle(entry->Get(), FileDispositionInfo, &disposition, sizeof disposition))
+        return Status::Ok();
+    // A read-only file is one the caller chose to delete all the same, as DeletePath does.
+    const DWORD error = GetLastError();
+    FILE_BASIC_INFO basic{};
+    if (error != ERROR_ACCESS_DENIED ||
+        !GetFileInformationByHandleEx(entry->Get(), FileBasicInfo, &basic, sizeof basic) ||
+        (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) == 0) {
+        return FailureStatus(error);
     }
-    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? LinkState::Link : LinkState::NotALink;
+    FILE_BASIC_INFO writable = basic;
+    writable.FileAttributes &= ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+    if (!SetFileInformationByHandle(entry->Get(), FileBasicInfo, &writable, sizeof writable)) return FailureStatus(error);
+    if (SetFileInformationByHandle(entry->Get(), FileDispositionInfo, &disposition, sizeof disposition))
+        return Status::Ok();
+    const DWORD again = GetLastError();
+    SetFileInformationByHandle(entry->Get(), FileBasicInfo, &basic, sizeof basic);
+    return FailureStatus(again);
+}
+
+LinkState Win32FileSystem::LookAtLink(const std::wstring& path) { return LinkStateOf(path); }
+
+Result<std::unique_ptr<FileSystem::FolderHold>> Win32FileSystem::HoldFolder(const std::wstring& folder) {
+    // Wine shows a host symbolic link as a link only by its path, not through the opened entry.
+    if (LinkStateOf(folder) != LinkState::NotALink) return FailureStatus(ERROR_CANT_ACCESS_FILE);
+    Result<KernelHandle> held = OpenEntryItself(folder, FILE_READ_ATTRIBUTES | READ_CONTROL | SYNCHRONIZE,
+                                                FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                                                FILE_FLAG_BACKUP_SEMANTICS);
+    if (!held) return held.status();
+    return std::unique_ptr<FolderHold>(std::make_unique<Win32FolderHold>(held.Take()));
 }
 
 Status Win32FileSystem::CreateFolder(const std::wstring& path) {
@@ -180,24 +275,25 @@ Result<std::unique_ptr<ReadableFile>> Win32FileSystem::OpenForReading(const std:
     return std::unique_ptr<ReadableFile>(std::make_unique<Win32ReadableFile>(handle));
 }
 
+Result<std::unique_ptr<ReadableFile>> Win32FileSystem::OpenWithoutFollowingLinks(const std::wstring& path) {
+    if (LinkStateOf(path) != LinkState::NotALink) return FailureStatus(ERROR_CANT_ACCESS_FILE);
+    Result<KernelHandle> file = OpenEntryItself(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN);
+    if (!file) return file.status();
+    return std::unique_ptr<ReadableFile>(std::make_unique<Win32ReadableFile>(file.Take().Release()));
+}
+
 Result<std::unique_ptr<WritableFile>> Win32FileSystem::CreateForWriting(const std::wstring& path) {
-    // Pellarine writes with administrator rights into folders other users may change: a link or a
-    // second name planted under the file's name must not lead the bytes into another file. The
-    // entry is opened itself (never what a link names), looked at, and only then emptied.
+    // A link or a second name planted under the file's name must not lead the bytes into another
+    // file. The entry is opened itself (never what a link names), looked at, and only then emptied.
     const LinkState link = LookAtLink(path);
     if (link != LinkState::NotALink) {
         return FailureStatus(link == LinkState::Link ? ERROR_CANT_ACCESS_FILE : GetLastError());
     }
-    KernelHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!file) return FailureStatus();
-    BY_HANDLE_FILE_INFORMATION entry{};
-    if (!GetFileInformationByHandle(file.Get(), &entry)) return FailureStatus();
-    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || entry.nNumberOfLinks > 1) {
-        return FailureStatus(ERROR_CANT_ACCESS_FILE);
-    }
-    if (!SetEndOfFile(file.Get())) return FailureStatus();  // an existing file is replaced whole
-    return std::unique_ptr<WritableFile>(std::make_unique<Win32WritableFile>(file.Release(), path));
+    Result<KernelHandle> file = OpenEntryItself(path, GENERIC_WRITE, 0, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL);
+    if (!file) return file.status();
+    if (!SetEndOfFile(file->Get())) return FailureStatus();  // an existing file is replaced whole
+    return std::unique_ptr<WritableFile>(std::make_unique<Win32WritableFile>(file.Take().Release(), path));
 }
 
 }  // namespace pellarine::win32

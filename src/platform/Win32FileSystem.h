@@ -14,9 +14,13 @@ public:
     Status DeletePath(const std::wstring& path, ListingScope scope) override;
     Status RenamePath(const std::wstring& from, const std::wstring& to) override;
     Status RenameReplacing(const std::wstring& from, const std::wstring& to) override;
+    Status RenameEntryItself(const std::wstring& from, const std::wstring& to, Replacing replacing) override;
+    Status DeleteEntryItself(const std::wstring& path, ListingScope scope) override;
     LinkState LookAtLink(const std::wstring& path) override;
+    Result<std::unique_ptr<FolderHold>> HoldFolder(const std::wstring& folder) override;
     Status CreateFolder(const std::wstring& path) override;
     Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::wstring& path) override;
+    Result<std::unique_ptr<ReadableFile>> OpenWithoutFollowingLinks(const std::wstring& path) override;
     Result<std::unique_ptr<WritableFile>> CreateForWriting(const std::wstring& path) override;
 };
 

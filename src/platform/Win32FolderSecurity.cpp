@@ -3,6 +3,9 @@
 #include <aclapi.h>
 #include <sddl.h>
 
+#include "platform/UniqueHandle.h"
+#include "platform/Win32Links.h"
+
 namespace pellarine::win32 {
 namespace {
 
@@ -33,50 +36,82 @@ bool IsAdministration(PSID sid) {
 // Rights that change what a folder holds, or who may change it.
 constexpr ACCESS_MASK kChangingRights = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_DELETE_CHILD | DELETE | WRITE_DAC |
                                         WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL | MAXIMUM_ALLOWED;
+// Rights that take away or swap the folder or an entry it holds, or give them to others: not the
+// rights to add new entries beside them.
+constexpr ACCESS_MASK kReplacingRights =
+    FILE_DELETE_CHILD | DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_ALL | MAXIMUM_ALLOWED;
 
-bool OthersMayChange(PACL dacl) {
+// Whether anyone but the administrators, the system and TrustedInstaller is allowed one of `rights`
+// on the object itself.
+bool OthersMay(PACL dacl, ACCESS_MASK rights) {
     if (dacl == nullptr) return true;  // no DACL: everyone has every right
     for (DWORD index = 0; index < dacl->AceCount; ++index) {
         void* entry = nullptr;
         if (!GetAce(dacl, index, &entry)) return true;  // unreadable: assume the worst
         const auto* header = static_cast<const ACE_HEADER*>(entry);
         if (header->AceFlags & INHERIT_ONLY_ACE) continue;  // applies only to what is made inside
-        if (header->AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
+        switch (header->AceType) {
+            case ACCESS_ALLOWED_ACE_TYPE: break;
+            // Allowing entries of other layouts (object, compound, conditional): whom and what
+            // they allow is not read here, so they count as allowing everything.
+            case ACCESS_ALLOWED_COMPOUND_ACE_TYPE:
+            case ACCESS_ALLOWED_OBJECT_ACE_TYPE:
+            case ACCESS_ALLOWED_CALLBACK_ACE_TYPE:
+            case ACCESS_ALLOWED_CALLBACK_OBJECT_ACE_TYPE: return true;
+            default: continue;  // denying, auditing, labels
+        }
         const auto* allowed = static_cast<const ACCESS_ALLOWED_ACE*>(entry);
         PSID sid = const_cast<DWORD*>(&allowed->SidStart);
-        if ((allowed->Mask & kChangingRights) != 0 && !IsAdministration(sid)) return true;
+        if ((allowed->Mask & rights) != 0 && !IsAdministration(sid)) return true;
     }
     return false;
 }
 
 }  // namespace
 
-FolderSecurity FolderSecurityFromDescriptor(PSECURITY_DESCRIPTOR descriptor, DWORD attributes) {
+FolderSecurity FolderSecurityFromDescriptor(PSECURITY_DESCRIPTOR descriptor) {
     FolderSecurity security;
     PSID owner = nullptr;
     BOOL ownerDefaulted = FALSE, daclPresent = FALSE, daclDefaulted = FALSE;
     PACL dacl = nullptr;
     if (descriptor == nullptr || !GetSecurityDescriptorOwner(descriptor, &owner, &ownerDefaulted) ||
         !GetSecurityDescriptorDacl(descriptor, &daclPresent, &dacl, &daclDefaulted)) {
+        security.descriptor = Descriptor::Unreadable;
         return security;
     }
-    security.exists = true;
-    security.reparsePoint = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    security.descriptor = Descriptor::Read;
     security.owner = OwnerKind(owner);
-    security.usersMayWrite = OthersMayChange(daclPresent ? dacl : nullptr);
+    security.usersMayWrite = OthersMay(daclPresent ? dacl : nullptr, kChangingRights);
+    security.usersMayReplace = OthersMay(daclPresent ? dacl : nullptr, kReplacingRights);
     return security;
 }
 
 FolderSecurity FolderSecurityOf(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return {};
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
-                              nullptr, nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
-        return {};
+    FolderSecurity unreadable;
+    unreadable.descriptor = Descriptor::Unreadable;
+    const LinkState byPath = LinkStateOf(path);
+    if (byPath == LinkState::Unknown) return unreadable;
+    KernelHandle entry(CreateFileW(path.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!entry) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
+        return unreadable;
     }
-    const FolderSecurity security = FolderSecurityFromDescriptor(descriptor, attributes);
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(entry.Get(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, nullptr,
+                        nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
+        return unreadable;
+    }
+    FolderSecurity security = FolderSecurityFromDescriptor(descriptor);
     LocalFree(descriptor);
+    const LinkState byEntry = LinkStateOf(entry.Get());
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (byEntry == LinkState::Unknown || !GetFileInformationByHandle(entry.Get(), &information)) return unreadable;
+    security.link = byPath == LinkState::Link || byEntry == LinkState::Link;
+    // A folder has one name; Wine counts a Unix folder's subfolders among its links.
+    security.names = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : information.nNumberOfLinks;
     return security;
 }
 

@@ -2,14 +2,14 @@
 
 #include <windows.h>
 
+#include "platform/UniqueHandle.h"
 #include "platform/Win32Error.h"
 
 namespace pellarine::win32 {
 
 Win32Launcher::Win32Launcher() : Win32Launcher([] { ExitProcess(0); }) {}
 
-Win32Launcher::Win32Launcher(std::function<void()> endProgram, RightsFactsSource rights)
-    : endProgram_(std::move(endProgram)), rights_(std::move(rights)) {}
+Win32Launcher::Win32Launcher(std::function<void()> endProgram) : endProgram_(std::move(endProgram)) {}
 
 std::wstring Win32Launcher::CurrentFolder() {
     const DWORD size = GetCurrentDirectoryW(0, nullptr);
@@ -25,8 +25,22 @@ Status Win32Launcher::SetCurrentFolder(const std::wstring& path) {
 }
 
 Status Win32Launcher::StartProgram(const std::wstring& executable, WindowShowValue show) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(show);
+    PROCESS_INFORMATION process{};
     // The command line names the program once more, quoted, as its first argument.
-    return StartForPlayer(rights_(), executable, L"\"" + executable + L"\"", CurrentFolder(), static_cast<WORD>(show));
+    std::wstring commandLine = L"\"" + executable + L"\"";
+    const std::wstring folder = CurrentFolder();
+    if (!CreateProcessW(executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
+        return FailureStatus();
+    }
+    // Not waited for: both handles go at once.
+    KernelHandle(process.hThread).Close();
+    KernelHandle(process.hProcess).Close();
+    return Status::Ok();
 }
 
 void Win32Launcher::EndProgram() { endProgram_(); }

@@ -2,17 +2,16 @@
 #include <functional>
 
 #include "core/Launcher.h"
-#include "platform/Win32UserRights.h"
 
 namespace pellarine::win32 {
 
-// Current folder and process start through the W functions. The game starts with the signed-in
-// player's rights, not Pellarine's, where the rights facts say so (StartForPlayer). Ending the
-// program exits the process unless a test gives its own action; tests may give their own facts.
+// Current folder and process start through the W functions. A game starts as a plain new process of
+// the window's own (the player's) rights. Ending the program exits the process unless a test gives
+// its own action.
 class Win32Launcher final : public Launcher {
 public:
     Win32Launcher();
-    explicit Win32Launcher(std::function<void()> endProgram, RightsFactsSource rights = CurrentRightsFacts);
+    explicit Win32Launcher(std::function<void()> endProgram);
 
     std::wstring CurrentFolder() override;
     Status SetCurrentFolder(const std::wstring& path) override;
@@ -21,7 +20,6 @@ public:
 
 private:
     std::function<void()> endProgram_;
-    RightsFactsSource rights_;
 };
 
 }  // namespace pellarine::win32

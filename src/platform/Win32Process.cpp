@@ -13,9 +13,6 @@ namespace pellarine::win32 {
 
 namespace {
 
-// Administrators and the system may do everything with the namespace and the mutex; nobody else anything.
-constexpr wchar_t kAdministratorsOnly[] = L"D:(A;;GA;;;BA)(A;;GA;;;SY)";
-
 // The SID a token names for `kind` (TokenUser or TokenOwner), copied into `sid`.
 bool TokenSid(HANDLE token, TOKEN_INFORMATION_CLASS kind, BYTE (&sid)[SECURITY_MAX_SID_SIZE]) {
     BYTE buffer[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
@@ -51,53 +48,12 @@ bool OwnedByAdministratorsOrMe(HANDLE object) {
 
 }  // namespace
 
-SingleInstanceLock::SingleInstanceLock(const wchar_t* fallbackName, const wchar_t* privateNamespace) {
-    if (privateNamespace == nullptr || *privateNamespace == L'\0' || !TakePrivate(privateNamespace)) {
-        TakeFallback(fallbackName);
-    }
-}
-
-bool SingleInstanceLock::TakePrivate(const wchar_t* privateNamespace) {
-    boundary_ = CreateBoundaryDescriptorW(privateNamespace, 0);
-    if (boundary_ == nullptr) return false;
-    BYTE administrators[SECURITY_MAX_SID_SIZE];
-    DWORD sidSize = sizeof administrators;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (!CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, administrators, &sidSize) ||
-        !AddSIDToBoundaryDescriptor(&boundary_, administrators) ||
-        !ConvertStringSecurityDescriptorToSecurityDescriptorW(kAdministratorsOnly, SDDL_REVISION_1, &descriptor,
-                                                              nullptr)) {
-        return false;
-    }
-    SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
-    namespace_ = CreatePrivateNamespaceW(&attributes, boundary_, privateNamespace);
-    if (namespace_ == nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
-        namespace_ = OpenPrivateNamespaceW(boundary_, privateNamespace);
-    }
-    if (namespace_ != nullptr) {
-        const std::wstring name = std::wstring(privateNamespace) + L"\\" + kSingleInstanceObject;
-        mutex_.Reset(CreateMutexW(&attributes, FALSE, name.c_str()));
-        anotherInstance_ = mutex_.Valid() && GetLastError() == ERROR_ALREADY_EXISTS;
-    }
-    LocalFree(descriptor);
-    if (mutex_.Valid()) return true;
-    if (namespace_ != nullptr) ClosePrivateNamespace(namespace_, 0);
-    namespace_ = nullptr;
-    return false;
-}
-
-void SingleInstanceLock::TakeFallback(const wchar_t* name) {
+SingleInstanceLock::SingleInstanceLock(const wchar_t* name) {
     mutex_.Reset(CreateMutexW(nullptr, FALSE, name));
     // A mutex of this name we may not open, or one that neither the administrators nor this user
     // made, is another user's: it says nothing about a Pellarine running.
     anotherInstance_ =
         mutex_.Valid() && GetLastError() == ERROR_ALREADY_EXISTS && OwnedByAdministratorsOrMe(mutex_.Get());
-}
-
-SingleInstanceLock::~SingleInstanceLock() {
-    mutex_.Close();
-    if (namespace_ != nullptr) ClosePrivateNamespace(namespace_, 0);
-    if (boundary_ != nullptr) DeleteBoundaryDescriptor(boundary_);
 }
 
 bool AnotherInstanceRunning() {

@@ -12,7 +12,12 @@
 namespace pellarine::win32 {
 namespace {
 
-constexpr REGSAM kView = KEY_WOW64_32KEY;
+// HKEY_LOCAL_MACHINE in the 32-bit view, where the games keep their keys. HKEY_CURRENT_USER in the
+// 64-bit view, never redirected: the player's VirtualStore lies in its shared Software\Classes, and
+// its path names WOW6432Node itself where Windows keeps a 32-bit program's copies (Wine would
+// otherwise redirect a 32-bit program's VirtualStore\MACHINE\SOFTWARE once more). On a 32-bit
+// Windows both flags are ignored.
+REGSAM View(Hive hive) { return hive == Hive::LocalMachine ? KEY_WOW64_32KEY : KEY_WOW64_64KEY; }
 
 HKEY RootKey(Hive hive) {
     return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<LONG>(static_cast<std::uint32_t>(hive))));
@@ -24,7 +29,7 @@ std::string Ansi(const std::wstring& text) { return AnsiCodePage().Encode(text);
 // stays null on failure.
 Status CreateKey(Hive hive, const std::wstring& subKey, RegistryKey& key) {
     const LONG error = RegCreateKeyExA(RootKey(hive), Ansi(subKey).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                       KEY_SET_VALUE | kView, nullptr, key.Put(), nullptr);
+                                       KEY_SET_VALUE | View(hive), nullptr, key.Put(), nullptr);
     return error == ERROR_SUCCESS ? Status::Ok() : FailureStatus(static_cast<DWORD>(error));
 }
 
@@ -34,7 +39,7 @@ RegistryValue Win32Registry::ReadValue(Hive hive, const std::wstring& subKey, co
                                        const RegistryValue& defaultValue) {
     RegistryKey key;
     // RegOpenKeyA with the view flag; the result is not examined, the handle stays null on failure.
-    RegOpenKeyExA(RootKey(hive), Ansi(subKey).c_str(), 0, KEY_QUERY_VALUE | kView, key.Put());
+    RegOpenKeyExA(RootKey(hive), Ansi(subKey).c_str(), 0, KEY_QUERY_VALUE | View(hive), key.Put());
 
     const std::string name = Ansi(valueName);
     DWORD type = 0;
@@ -80,6 +85,37 @@ Status Win32Registry::WriteValue(Hive hive, const std::wstring& subKey, const st
         return FailureStatus(ERROR_NOT_SUPPORTED);
     }
     return WriteAnsiText(hive, subKey, valueName, Ansi(value.AsText()));
+}
+
+Status Win32Registry::DeleteValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName) {
+    RegistryKey key;
+    const LONG opened = RegOpenKeyExA(RootKey(hive), Ansi(subKey).c_str(), 0, KEY_SET_VALUE | View(hive), key.Put());
+    if (opened == ERROR_FILE_NOT_FOUND) return Status::Ok();
+    if (opened != ERROR_SUCCESS) return FailureStatus(static_cast<DWORD>(opened));
+    const LONG error = RegDeleteValueA(key.Get(), Ansi(valueName).c_str());
+    return error == ERROR_SUCCESS || error == ERROR_FILE_NOT_FOUND ? Status::Ok()
+                                                                   : FailureStatus(static_cast<DWORD>(error));
+}
+
+bool Win32Registry::MayWriteKey(Hive hive, const std::wstring& subKey) {
+    RegistryKey key;
+    LONG error = RegOpenKeyExA(RootKey(hive), Ansi(subKey).c_str(), 0, KEY_SET_VALUE | View(hive), key.Put());
+    // A missing key is created under its nearest parent that exists: that one must take new keys.
+    for (std::wstring parent = subKey; error == ERROR_FILE_NOT_FOUND && !parent.empty();) {
+        const std::size_t cut = parent.rfind(L'\\');
+        parent.resize(cut == std::wstring::npos ? 0 : cut);
+        error = RegOpenKeyExA(RootKey(hive), Ansi(parent).c_str(), 0, KEY_CREATE_SUB_KEY | View(hive), key.Put());
+    }
+    return error == ERROR_SUCCESS;
+}
+
+bool Win32Registry::ThirtyTwoBitViewIsWow6432Node() {
+#ifdef _WIN64
+    return true;
+#else
+    BOOL wow64 = FALSE;
+    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+#endif
 }
 
 Status Win32Registry::WriteAnsiText(Hive hive, const std::wstring& subKey, const std::wstring& valueName,

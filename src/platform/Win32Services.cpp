@@ -3,12 +3,14 @@
 #include "core/Services.h"
 #include "platform/ui/EventLoop.h"
 #include "platform/Win32CodePage.h"
+#include "platform/Win32Elevation.h"
 #include "platform/Win32FileSystem.h"
 #include "platform/Win32Launcher.h"
 #include "platform/Win32MessageBoxes.h"
 #include "platform/Win32Registry.h"
 #include "platform/Win32SystemInfo.h"
 #include "platform/Win32Shell.h"
+#include "platform/Win32UserRights.h"
 
 namespace pellarine::win32 {
 
@@ -21,6 +23,8 @@ void InstallWin32Services() {
     static Win32DiskSpace diskSpace;
     static Win32Launcher launcher;
     static Win32Shell shell;
+    static Win32Rights rights;
+    static Win32Elevation elevation;
     Services& services = CurrentServices();
     services.files = &files;
     services.registry = &registry;
@@ -31,6 +35,8 @@ void InstallWin32Services() {
     services.diskSpace = &diskSpace;
     services.launcher = &launcher;
     services.shell = &shell;
+    services.rights = &rights;
+    services.elevation = &elevation;
 }
 
 }  // namespace pellarine::win32

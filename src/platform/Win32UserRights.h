@@ -1,24 +1,28 @@
 #pragma once
-// The signed-in player's rights for what Pellarine does on the player's behalf (core/UserRights.h
-// holds the rules): the facts read from this process and the desktop, programs started with the
-// desktop shell's token, and the thread's file operations done as the player.
+// This process's rights, and the one guard the part of Pellarine that runs with administrator
+// rights turns on for itself (core/UserRights.h holds the rules).
 
 #include <windows.h>
 
-#include <functional>
-#include <string>
-
-#include "core/Result.h"
 #include "core/UserRights.h"
-#include "platform/UniqueHandle.h"
 
 namespace pellarine::win32 {
 
-// This process's elevation (TokenElevation) and the process of the desktop's shell window
-// (GetShellWindow; Wine registers none, so there it is 0).
+// This process's elevation (TokenElevation).
 bool RunsElevated();
-std::uint32_t DesktopShellProcessId();
-RightsFacts CurrentRightsFacts();
+
+// True when the program runs under Wine.
+bool UnderWine();
+
+// The rights facts of this process and of the entries it asks about (platform/Win32FolderSecurity.h).
+// Wine reports every program as elevated, whatever its manifest asks for, but a program there has
+// exactly the rights of the Unix user who runs it, the player's: under Wine it counts as running
+// with the player's rights.
+class Win32Rights final : public Rights {
+public:
+    bool RunsAsAdministrator() override;
+    FolderSecurity SecurityOf(const std::wstring& path) override;
+};
 
 // SetProcessMitigationPolicy, as kernel32 has it from Windows 8 on.
 using SetMitigationPolicyFunction = BOOL(WINAPI*)(PROCESS_MITIGATION_POLICY, PVOID, SIZE_T);
@@ -31,37 +35,5 @@ inline constexpr DWORD kEnforceRedirectionTrust = 0x1;
 // none is given): from then on the process follows no junction that a non-administrator created,
 // whatever the code does. False where Windows lacks the function or the policy (nothing changes).
 bool EnforceRedirectionTrust(SetMitigationPolicyFunction setPolicy = nullptr);
-
-// Where the facts come from: CurrentRightsFacts, or a test's own.
-using RightsFactsSource = std::function<RightsFacts()>;
-
-// A copy of the token of process `processId`: TokenPrimary to start a program with it,
-// TokenImpersonation to act as its user; the system's reason on failure.
-Result<KernelHandle> CopyProcessToken(std::uint32_t processId, TOKEN_TYPE type);
-
-// Starts `executable` with `commandLine` (which names the program first) in `folder`, shown as
-// `show`, and does not wait. With the desktop shell's token (CreateProcessWithTokenW) when the
-// facts say DesktopUser; otherwise as Pellarine (CreateProcessW). When the shell's token cannot be
-// had, nothing starts: the failure is returned, never a start with Pellarine's rights.
-Status StartForPlayer(const RightsFacts& facts, const std::wstring& executable, std::wstring commandLine,
-                      const std::wstring& folder, WORD show);
-
-// While it lives, the calling thread acts as the desktop user when the facts say DesktopUser
-// (ImpersonateLoggedOnUser with the shell's token), so the file system checks the player's rights
-// on every file the thread opens, creates or deletes; otherwise nothing changes. When the
-// shell's token cannot be had, Impersonating() is false and `Failure()` gives the reason.
-class ActAsPlayer {
-public:
-    explicit ActAsPlayer(const RightsFacts& facts);
-    ~ActAsPlayer();
-    ActAsPlayer(const ActAsPlayer&) = delete;
-    ActAsPlayer& operator=(const ActAsPlayer&) = delete;
-    bool Impersonating() const { return impersonating_; }
-    const Status& Failure() const { return failure_; }
-
-private:
-    bool impersonating_ = false;
-    Status failure_ = Status::Ok();
-};
 
 }  // namespace pellarine::win32

@@ -18,4 +18,8 @@ int RunApplication();
 Status OpenMainWindow(formOrvaneMain& window, const std::wstring& argumentText);
 void ApplyStartupSelections(formOrvaneMain& window, const StartupSelections& selections);
 
+// The elevated part's installer window: it has no main window to be owned by, so a hidden one
+// stands in. Returns once the window is closed for good.
+void OpenElevatedInstallerWindow();
+
 }  // namespace pellarine

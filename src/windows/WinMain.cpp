@@ -2,14 +2,11 @@
 
 #include "platform/StartupMarks.h"
 #include "platform/Win32Libraries.h"
-#include "platform/Win32UserRights.h"
 #include "windows/Application.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     pellarine::win32::MarkStartupPhase(pellarine::win32::StartupPhase::WinMain);
     // Before anything can load a library: only the system folder is searched from here on.
     pellarine::win32::LoadLibrariesFromSystemFolderOnly();
-    // Junctions planted by users in the games' folders are not followed, wherever a check misses one.
-    pellarine::win32::EnforceRedirectionTrust();
     return pellarine::RunApplication();
 }

@@ -8,7 +8,6 @@
 #include "core/TextKeys.h"
 #include "platform/ui/ControlRows.h"
 #include "windows/ResourceIds.h"
-#include "windows/formOrvaneMain.h"
 
 namespace pellarine {
 namespace {
@@ -83,7 +82,7 @@ formOrvaneConfig::formOrvaneConfig() = default;
 
 formOrvaneConfig::~formOrvaneConfig() = default;
 
-Status formOrvaneConfig::Create(formOrvaneMain& owner) {
+Status formOrvaneConfig::Create(ui::Form& owner) {
     return ui::Form::Create(kWindow, kControls, &owner);
 }
 
@@ -144,7 +143,7 @@ void formOrvaneConfig::cmdRunConfig_Click() {
     Close();
 }
 
-std::optional<PlanningOutcome> OpenInstallerWindow(formOrvaneMain& owner) {
+std::optional<PlanningOutcome> OpenInstallerWindow(ui::Form& owner) {
     for (;;) {
         formOrvaneConfig window;
         if (Status created = window.Create(owner); !created) {

@@ -14,8 +14,6 @@
 
 namespace pellarine {
 
-class formOrvaneMain;
-
 // The progress bar's surface: the picture box picProgress, in pixels.
 class PictureBoxSurface final : public ProgressSurface {
 public:
@@ -36,9 +34,9 @@ public:
     formOrvaneConfig();
     ~formOrvaneConfig() override;
 
-    // Creates the window, owned by the main window (hidden; Load runs); fails when the system
-    // refuses a window.
-    Status Create(formOrvaneMain& owner);
+    // Creates the window, owned by `owner` (the main window, or the elevated part's hidden one),
+    // hidden; Load runs. Fails when the system refuses a window.
+    Status Create(ui::Form& owner);
 
     // What the start button's run came to; nothing when the window closed without one.
     std::optional<PlanningOutcome> Outcome() const { return outcome_; }
@@ -81,10 +79,10 @@ private:
     std::optional<BoundProgress> progress_;
 };
 
-// Opens the installer window modally over the main window and returns, once it is closed for good,
-// what its last run came to (nothing when it closed without one); after the low-space warning it
-// comes up again afresh. A window the system refuses is reported in a box, and the main window
-// goes on.
-std::optional<PlanningOutcome> OpenInstallerWindow(formOrvaneMain& owner);
+// Opens the installer window modally over `owner` (the main window, or in the elevated part a hidden
+// one) and returns, once it is closed for good, what its last run came to (nothing when it closed
+// without one); after the low-space warning it comes up again afresh. A window the system refuses
+// is reported in a box, and the owner goes on.
+std::optional<PlanningOutcome> OpenInstallerWindow(ui::Form& owner);
 
 }  // namespace pellarine

@@ -96,8 +96,10 @@ constexpr auto kControls = ui::JoinRows(std::to_array<ControlSpec>({
     LanguageOptions<kLanguageCount>(L"optLanguage", L"fraLanguage"),
     LanguageFlags<kLanguageCount>(L"imgMyst4Flag", L"fraLanguage"),
     std::to_array<ControlSpec>({
+    // Wider than the other buttons: beside its caption it may carry the shield (UpdateShields), and
+    // the page's row has room up to cmdRunMyst.
     {.name = L"cmdConfig", .kind = ControlKind::CommandButton, .container = L"SSTab1", .page = kMystLanguageTab,
-     .place = {240, 6120, 1875, 435}},
+     .place = {240, 6120, 2235, 435}},
     {.name = L"cmdRunMyst", .kind = ControlKind::CommandButton, .container = L"SSTab1", .page = kMystLanguageTab,
      .place = {4380, 6120, 1875, 435}},
 
@@ -256,6 +258,9 @@ void formOrvaneMain::BindHandlers() {
     cmdExtractJournal_->onClick = [this] { cmdExtractJournal_Click(); };
     cmdRunMyst_->onClick = [this] { cmdRunMyst_Click(); };
     cmdConfig_->onClick = [this] { cmdConfig_Click(); };
+    // Whether a start asks for administrator rights can depend on the language chosen.
+    for (ui::Control* option : optLanguage_) option->onClick = [this] { UpdateShields(); };
+    for (ui::Control* option : optLanguageUru_) option->onClick = [this] { UpdateShields(); };
     for (int index = 0; index < 2; ++index) {
         ui::CommandButton& button = *cmdRunUru_[static_cast<std::size_t>(index)];
         button.onMouseUp = [this, index](const ui::MouseEvent& e) { cmdRunUru_MouseUp(index, e); };
@@ -281,7 +286,8 @@ void formOrvaneMain::HighlightWhileFocused(ui::Control& focusTaker, ui::TextBox&
 // Closing the window ends the program at once.
 void formOrvaneMain::Form_Unload() { CurrentServices().launcher->EndProgram(); }
 
-// Each page's start button becomes the default button; the welcome page keeps the one before.
+// Each page's start button becomes the default button; the welcome page keeps the one before. A
+// page's buttons are made when it is first shown, and get their shields then.
 void formOrvaneMain::SSTab1_Click(int) {
     switch (SSTab1().CurrentTab()) {
         case kUruLanguageTab: SetDefaultButton(cmdRunUru_[0]); break;
@@ -289,6 +295,7 @@ void formOrvaneMain::SSTab1_Click(int) {
         case kMystJournalTab: SetDefaultButton(cmdExtractJournal_); break;
         default: break;
     }
+    if (SSTab1().CurrentTab() == kUruLanguageTab || SSTab1().CurrentTab() == kMystLanguageTab) UpdateShields();
 }
 
 void formOrvaneMain::SSTab1_MouseMove(const ui::MouseEvent&) { lblWebsiteLink_->SetUnderlined(false); }

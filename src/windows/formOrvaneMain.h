@@ -78,6 +78,11 @@ public:
     // Installer window (formOrvaneMain_Config.cpp).
     void cmdConfig_Click();
 
+    // Shows the shield on each start button and on cmdConfig exactly when a press would ask for
+    // administrator rights, for the languages chosen now (formOrvaneMain_Launch.cpp). Called when
+    // the window is set up, a page is first shown, a language is chosen, and after every change.
+    void UpdateShields();
+
 protected:
     void Load() override;
 

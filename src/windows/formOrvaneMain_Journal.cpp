@@ -1,11 +1,8 @@
 // The journal page's buttons: browsing for the savegame and the target folder, and the extraction.
-#include <windows.h>
-
 #include "core/ExtractCommand.h"
 #include "core/LanguageFile.h"
 #include "core/TextKeys.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/Win32UserRights.h"
 #include "windows/formOrvaneMain.h"
 
 namespace pellarine {
@@ -33,13 +30,7 @@ void formOrvaneMain::cmdExtractJournal_Click() {
     // The run keeps its own copies: the text boxes stay usable while it pumps events.
     const ExtractRequest request{txtSavegamePath_->Text(), txtExtractDir_->Text(), txtFilenameFormatImage_->Text(),
                                  txtFilenameFormatText_->Text()};
-    {
-        // The savegame is read and the pages written as the player, not with Pellarine's rights:
-        // the file system itself then keeps them out of every folder the player may not change,
-        // wherever a link in the target path leads.
-        const win32::ActAsPlayer player(win32::CurrentRightsFacts());
-        RunExtractCommand(request, [&progress](const std::wstring& status) { progress.SetText(status); });
-    }
+    RunExtractCommand(request, [&progress](const std::wstring& status) { progress.SetText(status); });
     extracting_ = false;
     ResetExtractControls();
 }

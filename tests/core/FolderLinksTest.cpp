@@ -1,5 +1,7 @@
-// Links (junctions, symbolic links) in Myst IV's language folders and as the journal's target: the
-// language switch, the installer and the extraction refuse them before changing anything.
+// Links (junctions, symbolic links) in Myst IV's language folders and as the journal's target. Run
+// with administrator rights, the language switch, the installer and the extraction refuse them
+// before changing anything; with the player's rights a link leads only where the player may write
+// anyway, and they go ahead.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,7 @@
 #include "support/ForwardingFileSystem.h"
 #include "support/KeyEchoLanguage.h"
 #include "support/MystLayout.h"
+#include "support/SavegameBuilder.h"
 #include "support/ScopedGlobals.h"
 #include "support/StartRecorder.h"
 #include "support/TestFolder.h"
@@ -80,6 +83,8 @@ protected:
         host::HostServices host = host::InstallHostServices();
         registry_ = &host.registry;
         messages_ = &host.messages;
+        rights_ = &host.rights;
+        rights_->administrator = true;
         Services& services = CurrentServices();
         files_ = std::make_unique<LinkReportingFiles>(*services.files);
         services.files = files_.get();
@@ -113,6 +118,7 @@ protected:
     testing::FakeDiskSpace disk_;
     host::MemoryRegistry* registry_ = nullptr;
     host::RecordingMessageBoxes* messages_ = nullptr;
+    host::HostRights* rights_ = nullptr;
 };
 
 TEST_F(FolderLinksTest, TheMystEntriesAreTheDataFolderEachLanguagesFoldersAndTheirFiles) {
@@ -178,6 +184,30 @@ TEST_F(FolderLinksTest, WithoutLinksTheSwitchGoesAhead) {
     EXPECT_EQ(RunMystWithLanguage(1, window), LaunchOutcome::Started);
     EXPECT_TRUE(messages_->shown.empty());
     EXPECT_EQ(launcher_.started, std::vector<std::wstring>{State().MystFolder + L"\\bin\\myst4.exe"});
+}
+
+// With the player's rights (Pellarine as it starts) nothing is refused for a link: a game moved to
+// another drive with a junction switches and starts, and pages go into a linked target folder.
+TEST_F(FolderLinksTest, WithThePlayersRightsALinkIsFollowed) {
+    rights_->administrator = false;
+    files_->links = {Data(L""), Data(L"\\xenglish")};
+    testing::StillWindow window;
+    EXPECT_EQ(RunMystWithLanguage(1, window), LaunchOutcome::Started);
+    EXPECT_TRUE(messages_->shown.empty()) << ::testing::PrintToString(messages_->shown.front().title);
+    EXPECT_TRUE(root_.Exists(L"myst\\data\\english"));
+    EXPECT_TRUE(root_.Exists(L"myst\\data\\xgerman"));
+
+    root_.MakeFile(L"game.m4s", SavegameBuilder().Page(u"one", std::nullopt).End().bytes());
+    root_.MakeFolder(L"pages");
+    files_->links = {root_ / L"pages"};
+    std::vector<std::wstring> statuses;
+    const ExtractCommandOutcome outcome =
+        RunExtractCommand({root_ / L"game.m4s", root_ / L"pages", L"image<3>", L"page<3>"},
+                          [&statuses](const std::wstring& status) { statuses.push_back(status); });
+    EXPECT_EQ(outcome.result, ExtractCommandResult::Extracted);
+    EXPECT_FALSE(statuses.empty());
+    EXPECT_TRUE(root_.Exists(L"pages\\page001.txt"));
+    for (const auto& box : messages_->shown) EXPECT_NE(box.title, text::kErrorReparsePoint.title);
 }
 
 // A real symbolic link, as the host's file system has them: a disabled language folder that leads

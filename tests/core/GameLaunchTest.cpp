@@ -84,6 +84,12 @@ public:
         if (refuse) return Status::Failed(kRefusal);
         return inner_.WriteValue(hive, subKey, valueName, value, valueType);
     }
+    Status DeleteValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName) override {
+        log_.push_back(L"delete " + valueName);
+        return inner_.DeleteValue(hive, subKey, valueName);
+    }
+    bool MayWriteKey(Hive hive, const std::wstring& subKey) override { return inner_.MayWriteKey(hive, subKey); }
+    bool ThirtyTwoBitViewIsWow6432Node() override { return inner_.ThirtyTwoBitViewIsWow6432Node(); }
     static constexpr const wchar_t* kRefusal = L"Access is denied. (5)";
     bool refuse = false;
 
@@ -137,11 +143,12 @@ protected:
     fs::path Data() const { return host::ToHostPath(root_ / L"myst\\data"); }
     std::wstring DataPath(const std::wstring& name) const { return State().MystFolder + L"\\data\\" + name; }
 
-    // The next case of a table: an empty data folder laid out as `layout`, the log and the recorded
-    // boxes emptied.
+    // The next case of a table: an empty data folder laid out as `layout`, no language value, the log
+    // and the recorded boxes emptied.
     void ArrangeAfresh(const std::map<int, Folders>& layout) {
         fs::remove_all(Data());
         fs::create_directory(Data());
+        memoryRegistry_->DeleteValue(Hive::LocalMachine, kMystKey, kMystLanguageValue);
         log_.clear();
         messages_->shown.clear();
         Arrange(layout);
@@ -214,6 +221,7 @@ TEST_F(GameLaunchTest, MystSwitchLeavesOnlyTheChosenLanguageEnabled) {
         SCOPED_TRACE(c.what);
         fs::remove_all(Data());
         fs::create_directory(Data());
+        memoryRegistry_->DeleteValue(Hive::LocalMachine, kMystKey, kMystLanguageValue);
         log_.clear();
         Arrange(c.before);
 
@@ -260,7 +268,7 @@ TEST_F(GameLaunchTest, MystStartRunsItsStepsInOrder) {
     const std::wstring myst = State().MystFolder;
 
     EXPECT_EQ(RunMystWithLanguage(3, window_), LaunchOutcome::Started);
-    const Log expected = {L"write Product_Language=spanish",
+    const Log expected = {L"write Product_Language=spanish", L"delete Product_Language",
                           L"hide",
                           L"events",
                           L"folder " + myst.substr(0, 1) + L":\\",
@@ -388,7 +396,7 @@ TEST_F(GameLaunchTest, MystFolderOrProgramThatFailsBringsTheWindowBackWithTheLan
         EXPECT_EQ(Entries(), (std::set<std::wstring>{L"xgerman/", L"italian/"})) << "the switch stays";
         EXPECT_EQ(Registered(kMystKey, L"Product_Language"), L"italian");
         // The previous current folder comes back, then the window.
-        Log expected = {L"write Product_Language=italian", L"hide", L"events"};
+        Log expected = {L"write Product_Language=italian", L"delete Product_Language", L"hide", L"events"};
         expected.insert(expected.end(), c.afterEvents.begin(), c.afterEvents.end());
         expected.insert(expected.end(), {L"folder c:\\pellarine", L"show"});
         EXPECT_EQ(log_, expected);
@@ -418,7 +426,7 @@ TEST_F(GameLaunchTest, UruWritesTheShortCodeAndStartsFromTheChosenFolder) {
 
         EXPECT_EQ(RunUruWithLanguage(c.language, c.choice, window_), LaunchOutcome::Started);
         const std::wstring folder = c.folder;
-        const Log expected = {L"write Lang=" + std::wstring(c.code),
+        const Log expected = {L"write Lang=" + std::wstring(c.code), L"delete Lang",
                               L"hide",
                               L"events",
                               L"folder " + folder.substr(0, 3),

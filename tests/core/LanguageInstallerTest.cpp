@@ -413,7 +413,10 @@ TEST_F(InstallerTest, FailuresWhileRemovingAreReportedWithoutClaimingTheFilesGon
         // Both moved aside, but one cannot be deleted: the folder stays, with no claim that the
         // language's files were deleted.
         {"aside not deleted", {L"\\data.m4b.removing"}, {L"[msg_error_deletefailed/t]"}, {L"data.m4b.removing"}},
+        {"neither aside deleted", {L"\\data.m4b.removing", L"\\sound.m4b.removing"}, {L"[msg_error_deletefailed/t]"},
+         {L"data.m4b.removing", L"sound.m4b.removing"}},
     };
+    std::vector<std::wstring> firstBoxes;
     for (const Case& c : cases) {
         std::filesystem::remove_all(host::ToHostPath(folder));
         MakeLanguage(L"xdutch");
@@ -427,9 +430,13 @@ TEST_F(InstallerTest, FailuresWhileRemovingAreReportedWithoutClaimingTheFilesGon
             left.push_back(entry.path().filename().wstring());
         std::sort(left.begin(), left.end());
         EXPECT_EQ(left, c.left) << c.what;
+        firstBoxes.push_back(messages.shown.empty() ? L"" : messages.shown[0].text);
     }
-    EXPECT_EQ(messages.shown[0].text,
+    EXPECT_EQ(firstBoxes[1],
               L"[msg_error_deletefailed/s1] \"" + folder + L"\\data.m4b.removing\"\r\nin use\r\n\r\n[msg_error_deletefailed/s2]");
+    // Several files, one a line, each in its own quotation marks.
+    EXPECT_EQ(firstBoxes[2], L"[msg_error_deletefailed/s1] \"" + folder + L"\\data.m4b.removing\"\r\n\"" + folder +
+                                 L"\\sound.m4b.removing\"\r\nin use\r\n\r\n[msg_error_deletefailed/s2]");
 }
 
 TEST_F(InstallerTest, ACopyFailureWhoseUndoFailsSaysInOneBoxWhatIsLeft) {
@@ -671,6 +678,8 @@ TEST_F(InstallerTest, ALanguageIsAddedWhereItsFolderIsSoThatItStarts) {
     view.ticked = {0, 1, 0, 1, 1, 0};
     EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
     EXPECT_EQ(messages.Titles(), std::vector<std::wstring>{L"[msg_error_twofolders/t]"});
+    EXPECT_EQ(messages.shown[0].text, L"[msg_error_twofolders/s1] \"" + myst + L"\\data\\italian\"\r\n\"" + myst +
+                                          L"\\data\\xitalian\"\r\n\r\n[msg_error_twofolders/s2]");
     EXPECT_EQ(Entries(L"xitalian"), std::vector<std::wstring>{L"sound.m4b"});
     EXPECT_EQ(Entries(L"italian"), std::vector<std::wstring>{L"data.m4b"});
 }

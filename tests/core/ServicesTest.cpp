@@ -36,7 +36,8 @@ TEST_F(ServicesTest, TheHostServicesFillEveryField) {
         {"messages", services.messages},     {"events", services.events},
         {"codePage", services.codePage},     {"processList", services.processList},
         {"diskSpace", services.diskSpace},   {"launcher", services.launcher},
-        {"shell", services.shell},
+        {"shell", services.shell},           {"rights", services.rights},
+        {"elevation", services.elevation},
     };
     static_assert(sizeof(Services) == std::size(fields) * sizeof(void*), "a service is missing from this table");
     for (const auto& field : fields) EXPECT_NE(field.service, nullptr) << field.name;

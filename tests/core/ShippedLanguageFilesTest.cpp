@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cwctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -11,9 +14,12 @@
 #include <vector>
 
 #include "core/CodePage.h"
+#include "core/ExtractCommand.h"
 #include "core/LanguageFile.h"
 #include "core/Languages.h"
 #include "core/TextKeys.h"
+#include "core/Utf8.h"
+#include "host/HostServices.h"
 #include "host/HostFileSystem.h"
 #include "support/ShippedLanguages.h"
 #include "support/SourceFiles.h"
@@ -164,96 +170,284 @@ TEST(ShippedLanguageFiles, EachSetsEveryOneOfTheSetupsMessagesForItselfAlone) {
     }
 }
 
-// Typography a reader of the language notices at once. The list of characters Windows forbids in
-// file names is quoted literally and is left out of every check.
+// The setup's messages of one language as the player reads them: each LangString's text with
+// NSIS's escapes decoded ($\" a double quote, $\r$\n a line break); $R9, the path the setup puts
+// in, and $R8 stay as they are.
+std::map<std::wstring, std::wstring> ReadSetupTexts(const char* language) {
+    const std::wstring path = testing::SourcePath(std::string("resources/lang/") + language + "/Setup.nsh");
+    std::ifstream in(host::ToHostPath(path), std::ios::binary);
+    std::map<std::wstring, std::wstring> texts;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string command, name;
+        if (!(words >> command >> name) || command != "LangString") continue;
+        const std::size_t open = line.find('"'), close = line.rfind('"');
+        if (open == std::string::npos || close <= open) continue;
+        std::wstring text = WideFromUtf8Replacing(line.substr(open + 1, close - open - 1));
+        for (const auto& [escape, meaning] : {std::pair{L"$\\\"", L"\""}, std::pair{L"$\\r", L"\r"}, std::pair{L"$\\n", L"\n"}}) {
+            for (std::size_t at; (at = text.find(escape)) != std::wstring::npos;) text.replace(at, 3, meaning);
+        }
+        texts.emplace(std::wstring(name.begin(), name.end()), std::move(text));
+    }
+    return texts;
+}
+
+// The list of characters Windows forbids in file names, quoted literally in the pattern messages;
+// it is left out of every typography check.
+constexpr std::wstring_view kForbiddenCharacters = L"(\\ / : * ? \" < > |)";
+constexpr wchar_t kNoBreakSpace = L'\u00A0';
+
+std::wstring WithoutForbiddenList(std::wstring text) {
+    for (std::size_t at; (at = text.find(kForbiddenCharacters)) != std::wstring::npos;)
+        text.erase(at, kForbiddenCharacters.size());
+    return text;
+}
+
+// The quotation marks each language sets around words: the name of a group ("Administratoren"),
+// of a folder as Windows shows it ("Programme"). A path, a file name or a piece of one
+// (".removing"), stands in straight double quotes in every language, as the program sets them
+// around the paths it joins to a text (the copy line, the boxes about a file): so what is a path
+// looks alike in one box, the program's and the text's.
+struct OwnMarks {
+    std::string_view language;
+    wchar_t open;
+    wchar_t close;
+};
+constexpr OwnMarks kOwnMarks[] = {
+    {"en", L'\u201C', L'\u201D'}, {"de", L'\u201E', L'\u201C'}, {"fr", L'\u00AB', L'\u00BB'},
+    {"es", L'\u00AB', L'\u00BB'}, {"it", L'\u00AB', L'\u00BB'}, {"nl", L'\u201C', L'\u201D'},
+};
+
+const OwnMarks& MarksOf(std::string_view language) {
+    const auto found = std::ranges::find(kOwnMarks, language, &OwnMarks::language);
+    EXPECT_NE(found, std::end(kOwnMarks)) << language << " has no quotation marks in kOwnMarks";
+    return found != std::end(kOwnMarks) ? *found : kOwnMarks[0];
+}
+
+// The paths and file-name pieces the texts name: each always stands in straight double quotes.
+constexpr std::wstring_view kQuotedPaths[] = {L".copying", L".removing", L"$R9"};
+
+bool IsPathOrFileName(std::wstring_view quoted) {
+    return quoted.find(L'\\') != std::wstring_view::npos ||
+           std::ranges::find(kQuotedPaths, quoted) != std::end(kQuotedPaths) ||
+           (quoted.size() > 1 && quoted[0] == L'.' && std::iswalpha(quoted[1]));
+}
+
+// What is wrong with the quoting of a text of `language`, or nothing.
+std::wstring_view QuotingFault(std::wstring_view text, std::string_view language) {
+    const OwnMarks& marks = MarksOf(language);
+    constexpr std::wstring_view kAnyMark = L"\"\u00AB\u00BB\u201C\u201D\u201E\u2039\u203A";
+    for (std::size_t at = 0; (at = text.find_first_of(kAnyMark, at)) != std::wstring_view::npos;) {
+        const wchar_t mark = text[at];
+        const wchar_t close = mark == L'"' ? L'"' : mark == marks.open ? marks.close : L'\0';
+        if (close == L'\0') return L"a quotation mark that is not the language's own, or that closes nothing";
+        const std::size_t end = text.find(close, at + 1);
+        if (end == std::wstring_view::npos) return L"a quotation left open";
+        std::wstring_view inside = text.substr(at + 1, end - at - 1);
+        while (!inside.empty() && (inside.front() == kNoBreakSpace || inside.front() == L' ')) inside.remove_prefix(1);
+        while (!inside.empty() && (inside.back() == kNoBreakSpace || inside.back() == L' ')) inside.remove_suffix(1);
+        if (mark == L'"' && !IsPathOrFileName(inside)) return L"words in straight double quotes (the language's own marks belong there)";
+        if (mark != L'"' && IsPathOrFileName(inside)) return L"a path or file name in the language's marks (straight double quotes belong there)";
+        at = end + 1;
+    }
+    for (std::wstring_view path : kQuotedPaths) {
+        for (std::size_t at = text.find(path); at != std::wstring_view::npos; at = text.find(path, at + 1)) {
+            const std::size_t after = at + path.size();
+            if (at == 0 || text[at - 1] != L'"' || after >= text.size() || text[after] != L'"')
+                return L"a path or file name outside quotation marks";
+        }
+    }
+    return {};
+}
+
+// One typography rule of a language: whether a text (with the key or setup message it belongs to)
+// breaks it, and a text a reviewer found that breaks it, to show that it can.
+struct Rule {
+    const char* language;
+    std::wstring_view what;
+    std::function<bool(std::wstring_view key, std::wstring_view text)> broken;
+    std::wstring_view exampleKey;
+    std::wstring_view example;
+};
+
+auto Holds(std::wstring_view piece) {
+    return [piece](std::wstring_view, std::wstring_view text) { return text.find(piece) != std::wstring_view::npos; };
+}
+
+// The words inside "Uru (...)" and "Myst IV (...)": lower case where the language writes a common
+// noun so (es, it, nl, fr), a capital where it is English's title or a German noun.
+auto TabWordCase(bool lowerCase) {
+    return [lowerCase](std::wstring_view key, std::wstring_view text) {
+        if (key != text::kMainTabLang && key != text::kMainTabJournal) return false;
+        return text.empty() || (std::iswlower(text.front()) != 0) != lowerCase;
+    };
+}
+
+auto QuotesBroken(const char* language) {
+    return [language](std::wstring_view, std::wstring_view text) { return !QuotingFault(text, language).empty(); };
+}
+
+// A French guillemet without its no-break space inside.
+bool GuillemetWithoutNoBreakSpace(std::wstring_view, std::wstring_view text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == L'\u00AB' && (at + 1 >= text.size() || text[at + 1] != kNoBreakSpace)) return true;
+        if (text[at] == L'\u00BB' && (at == 0 || text[at - 1] != kNoBreakSpace)) return true;
+    }
+    return false;
+}
+
+// A Spanish question or exclamation that does not open with its inverted mark, in the same text.
+bool UnopenedQuestionOrExclamation(std::wstring_view, std::wstring_view text) {
+    for (const auto& [opening, closing] : {std::pair{L'\u00BF', L'?'}, std::pair{L'\u00A1', L'!'}}) {
+        std::size_t open = 0;
+        for (const wchar_t c : text) {
+            if (c == opening) ++open;
+            if (c == closing && open-- == 0) return true;
+        }
+        if (open != 0) return true;
+    }
+    return false;
+}
+
+std::vector<Rule> TypographyRules() {
+    return {
+        {"fr", L"an ordinary space before a colon (a no-break space belongs there)", Holds(L" :"), L"", L"Dossier cible :"},
+        {"fr", L"an ordinary space before a semicolon", Holds(L" ;"), L"", L"du jeu ; les langues"},
+        {"fr", L"an ordinary space before an exclamation mark", Holds(L" !"), L"", L"Bienvenue dans Pellarine !"},
+        {"fr", L"an ordinary space before a question mark", Holds(L" ?"), L"", L"Continuer ?"},
+        {"fr", L"a guillemet without a no-break space inside", GuillemetWithoutNoBreakSpace, L"", L"au groupe \u00ABAdministrateurs \u00BB"},
+        {"de", L"a hyphen after a name of two words (write \"Myst-IV-...\" or rephrase)", Holds(L"Myst IV-"), L"", L"Myst IV-Sprachen"},
+        {"es", L"an ordinary space before a colon", Holds(L" :"), L"", L"Carpeta de destino :"},
+        {"es", L"a question or exclamation not opened by \u00BF or \u00A1 in the same text", UnopenedQuestionOrExclamation,
+         L"", L"Le damos la bienvenida a Pellarine!"},
+        {"it", L"\"E'\" for a capital \u00C8", Holds(L"E' "), L"", L"E' possibile"},
+        {"it", L"\"e'\" for \u00E8", Holds(L" e' "), L"", L"il file e' in uso"},
+        {"it", L"a grave accent in \"perch\u00E9\", \"poich\u00E9\", \"finch\u00E9\" (the acute belongs there)", Holds(L"ch\u00E8"),
+         L"", L"perch\u00E8 non \u00E8 stato possibile"},
+        {"it", L"a space after the apostrophe of an elision (\"l'elenco\")", Holds(L"l' "), L"", L"nell' elenco"},
+        {"nl", L"a plural of a word ending in a vowel without its apostrophe (\"pagina's\")", Holds(L"paginas"), L"", L"Dagboekpaginas"},
+        {"nl", L"the same for \"programma's\"", Holds(L"programmas"), L"", L"andere programmas"},
+        {"nl", L"the same for \"dvd's\"", Holds(L"dvds"), L"", L"de twee dvds"},
+        {"nl", L"an accent for the apostrophe of a plural", Holds(L"\u00B4s"), L"", L"pagina\u00B4s"},
+        {"nl", L"a backquote for the apostrophe of a plural", Holds(L"`s"), L"", L"pagina`s"},
+        // The tabs' words inside "Uru (...)" and "Myst IV (...)".
+        {"en", L"a tab's word without its capital", TabWordCase(false), text::kMainTabLang, L"language"},
+        {"de", L"a tab's word (a noun) without its capital", TabWordCase(false), text::kMainTabJournal, L"tagebuch"},
+        {"fr", L"a capital on a tab's word (\"Uru (langue)\")", TabWordCase(true), text::kMainTabLang, L"Langue"},
+        {"es", L"a capital on a tab's word (\"Uru (idioma)\")", TabWordCase(true), text::kMainTabLang, L"Idioma"},
+        {"it", L"a capital on a tab's word (\"Myst IV (diario)\")", TabWordCase(true), text::kMainTabJournal, L"Diario"},
+        {"nl", L"a capital on a tab's word (\"Uru (taal)\")", TabWordCase(true), text::kMainTabLang, L"Taal"},
+        // Quoting: a path or file name in straight double quotes, as the program quotes its paths;
+        // words in the language's own marks.
+        {"en", L"quoting", QuotesBroken("en"), L"", L"unfinished copies (ending in .copying)"},
+        {"de", L"quoting", QuotesBroken("de"), L"", L"Sie k\u00F6nnen auch selbst \u201E.removing\u201C entfernen"},
+        {"fr", L"quoting", QuotesBroken("fr"), L"", L"au groupe \"Administrateurs\""},
+        {"es", L"quoting", QuotesBroken("es"), L"", L"(terminadas en \u00AB.copying\u00BB)"},
+        {"it", L"quoting", QuotesBroken("it"), L"", L"al gruppo \u201CAdministrators\u201D"},
+        {"nl", L"quoting", QuotesBroken("nl"), L"", L"Setup kon $R9 niet schrijven."},
+    };
+}
+
+// Typography a reader of the language notices at once, in the program's texts and the setup's.
+// Each rule is first shown to find what it is for, in a text a reviewer found.
 TEST(ShippedLanguageFiles, FollowEachLanguagesTypography) {
-    constexpr std::wstring_view kForbiddenCharacters = L"(\\ / : * ? \" < > |)";
-    constexpr wchar_t kNoBreakSpace = L'\u00A0';
-    struct Rule {
-        const char* language;
-        std::wstring_view what;
-        std::wstring_view mustNotOccur;
+    std::set<std::string> quoted, tabWords;
+    for (const Rule& rule : TypographyRules()) {
+        SCOPED_TRACE(std::string(rule.language) + " " + ::testing::PrintToString(std::wstring(rule.what)));
+        EXPECT_TRUE(rule.broken(rule.exampleKey, WithoutForbiddenList(std::wstring(rule.example))))
+            << "the rule does not find " << ::testing::PrintToString(std::wstring(rule.example));
+        if (rule.what == L"quoting") quoted.insert(rule.language);
+        if (rule.exampleKey == text::kMainTabLang || rule.exampleKey == text::kMainTabJournal) tabWords.insert(rule.language);
+        const auto check = [&](const char* file, const std::map<std::wstring, std::wstring>& texts) {
+            for (const auto& [key, text] : texts) {
+                const std::wstring checked = WithoutForbiddenList(text);
+                EXPECT_FALSE(rule.broken(key, checked))
+                    << file << " " << ::testing::PrintToString(key) << ": " << ::testing::PrintToString(text)
+                    << (rule.what == L"quoting" ? " holds " + ::testing::PrintToString(std::wstring(QuotingFault(checked, rule.language))) : "");
+            }
+        };
+        check("Language.ini", Read(rule.language).texts);
+        check("Setup.nsh", ReadSetupTexts(rule.language));
+    }
+    for (const char* language : test::kShippedLanguages) {
+        EXPECT_TRUE(quoted.contains(language)) << language << " has no quoting rule";
+        EXPECT_TRUE(tabWords.contains(language)) << language << " has no rule for its tabs' words";
+    }
+
+    // The quoting rule finds each of its faults, and passes a text that quotes as it should.
+    struct QuotingCase { const char* language; std::wstring_view text; bool fault; };
+    const QuotingCase cases[] = {
+        {"es", L"conceda al grupo \u00ABAdministradores\u00BB; quite \".removing\" del nombre", false},
+        {"de", L"Gruppe \u201EAdministratoren\u201C, Endung \".copying\"", false},
+        {"fr", L"supprimez \".removing\" dans \u00AB\u00A0Program Files\u00A0\u00BB", false},
+        {"en", L"Another program is using \"$R9\".", false},
+        {"es", L"\u00ABAdministradores", true},             // left open
+        {"es", L"grupo \"Administradores\"", true},          // words in straight quotes
+        {"de", L"\u201E.removing\u201C", true},              // a file-name piece in the language's marks
+        {"de", L"\u00ABAdministratoren\u00BB", true},         // another language's marks
+        {"nl", L"eindigend op .copying", true},             // a file-name piece unquoted
+        {"fr", L"\u00AB\u00A0C:\\Jeux\u00A0\u00BB", true},    // a path in the language's marks
     };
-    const Rule rules[] = {
-        {"fr", L"an ordinary space before a colon (a no-break space belongs there)", L" :"},
-        {"fr", L"an ordinary space before a semicolon", L" ;"},
-        {"fr", L"an ordinary space before an exclamation mark", L" !"},
-        {"fr", L"an ordinary space before a question mark", L" ?"},
-        {"fr", L"an ordinary space before a closing guillemet", L" \u00BB"},
-        {"fr", L"an ordinary space after an opening guillemet", L"\u00AB "},
-        {"fr", L"a straight double quote (guillemets belong there)", L"\""},
-        {"de", L"a hyphen after a name of two words (write \"Myst-IV-...\" or rephrase)", L"Myst IV-"},
-        {"de", L"a straight double quote (German quotation marks belong there)", L"\""},
-        {"es", L"a straight double quote (\u00AB\u00BB belong there)", L"\""},
-        {"es", L"an ordinary space before a colon", L" :"},
-        {"it", L"\"E'\" for a capital \u00C8", L"E' "},
-        {"it", L"\"e'\" for \u00E8", L" e' "},
-        {"it", L"a grave accent in \"perch\u00E9\", \"poich\u00E9\", \"finch\u00E9\" (the acute belongs there)", L"ch\u00E8"},
-        {"it", L"a space after the apostrophe of an elision (\"l'elenco\")", L"l' "},
-        {"it", L"a straight double quote (\u00AB\u00BB belong there)", L"\""},
-        {"nl", L"a plural of a word ending in a vowel without its apostrophe (\"pagina's\")", L"paginas"},
-        {"nl", L"the same for \"programma's\"", L"programmas"},
-        {"nl", L"the same for \"dvd's\"", L"dvds"},
-        {"nl", L"an accent for the apostrophe of a plural", L"\u00B4s"},
-        {"nl", L"a backquote for the apostrophe of a plural", L"`s"},
-        {"nl", L"a straight double quote (\u201C\u201D belong there)", L"\""},
-        {"nl", L"German opening quotation marks", L"\u201E"},
-    };
-    for (const Rule& rule : rules) {
-        const ShippedFile file = Read(rule.language);
-        for (const auto& [key, text] : file.texts) {
-            std::wstring checked = text;
-            for (std::size_t at; (at = checked.find(kForbiddenCharacters)) != std::wstring::npos;) {
-                checked.erase(at, kForbiddenCharacters.size());
-            }
-            EXPECT_EQ(checked.find(rule.mustNotOccur), std::wstring::npos)
-                << rule.language << " " << ::testing::PrintToString(key) << " holds " << ::testing::PrintToString(std::wstring(rule.what));
-        }
+    for (const QuotingCase& c : cases) {
+        EXPECT_EQ(!QuotingFault(c.text, c.language).empty(), c.fault) << c.language << " " << ::testing::PrintToString(std::wstring(c.text));
     }
-    // Inside French guillemets stands a no-break space, and never nothing.
-    for (const auto& [key, text] : Read("fr").texts) {
-        for (std::size_t at = 0; at < text.size(); ++at) {
-            if (text[at] == L'\u00AB') {
-                EXPECT_TRUE(at + 1 < text.size() && text[at + 1] == kNoBreakSpace) << ::testing::PrintToString(key);
-            }
-            if (text[at] == L'\u00BB') {
-                EXPECT_TRUE(at > 0 && text[at - 1] == kNoBreakSpace) << ::testing::PrintToString(key);
-            }
-        }
-    }
-    // A Spanish question or exclamation opens with its inverted mark, within the same text.
-    for (const auto& [key, text] : Read("es").texts) {
-        std::wstring checked = text;
-        if (const std::size_t at = checked.find(kForbiddenCharacters); at != std::wstring::npos) {
-            checked.erase(at, kForbiddenCharacters.size());
-        }
-        for (const auto& [opening, closing] : {std::pair{L'\u00BF', L'?'}, std::pair{L'\u00A1', L'!'}}) {
-            std::size_t open = 0;
-            for (const wchar_t c : checked) {
-                if (c == opening) ++open;
-                if (c == closing) {
-                    EXPECT_GT(open, 0u) << ::testing::PrintToString(key) << " closes a " << static_cast<char>(closing)
-                                        << " that never opened";
-                    if (open > 0) --open;
-                }
-            }
-            EXPECT_EQ(open, 0u) << ::testing::PrintToString(key) << " leaves an opening mark unclosed";
-        }
-    }
-    // What the rules above ask for is there: the French texts carry no-break spaces, the German
-    // ones German quotation marks, and the forbidden-characters list is untouched in every language.
+
+    // What the rules above ask for is there: the French texts carry no-break spaces, each language
+    // its own quotation marks, and the forbidden-characters list is untouched in every language.
     for (const char* language : test::kShippedLanguages) {
         EXPECT_NE(Read(language).texts.at(L"msg_error_invalidchar/s1").find(kForbiddenCharacters), std::wstring::npos)
+            << language;
+        EXPECT_NE(Read(language).texts.at(L"msg_error_restorefile/s2").find(L"\".removing\""), std::wstring::npos)
             << language;
     }
     EXPECT_NE(Read("fr").texts.at(L"main_label_savegamepath").find(std::wstring(1, kNoBreakSpace) + L":"),
               std::wstring::npos);
-    EXPECT_NE(Read("de").texts.at(L"msg_error_restorefile/s2").find(L"\u201E.removing\u201C"), std::wstring::npos);
+    EXPECT_NE(Read("fr").texts.at(L"msg_error_savelanguage/s2").find(L"\u00AB\u00A0Administrateurs\u00A0\u00BB"), std::wstring::npos);
+    EXPECT_NE(Read("de").texts.at(L"msg_error_savelanguage/s2").find(L"\u201EAdministratoren\u201C"), std::wstring::npos);
+    EXPECT_NE(Read("es").texts.at(L"msg_error_savelanguage/s2").find(L"\u00ABAdministradores\u00BB"), std::wstring::npos);
+    EXPECT_NE(Read("it").texts.at(L"msg_error_savelanguage/s2").find(L"\u00ABAdministrators\u00BB"), std::wstring::npos);
+    EXPECT_NE(Read("nl").texts.at(L"msg_error_savelanguage/s2").find(L"\u201CAdministrators\u201D"), std::wstring::npos);
     EXPECT_EQ(Read("es").texts.at(L"main_label_welcome").rfind(L"\u00A1", 0), 0u);
-    EXPECT_NE(Read("it").texts.at(L"msg_error_restorefile/s2").find(L"\u00C8 "), std::wstring::npos);
-    EXPECT_NE(Read("it").texts.at(L"msg_error_restorefile/s2").find(L"\u00AB.removing\u00BB"), std::wstring::npos);
-    EXPECT_NE(Read("nl").texts.at(L"msg_error_restorefile/s2").find(L"\u201C.removing\u201D"), std::wstring::npos);
+    EXPECT_EQ(Read("it").texts.at(L"msg_error_renamefolder/s2").rfind(L"\u00C8 ", 0), 0u);
     EXPECT_NE(Read("nl").texts.at(L"main_frame_journal").find(L"Dagboekpagina's"), std::wstring::npos);
+}
+
+// The progress line is the count, a blank and the text, for every language file alike; each
+// language's text reads after no page, one page and many.
+TEST(ShippedLanguageFiles, TheProgressLineReadsAfterEveryCount) {
+    host::InstallHostServices();
+    struct Case { const char* language; std::int32_t pages; std::wstring_view line; };
+    const Case cases[] = {
+        {"en", 0, L"0 done, extracting journal pages ..."},
+        {"en", 1, L"1 done, extracting journal pages ..."},
+        {"en", 9999, L"9999 done, extracting journal pages ..."},
+        {"de", 0, L"0 erledigt, Tagebuchseiten werden extrahiert..."},
+        {"de", 1, L"1 erledigt, Tagebuchseiten werden extrahiert..."},
+        {"de", 9999, L"9999 erledigt, Tagebuchseiten werden extrahiert..."},
+        {"fr", 0, L"0 pour l'instant, extraction des pages du journal..."},
+        {"fr", 1, L"1 pour l'instant, extraction des pages du journal..."},
+        {"fr", 9999, L"9999 pour l'instant, extraction des pages du journal..."},
+        {"es", 0, L"0 hasta ahora, extrayendo las p\u00E1ginas del diario..."},
+        {"es", 1, L"1 hasta ahora, extrayendo las p\u00E1ginas del diario..."},
+        {"es", 9999, L"9999 hasta ahora, extrayendo las p\u00E1ginas del diario..."},
+        {"it", 0, L"0 finora, estrazione delle pagine del diario in corso..."},
+        {"it", 1, L"1 finora, estrazione delle pagine del diario in corso..."},
+        {"it", 9999, L"9999 finora, estrazione delle pagine del diario in corso..."},
+        {"nl", 0, L"0 klaar, dagboekpagina's worden ge\u00EBxporteerd..."},
+        {"nl", 1, L"1 klaar, dagboekpagina's worden ge\u00EBxporteerd..."},
+        {"nl", 9999, L"9999 klaar, dagboekpagina's worden ge\u00EBxporteerd..."},
+    };
+    std::set<std::string> languages;
+    for (const Case& c : cases) {
+        languages.insert(c.language);
+        std::ifstream in(host::ToHostPath(testing::SourcePath(std::string("resources/lang/") + c.language + "/Language.ini")),
+                         std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        UseLanguageTable(ParseLanguageFile(Windows1252().Decode(bytes)));
+        EXPECT_EQ(ExtractStatusText(c.pages), c.line) << c.language;
+    }
+    UseLanguageTable({});
+    EXPECT_EQ(languages, std::set<std::string>(std::begin(test::kShippedLanguages), std::end(test::kShippedLanguages)));
 }
 
 // The keys are written once, in core/TextKeys.h, and its list of them is whole: a key written

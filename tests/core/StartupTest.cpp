@@ -92,7 +92,7 @@ TEST_F(StartupTest, OnlyTheExactWordUsesTheStaticFolder) {
     // The fixed folder does not exist here, so its Language.ini is missing (the folder counts as
     // one only administrators can change).
     const FolderSecurityQuery trusted = [](const std::wstring&) {
-        return FolderSecurity{.exists = true, .owner = FolderOwner::Administrators};
+        return FolderSecurity{.descriptor = Descriptor::Read, .owner = FolderOwner::Administrators};
     };
     EXPECT_EQ(PrepareStartup(L"usestaticpath", folder.path(), false, trusted), StartupResult::EndProgram);
     EXPECT_EQ(State().ProgramFolder, L"c:\\programme\\orvane");
@@ -103,10 +103,10 @@ TEST_F(StartupTest, OnlyTheExactWordUsesTheStaticFolder) {
 // The fixed folder is used only when it and its Language.ini are the administrators' alone;
 // anything else, or nothing known about them, gives the program's own folder.
 TEST_F(StartupTest, TheStaticFolderIsUsedOnlyWhenOnlyAdministratorsCanChangeIt) {
-    const FolderSecurity administrators{.exists = true, .owner = FolderOwner::Administrators};
-    const FolderSecurity trustedInstaller{.exists = true, .owner = FolderOwner::TrustedInstaller};
-    const FolderSecurity usersWrite{.exists = true, .owner = FolderOwner::Administrators, .usersMayWrite = true};
-    const FolderSecurity userOwned{.exists = true, .owner = FolderOwner::Other};
+    const FolderSecurity administrators{.descriptor = Descriptor::Read, .owner = FolderOwner::Administrators};
+    const FolderSecurity trustedInstaller{.descriptor = Descriptor::Read, .owner = FolderOwner::TrustedInstaller};
+    const FolderSecurity usersWrite{.descriptor = Descriptor::Read, .owner = FolderOwner::Administrators, .usersMayWrite = true};
+    const FolderSecurity userOwned{.descriptor = Descriptor::Read, .owner = FolderOwner::Other};
     const FolderSecurity missing{};
     struct Case {
         const char* name;

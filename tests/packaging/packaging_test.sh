@@ -305,7 +305,7 @@ row_folder_refused() {
   # Interactively, the folder page names the folder and stays; Cancel then ends the setup.
   before=$(snapshot; prepared_state)
   wine "$driver" run "$(winepath -w "$setup")" '/LANG=en /D=C:\PellarineOpen' find:Welcome click:1 \
-    "find:Destination Folder" click:1 'find:Setup does not install Pellarine into C:\PellarineOpen' press:1 \
+    "find:Destination Folder" click:1 'find:Setup does not install Pellarine into "C:\PellarineOpen"' press:1 \
     "find:Destination Folder" click:2 "find:Are you sure" press:6 >"$WINEPREFIX/driver.log" 2>&1 </dev/null
   code=$?
   [ "$code" = 1 ] || fail "the setup cancelled at the refused folder exited with $code: $(cat "$WINEPREFIX/driver.log")"

@@ -156,6 +156,16 @@ public:
         if (!file) return file;
         return std::unique_ptr<ReadableFile>(std::make_unique<Readable>(file.Take(), plan_));
     }
+    Result<std::unique_ptr<ReadableFile>> OpenWithoutFollowingLinks(const std::wstring& path) override {
+        if (plan_.Read()) return FaultPlan::Refusal();
+        Result<std::unique_ptr<ReadableFile>> file = inner_.OpenWithoutFollowingLinks(path);
+        if (!file) return file;
+        return std::unique_ptr<ReadableFile>(std::make_unique<Readable>(file.Take(), plan_));
+    }
+    Result<std::unique_ptr<FolderHold>> HoldFolder(const std::wstring& folder) override {
+        if (plan_.Read()) return FaultPlan::Refusal();
+        return inner_.HoldFolder(folder);
+    }
     Result<std::unique_ptr<WritableFile>> CreateForWriting(const std::wstring& path) override {
         if (auto failure = plan_.Change(L"create " + path)) return *failure;
         Result<std::unique_ptr<WritableFile>> file = inner_.CreateForWriting(path);
@@ -231,6 +241,14 @@ public:
         if (plan_.Change(L"registry write " + valueName + L" = " + value.AsText())) return FaultPlan::Refusal();
         return inner_.WriteValue(hive, Key(subKey), valueName, value, valueType);
     }
+    Status DeleteValue(Hive hive, const std::wstring& subKey, const std::wstring& valueName) override {
+        if (plan_.Change(L"registry delete " + valueName)) return FaultPlan::Refusal();
+        return inner_.DeleteValue(hive, Key(subKey), valueName);
+    }
+    // An access check, not a read of what the registry holds: no fault here (a key this process
+    // may not write sends the change to the elevated part, which these tables do not start).
+    bool MayWriteKey(Hive hive, const std::wstring& subKey) override { return inner_.MayWriteKey(hive, Key(subKey)); }
+    bool ThirtyTwoBitViewIsWow6432Node() override { return inner_.ThirtyTwoBitViewIsWow6432Node(); }
 
 private:
     std::wstring Key(const std::wstring& subKey) const { return scratch_.empty() ? subKey : scratch_ + L"\\" + subKey; }

@@ -309,6 +309,12 @@ inline std::multiset<std::pair<std::wstring, std::string>> FilesByLanguage(const
     return files;
 }
 
+// Whether the fault of this run hit the removal of the player's virtual copy of the game's value
+// (core/VirtualStore.h), a start's last change.
+inline bool IsVirtualCopyRemoval(const FaultWorld& world, FaultMode mode, int k) {
+    return mode != FaultMode::ReadFails && world.plan.Operation(k).rfind(L"registry delete", 0) == 0;
+}
+
 inline FlowFigures MystSwitchTable(FaultWorld& world, const SwitchStart& start, std::uint8_t chosen,
                                    std::span<const FaultMode> modes = kAllFaultModesAndReads) {
     const std::wstring myst = world.root / L"myst";
@@ -360,7 +366,7 @@ inline FlowFigures MystSwitchTable(FaultWorld& world, const SwitchStart& start, 
     const std::size_t startPlain = PlainNamed(data).size();
     std::set<std::wstring> cleanEntries;
 
-    const auto check = [&](FaultMode mode, int) {
+    const auto check = [&](FaultMode mode, int k) {
         world.ExpectClearMessages();
         const std::set<std::wstring> entries = DataEntries(data);
         EXPECT_TRUE(FilesByLanguage(ReadTree(myst)) == FilesByLanguage(startFiles)) << "a language's files changed";
@@ -377,9 +383,26 @@ inline FlowFigures MystSwitchTable(FaultWorld& world, const SwitchStart& start, 
             return;
         }
         if (mode == FaultMode::Crash) return;
+        if (mode == FaultMode::ReadFails && outcome == LaunchOutcome::Started) {
+            // A read whose answer decides nothing (the value is written whatever it held before):
+            // the start went through, and leaves what a clean one leaves.
+            EXPECT_EQ(entries, cleanEntries);
+            EXPECT_EQ(registered(), kLanguageFolders[chosen]);
+            EXPECT_TRUE(world.messages.shown.empty()) << FaultWorld::Narrow(world.AllMessageTexts());
+            return;
+        }
         EXPECT_NE(outcome, LaunchOutcome::Started);
         EXPECT_FALSE(world.window.hidden) << "the window must come back";
         EXPECT_TRUE(world.launcher.started.empty());
+        if (IsVirtualCopyRemoval(world, mode, k)) {
+            // The last step: the switch is made and the language set, but the game would read the
+            // player's own copy of the value, so it is not started.
+            EXPECT_EQ(outcome, LaunchOutcome::VirtualCopyFailed);
+            EXPECT_EQ(registered(), kLanguageFolders[chosen]);
+            ASSERT_EQ(world.Errors().size(), 1u) << FaultWorld::Narrow(world.AllMessageTexts());
+            EXPECT_EQ(world.Errors()[0].title, L"[msg_error_virtualcopy/t]");
+            return;
+        }
         EXPECT_EQ(registered(), before);
         const auto errors = world.Errors();
         ASSERT_FALSE(errors.empty());
@@ -437,7 +460,7 @@ inline FlowFigures UruSwitchTable(FaultWorld& world) {
     };
     LaunchOutcome outcome = LaunchOutcome::Started;
     const auto run = [&] { outcome = RunUruWithLanguage(1, UruFolderChoice::Uru, world.window); };
-    const auto check = [&](FaultMode mode, int) {
+    const auto check = [&](FaultMode mode, int k) {
         world.ExpectClearMessages();
         if (mode == FaultMode::None) {
             EXPECT_EQ(outcome, LaunchOutcome::Started);
@@ -445,12 +468,13 @@ inline FlowFigures UruSwitchTable(FaultWorld& world) {
             return;
         }
         if (mode == FaultMode::Crash) return;
-        EXPECT_EQ(outcome, LaunchOutcome::RegistryFailed);
+        const bool virtualCopy = IsVirtualCopyRemoval(world, mode, k);
+        EXPECT_EQ(outcome, virtualCopy ? LaunchOutcome::VirtualCopyFailed : LaunchOutcome::RegistryFailed);
         EXPECT_FALSE(world.window.hidden);
         EXPECT_TRUE(world.launcher.started.empty());
-        EXPECT_EQ(registered(), L"fr");
+        EXPECT_EQ(registered(), virtualCopy ? L"en" : L"fr") << "the language stays set only when the copy stays";
         ASSERT_EQ(world.Errors().size(), 1u);
-        EXPECT_EQ(world.Errors()[0].title, L"[msg_error_savelanguage/t]");
+        EXPECT_EQ(world.Errors()[0].title, virtualCopy ? L"[msg_error_virtualcopy/t]" : L"[msg_error_savelanguage/t]");
     };
     const auto heal = [&] {
         world.messages.shown.clear();

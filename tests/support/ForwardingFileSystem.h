@@ -10,6 +10,8 @@
 
 namespace pellarine::testing {
 
+// The entry-itself operations (RenameEntryItself, DeleteEntryItself) keep FileSystem's defaults,
+// which go through this object's RenamePath and DeletePath, so a double's own ones apply to them.
 class ForwardingFileSystem : public FileSystem {
 public:
     explicit ForwardingFileSystem(FileSystem& inner) : inner_(inner) {}
@@ -30,9 +32,15 @@ public:
         return inner_.RenameReplacing(MapPath(from), MapPath(to));
     }
     LinkState LookAtLink(const std::wstring& path) override { return inner_.LookAtLink(MapPath(path)); }
+    Result<std::unique_ptr<FolderHold>> HoldFolder(const std::wstring& folder) override {
+        return inner_.HoldFolder(MapPath(folder));
+    }
     Status CreateFolder(const std::wstring& path) override { return inner_.CreateFolder(MapPath(path)); }
     Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::wstring& path) override {
         return inner_.OpenForReading(MapPath(path));
+    }
+    Result<std::unique_ptr<ReadableFile>> OpenWithoutFollowingLinks(const std::wstring& path) override {
+        return inner_.OpenWithoutFollowingLinks(MapPath(path));
     }
     Result<std::unique_ptr<WritableFile>> CreateForWriting(const std::wstring& path) override {
         return inner_.CreateForWriting(MapPath(path));

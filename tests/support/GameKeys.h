@@ -10,6 +10,7 @@
 
 #include "core/RegistryKeys.h"
 #include "core/Services.h"
+#include "core/VirtualStore.h"
 
 namespace pellarine::testing {
 
@@ -24,11 +25,25 @@ inline void DeleteKeyTree(const std::wstring& path) {
     }
 }
 
-// Removes Uru's key and the Dravik and Ubisoft keys with all they hold.
+// Removes a key of HKEY_CURRENT_USER and everything under it, in the 64-bit view, where the
+// program's registry service keeps them (never redirected).
+inline void DeleteUserKeyTree(const std::wstring& path) {
+    const std::size_t slash = path.find_last_of(L'\\');
+    HKEY parent = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, path.substr(0, slash).c_str(), 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY,
+                      &parent) == ERROR_SUCCESS) {
+        RegDeleteTreeW(parent, path.substr(slash + 1).c_str());
+        RegCloseKey(parent);
+    }
+}
+
+// Removes Uru's key and the Dravik and Ubisoft keys with all they hold, and the player's virtual
+// copies of them (core/VirtualStore.h) under HKEY_CURRENT_USER, as 64-bit and 32-bit Windows keep them.
 inline void DeleteGameKeys() {
-    DeleteKeyTree(kUruKey);
-    DeleteKeyTree(L"Software\\Dravik");
-    DeleteKeyTree(L"Software\\Ubisoft");
+    for (const wchar_t* key : {kUruKey, L"Software\\Dravik", L"Software\\Ubisoft"}) {
+        DeleteKeyTree(key);
+        for (const bool wow6432Node : {true, false}) DeleteUserKeyTree(VirtualStoreKey(key, wow6432Node));
+    }
 }
 
 // Writes a text value through the program's registry service.

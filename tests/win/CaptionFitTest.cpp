@@ -51,6 +51,11 @@ constexpr int kButtonMargin = 4;
 constexpr int kFrameCaptionTwips = 120;
 constexpr int kFrameCaptionEnd = 4;
 constexpr int kTabCaptionMargin = 8;
+// The shield a button shows when a press asks for administrator rights (BCM_SETSHIELD): a small
+// icon and the gap before the text. The buttons that can show it are the start buttons and the
+// installer's (formOrvaneMain::UpdateShields).
+constexpr int kShieldAndGap = 16 + 4;
+constexpr std::wstring_view kShieldButtons[] = {L"cmdRunMyst", L"cmdRunUru", L"cmdConfig"};
 constexpr int kStripInsetTwips = 60;  // as the tab strip lays out its tabs
 
 // The largest page count the extraction's status line is measured with.
@@ -91,6 +96,7 @@ struct Caption {
     ui::TwipsRect place;
     FontChoice font;
     bool messageFont = false;
+    bool shield = false;  // a button that may show the shield beside its caption
 };
 
 struct Measured {
@@ -119,7 +125,9 @@ Measured Measure(HDC dc, const Caption& caption, const FontChoice& font, int dpi
     m.needed = extent.cx;
     const int width = Px(caption.place.width, dpi);
     switch (caption.kind) {
-        case ui::ControlKind::CommandButton: m.room = width - 2 * MulDiv(kButtonMargin, dpi, 96); break;
+        case ui::ControlKind::CommandButton:
+            m.room = width - 2 * MulDiv(kButtonMargin, dpi, 96) - (caption.shield ? MulDiv(kShieldAndGap, dpi, 96) : 0);
+            break;
         case ui::ControlKind::OptionButton:
         case ui::ControlKind::CheckBox: m.room = width - MulDiv(kBoxAndGap, dpi, 96); break;
         case ui::ControlKind::Frame: m.room = width - Px(kFrameCaptionTwips, dpi) - kFrameCaptionEnd; break;
@@ -178,7 +186,9 @@ protected:
             std::wstring where = std::wstring(form) + L"." + std::wstring(control.Name());
             if (control.Index() >= 0) where += L"(" + std::to_wstring(control.Index()) + L")";
             const FontChoice font = FontOf(control);
-            captions.push_back({where, text, control.Kind(), control.Place(), font, control.Font().face.empty()});
+            const bool shield = std::find(std::begin(kShieldButtons), std::end(kShieldButtons), control.Name()) !=
+                                std::end(kShieldButtons);
+            captions.push_back({where, text, control.Kind(), control.Place(), font, control.Font().face.empty(), shield});
         };
         const auto addForm = [&](const wchar_t* form, const ui::Form& window) {
             for (const auto& control : window.Controls()) {
@@ -314,7 +324,6 @@ struct SameAsEnglish {
 constexpr SameAsEnglish kOwnWordsSpelledAsInEnglish[] = {
     {"de", L"Version", "German's word for a program's version, as in Windows' own \"Version\""},
     {"fr", L"Version", "French's word for it (Windows: \"Version\")"},
-    {"fr", L"Journal", "French's word for a journal, the game's own"},
 };
 
 // No text of a shipped language's windows (the main window's four pages and tabs, the installer

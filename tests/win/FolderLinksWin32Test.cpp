@@ -1,7 +1,9 @@
 // Links on the Win32 file system under Wine: a folder link (a host symbolic link, which Wine shows as
-// a reparse point) in Myst IV's language folders, and files with a second name where a file is
-// written. Wine shows a symbolic link to a file as the plain file it leads to, so only Windows can
-// show that CreateForWriting refuses one.
+// a reparse point without a tag in a listing, and not at all through an opened handle) in Myst IV's
+// language folders, and files with a second name where a file is written. Wine shows a symbolic
+// link to a file as the plain file it leads to, so only Windows can show that CreateForWriting
+// refuses one; and Wine makes no reparse point of any other kind (a cloud file), so only Windows
+// can show that such an entry is no link.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include "core/TextKeys.h"
 #include "host/HostServices.h"
 #include "platform/Win32FileSystem.h"
+#include "platform/Win32FolderSecurity.h"
 #include "support/FolderLink.h"
 #include "support/KeyEchoLanguage.h"
 #include "support/MystLayout.h"
@@ -86,6 +89,7 @@ TEST(Win32FolderLinks, TheMystSwitchRefusesARealFolderLink) {
     ASSERT_TRUE(link.Made());
 
     host::HostServices host = host::InstallHostServices();
+    host.rights.administrator = true;  // with the player's rights a link is followed (below)
     win32::Win32FileSystem files;
     CurrentServices().files = &files;
     testing::UseKeyEchoLanguage(testing::kBareKeys);
@@ -105,6 +109,96 @@ TEST(Win32FolderLinks, TheMystSwitchRefusesARealFolderLink) {
     EXPECT_EQ(host.registry.ReadValue(Hive::LocalMachine, kMystKey, kMystLanguageValue, RegistryValue::OfText(L"<none>"))
                   .AsText(),
               L"<none>");
+}
+
+// With the player's rights a game moved with a link just works: the switch renames through it.
+TEST(Win32FolderLinks, WithThePlayersRightsTheMystSwitchGoesThroughARealFolderLink) {
+    if (!testing::UnderWine()) GTEST_SKIP() << "the link is made the host's way";
+    const testing::ScopedGlobals globals;
+    TestFolder root;
+    root.MakeFolder(L"moved\\data\\english");
+    root.MakeFolder(L"moved\\data\\xgerman");
+    root.MakeFolder(L"myst");
+    const testing::FolderLink link(root / L"myst\\data", root / L"moved\\data");
+    ASSERT_TRUE(link.Made());
+
+    host::HostServices host = host::InstallHostServices();
+    win32::Win32FileSystem files;
+    CurrentServices().files = &files;
+    testing::UseKeyEchoLanguage(testing::kBareKeys);
+    State().LanguageCodes = testing::EveryLanguageCode();
+    State().MystFolder = root / L"myst";
+
+    struct NoWindow final : LaunchWindow {
+        void Hide() override {}
+        void Show() override {}
+    } window;
+    RunMystWithLanguage(0, window);
+    EXPECT_TRUE(root.Exists(L"moved\\data\\german")) << "not switched through the link";
+    EXPECT_TRUE(root.Exists(L"moved\\data\\xenglish"));
+    for (const auto& box : host.messages.shown) EXPECT_NE(box.title, text::kErrorReparsePoint.title);
+    EXPECT_EQ(host.registry.ReadValue(Hive::LocalMachine, kMystKey, kMystLanguageValue, {}).AsText(), L"german");
+}
+
+// What the elevated part holds and opens: a held folder cannot be renamed while it is held, and a
+// link is neither held, nor opened, renamed or deleted as the entry itself.
+TEST(Win32FolderLinks, TheEntryItselfIsHeldOpenedRenamedAndDeletedButNeverALink) {
+    TestFolder root;
+    root.MakeFolder(L"held");
+    root.MakeFolder(L"real");
+    root.MakeFile(L"real\\file.txt", "bytes");
+    win32::Win32FileSystem files;
+    {
+        auto hold = files.HoldFolder(root / L"held");
+        ASSERT_TRUE(hold) << ::testing::PrintToString(hold.detail());
+        // Wine keeps no sharing for a folder's rename: a held folder can be renamed there all the
+        // same (and renamed back here). Windows refuses it.
+        const bool renamed = MoveFileW((root / L"held").c_str(), (root / L"moved").c_str()) != FALSE;
+        if (testing::UnderWine()) {
+            if (renamed) MoveFileW((root / L"moved").c_str(), (root / L"held").c_str());
+        } else {
+            EXPECT_FALSE(renamed) << "renamed while held";
+        }
+    }
+    EXPECT_TRUE(MoveFileW((root / L"held").c_str(), (root / L"moved").c_str())) << GetLastError();
+    EXPECT_FALSE(files.HoldFolder(root / L"missing"));
+
+    EXPECT_TRUE(files.RenameEntryItself(root / L"real\\file.txt", root / L"real\\renamed.txt",
+                                        FileSystem::Replacing::No));
+    EXPECT_EQ(root.ReadFile(L"real\\renamed.txt"), "bytes");
+    root.MakeFile(L"real\\new.txt", "new");
+    EXPECT_FALSE(files.RenameEntryItself(root / L"real\\new.txt", root / L"real\\renamed.txt",
+                                         FileSystem::Replacing::No))
+        << "an entry of the new name is kept";
+    EXPECT_TRUE(files.RenameEntryItself(root / L"real\\new.txt", root / L"real\\renamed.txt",
+                                        FileSystem::Replacing::Yes));
+    EXPECT_EQ(root.ReadFile(L"real\\renamed.txt"), "new");
+    EXPECT_TRUE(files.RenameEntryItself(root / L"moved", root / L"held", FileSystem::Replacing::No)) << "a folder";
+
+    SetFileAttributesW((root / L"real\\renamed.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(files.DeleteEntryItself(root / L"real\\renamed.txt", ListingScope::FilesOnly)) << "read-only too";
+    EXPECT_FALSE(root.Exists(L"real\\renamed.txt"));
+    EXPECT_TRUE(files.DeleteEntryItself(root / L"held", ListingScope::FilesAndFolders));
+    EXPECT_FALSE(root.Exists(L"held"));
+    EXPECT_TRUE(files.DeleteEntryItself(root / L"missing.txt", ListingScope::FilesOnly)) << "nothing to delete";
+
+    root.MakeFile(L"precious.dll", "precious");
+    ASSERT_TRUE(CreateHardLinkW((root / L"second.name").c_str(), (root / L"precious.dll").c_str(), nullptr));
+    EXPECT_FALSE(files.OpenWithoutFollowingLinks(root / L"second.name")) << "a file with a second name";
+    root.MakeFile(L"plain.txt", "plain");
+    auto opened = files.OpenWithoutFollowingLinks(root / L"plain.txt");
+    ASSERT_TRUE(opened) << ::testing::PrintToString(opened.detail());
+    EXPECT_EQ((*opened)->Size(), 5);
+
+    if (!testing::UnderWine()) return;  // the link below is made the host's way
+    const testing::FolderLink link(root / L"link", root / L"real");
+    ASSERT_TRUE(link.Made());
+    EXPECT_FALSE(files.HoldFolder(root / L"link"));
+    EXPECT_FALSE(files.RenameEntryItself(root / L"link", root / L"renamed-link", FileSystem::Replacing::No));
+    EXPECT_FALSE(files.DeleteEntryItself(root / L"link", ListingScope::FilesAndFolders));
+    EXPECT_TRUE(root.Exists(L"link"));
+    EXPECT_TRUE(win32::FolderSecurityOf(root / L"link").link) << "by its path";
+    EXPECT_FALSE(win32::FolderSecurityOf(root / L"real").link);
 }
 
 }  // namespace

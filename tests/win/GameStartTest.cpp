@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "core/Services.h"
 #include "core/SharedState.h"
 #include "core/Startup.h"
+#include "core/VirtualStore.h"
 #include "host/HostServices.h"
 #include "platform/Win32Launcher.h"
 #include "platform/Win32Services.h"
@@ -388,6 +391,100 @@ TEST_F(GameStartTest, UruProgramMissingIsReportedWithTheLanguageKept) {
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0].title, Title("msg_error_gamestart"));
     EXPECT_NE(messages_.shown[0].text.find(program_ / L"uru\\uruexplorer.exe"), std::wstring::npos);
+}
+
+// A copy of the language value that Windows would keep for the player under VirtualStore goes, so
+// the game reads the one Pellarine wrote (Wine virtualises nothing, but the copy is a real value).
+TEST_F(GameStartTest, ThePlayersVirtualCopyOfTheLanguageGoesBeforeTheGameStarts) {
+    InstallMyst({Folders::Disabled, Folders::Enabled});
+    Registry& registry = *CurrentServices().registry;
+    const std::wstring copy = VirtualStoreKey(kMystKey, registry.ThirtyTwoBitViewIsWow6432Node());
+    // Where Windows puts it: that key of HKEY_CURRENT_USER as it stands, not redirected.
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, copy.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr,
+                              &key, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExW(key, kMystLanguageValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(L"french"),
+                             sizeof(L"french")),
+              ERROR_SUCCESS);
+    formOrvaneMain& window = Start(L"/myst4lang");
+    SelectOnly(L"optLanguage", static_cast<int>(kLanguageCount), 0);
+
+    testing::Click(window.Get(L"cmdRunMyst"));
+
+    const testing::FakeGameRecord record = Started(MystExe());
+    EXPECT_EQ(record[L"Product_Language"], L"german");
+    EXPECT_EQ(RegQueryValueExW(key, kMystLanguageValue, nullptr, nullptr, nullptr, nullptr), ERROR_FILE_NOT_FOUND)
+        << "the copy is still there";
+    RegCloseKey(key);
+    EXPECT_TRUE(messages_.shown.empty());
+}
+
+// The last BCM_SETSHIELD each subclassed button received.
+std::map<HWND, LPARAM> shields;
+std::map<HWND, WNDPROC> buttonProcedures;
+LRESULT CALLBACK NoteShield(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == BCM_SETSHIELD) shields[button] = lParam;
+    return CallWindowProcW(buttonProcedures.at(button), button, message, wParam, lParam);
+}
+void WatchShield(HWND button) {
+    buttonProcedures[button] =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NoteShield)));
+}
+void StopWatchingShields() {
+    for (const auto& [button, procedure] : buttonProcedures)
+        SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
+    buttonProcedures.clear();
+    shields.clear();
+}
+
+// Where only administrators may change Myst IV's folders (facts a test gives: under Wine every
+// folder is the player's), the start and configure buttons carry the shield; a press asks the
+// elevated part (a recording double of the runas start), and a declined prompt leaves the window
+// as it was, without a box. Chosen a language that needs no change, the shield goes.
+TEST_F(GameStartTest, WhereOnlyAdministratorsMayTheButtonsCarryTheShieldAndAPressAsks) {
+    InstallMyst({Folders::Disabled, Folders::Enabled});
+    host::HostRights rights;
+    rights.fallback = {.descriptor = Descriptor::Read, .owner = FolderOwner::Administrators};
+    host::HostElevation elevation;
+    elevation.program = program_ / L"pellarine.exe";
+    elevation.run = [](const std::vector<std::wstring>&) { return ElevatedRun{ElevatedRun::Kind::Declined, 0, {}}; };
+    Services& services = CurrentServices();
+    Rights* const realRights = services.rights;
+    Elevation* const realElevation = services.elevation;
+    services.rights = &rights;
+    services.elevation = &elevation;
+    formOrvaneMain& window = Start(L"/myst4lang");
+    const HWND runMyst = testing::Handle(window.Get(L"cmdRunMyst")), config = testing::Handle(window.Get(L"cmdConfig"));
+    WatchShield(runMyst);
+    WatchShield(config);
+
+    testing::Click(window.Get(L"optLanguage", 0));
+    EXPECT_EQ(shields[runMyst], TRUE) << "German needs its folder renamed";
+    EXPECT_EQ(shields[config], TRUE);
+    testing::Click(window.Get(L"optLanguage", 1));
+    WriteValue(kMystKey, L"Product_Language", L"english");
+    testing::Click(window.Get(L"optLanguage", 1));
+    EXPECT_EQ(shields[runMyst], FALSE) << "English is enabled and set: a press asks nothing";
+
+    testing::Click(window.Get(L"optLanguage", 0));
+    const std::vector<std::wstring> before = DataEntries();
+    testing::Click(window.Get(L"cmdRunMyst"));
+    testing::PumpMessages();
+    EXPECT_EQ(elevation.runs, (std::vector<std::vector<std::wstring>>{{L"/elevated", L"mystswitch", L"german", Myst()}}));
+    ExpectNothingStarted(MystExe());
+    EXPECT_EQ(DataEntries(), before);
+    EXPECT_TRUE(messages_.shown.empty()) << "no box for a declined prompt";
+
+    // The folders become the player's: no shield, and a press asks nothing.
+    rights.fallback = {.descriptor = Descriptor::Read, .owner = FolderOwner::Other, .usersMayWrite = true,
+                       .usersMayReplace = true};
+    testing::Click(window.Get(L"optLanguage", 0));
+    EXPECT_EQ(shields[runMyst], FALSE);
+    EXPECT_EQ(shields[config], FALSE);
+    StopWatchingShields();
+    services.rights = realRights;
+    services.elevation = realElevation;
 }
 
 }  // namespace

@@ -12,12 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "core/ElevatedCommand.h"
+#include "core/ElevatedPart.h"
 #include "core/LanguageFile.h"
 #include "core/LanguageInstaller.h"
 #include "core/ProgressBar.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
 #include "core/Startup.h"
+#include "host/HostServices.h"
 #include "platform/Win32Launcher.h"
 #include "platform/Win32Services.h"
 #include "support/DamagedFile.h"
@@ -533,6 +536,67 @@ TEST_F(InstallerWindowTest, TheBarOnThePictureBoxPixelByPixel) {
     EXPECT_EQ(PackRgb(bar.MiddleColor), GetSysColor(COLOR_HIGHLIGHT));
     binding.reset();
     window.Close();
+}
+
+// The window the elevated part showed, as a timer saw it: the installer window (its caption is its
+// title's key), shown, owned by a window that is not, with the ticks it was given.
+struct ElevatedWindowSeen {
+    bool shown = false;
+    bool ownerHidden = false;
+    bool englishTicked = false;
+    bool germanTicked = true;
+};
+ElevatedWindowSeen elevatedWindow;
+
+BOOL CALLBACK NoteElevatedWindow(HWND window, LPARAM) {
+    wchar_t caption[64] = {};
+    GetWindowTextW(window, caption, 64);
+    if (std::wstring(caption) != L"<config_title>" || !IsWindowVisible(window)) return TRUE;
+    elevatedWindow.shown = true;
+    const HWND owner = GetWindow(window, GW_OWNER);
+    elevatedWindow.ownerHidden = owner != nullptr && !IsWindowVisible(owner);
+    const auto ticked = [&](const wchar_t* name) {
+        const HWND box = FindWindowExW(window, nullptr, L"Button", name);
+        return box != nullptr && SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    };
+    elevatedWindow.englishTicked = ticked(L"<common_lang_english>");
+    elevatedWindow.germanTicked = ticked(L"<common_lang_german>");
+    PostMessageW(window, WM_CLOSE, 0, 0);  // as the title-bar close: nothing is changed
+    return FALSE;
+}
+void CALLBACK LookForElevatedWindow(HWND, UINT, UINT_PTR, DWORD) {
+    EnumThreadWindows(GetCurrentThreadId(), NoteElevatedWindow, 0);
+}
+
+// The elevated part's "installer" command, run here with facts that make every folder one only
+// administrators may change (under Wine each is the player's): it holds and judges the folders,
+// opens the installer window over a hidden owner, with the installed languages ticked, and ends
+// once it is closed; nothing changes.
+TEST_F(InstallerWindowTest, TheElevatedPartOpensTheInstallerWindowOverAHiddenOwner) {
+    Start(L"1", L"");
+    window_.reset();
+    testing::PumpMessages();
+    host::HostRights rights;
+    rights.administrator = true;
+    rights.fallback = {.descriptor = Descriptor::Read, .owner = FolderOwner::Administrators};
+    Rights* const realRights = CurrentServices().rights;
+    CurrentServices().rights = &rights;
+    State() = SharedState{};
+    elevatedWindow = {};
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, LookForElevatedWindow);
+
+    const int exitCode = RunElevatedPart({kElevatedArgument, L"installer", myst()}, program_.path(),
+                                         OpenElevatedInstallerWindow);
+
+    KillTimer(nullptr, timer);
+    CurrentServices().rights = realRights;
+    EXPECT_EQ(exitCode, kElevatedDone);
+    EXPECT_TRUE(elevatedWindow.shown) << "no installer window";
+    EXPECT_TRUE(elevatedWindow.ownerHidden);
+    EXPECT_TRUE(elevatedWindow.englishTicked);
+    EXPECT_FALSE(elevatedWindow.germanTicked);
+    EXPECT_TRUE(std::filesystem::exists(host::ToHostPath(Folder(L"english\\sound.m4b")))) << "changed";
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 }  // namespace

@@ -160,6 +160,12 @@ public:
         written.push_back(name);
         return Status::Ok();
     }
+    Status DeleteValue(Hive, const std::wstring&, const std::wstring& name) override {
+        written.push_back(name);
+        return Status::Ok();
+    }
+    bool MayWriteKey(Hive, const std::wstring&) override { return true; }
+    bool ThirtyTwoBitViewIsWow6432Node() override { return true; }
     std::vector<std::wstring> written;
 };
 

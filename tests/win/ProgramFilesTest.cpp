@@ -63,14 +63,15 @@ TEST(ProgramFiles, TheVersionResourceAndManifestCarryTheProjectVersion) {
     EXPECT_NE(text.find(expected + ".0\""), std::string::npos) << text;
 }
 
-// Only the program that renames the games' folders asks for administrator rights; the journal tool
-// asks for none, so Windows neither elevates it nor treats it as a legacy program.
-TEST(ProgramFiles, OnlyTheProgramAsksForAdministratorRights) {
+// Neither program asks for administrator rights when it starts: both run as the player, so Windows
+// neither elevates them nor treats them as legacy programs. A change that needs the rights starts
+// a part of the program of its own with the "runas" verb.
+TEST(ProgramFiles, NeitherProgramAsksForAdministratorRights) {
     const struct {
         std::wstring program;
         const char* level;
     } programs[] = {
-        {kProgramFolder + L"\\pellarine.exe", "level=\"requireAdministrator\""},
+        {kProgramFolder + L"\\pellarine.exe", "level=\"asInvoker\""},
         {win32::ExecutableFolder() + L"\\..\\pellarine-journal.exe", "level=\"asInvoker\""},
     };
     for (const auto& program : programs) {

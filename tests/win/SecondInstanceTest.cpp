@@ -1,4 +1,5 @@
-// Runs pellarine.exe twice: the second instance ends at once, without a window or a message.
+// Runs pellarine.exe twice: the second instance ends at once, without a window or a message. And
+// the elevated part, which is no second start of the window: it takes no single-instance lock.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -42,8 +43,8 @@ public:
     StartedPrograms(const StartedPrograms&) = delete;
     StartedPrograms& operator=(const StartedPrograms&) = delete;
 
-    PROCESS_INFORMATION Start() {
-        std::wstring commandLine = L"\"" + ProgramPath() + L"\"";
+    PROCESS_INFORMATION Start(const std::wstring& arguments = L"") {
+        std::wstring commandLine = L"\"" + ProgramPath() + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
         PROCESS_INFORMATION process{};
@@ -94,6 +95,35 @@ TEST(SecondInstance, EndsSilentlyWhileTheFirstRuns) {
     EXPECT_FALSE(secondShowedSomething);
     // The first one still runs.
     EXPECT_EQ(WaitForSingleObject(first.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+}
+
+// The elevated part started while a window holds the lock: it does not end as a second instance
+// would, but judges its own folder. Under Wine every folder reads as the player's own (the
+// descriptors Wine makes up give the Unix user full control), so it refuses in its fixed box, changes
+// nothing, and ends with the code that says it explained itself.
+TEST(SecondInstance, TheElevatedPartIsNoSecondStartAndRefusesAFolderOthersMayChange) {
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr) {
+        GTEST_SKIP() << "only under Wine does every folder read as the player's";
+    }
+    const win32::SingleInstanceLock window;  // as a running window holds it
+    ASSERT_FALSE(window.AnotherInstanceRunning()) << "another pellarine.exe runs";
+    StartedPrograms programs;
+    const PROCESS_INFORMATION part = programs.Start(L"/elevated urulanguage de");
+    ASSERT_NE(part.hProcess, nullptr);
+    std::vector<HWND> box;
+    for (int i = 0; i < 450 && box.empty() && WaitForSingleObject(part.hProcess, 0) == WAIT_TIMEOUT; ++i) {
+        box = testing::VisibleWindowsOf(part.dwProcessId);
+        if (box.empty()) Sleep(100);
+    }
+    ASSERT_EQ(box.size(), 1u) << "no box: it ended as a second instance would";
+    wchar_t title[256] = {};
+    GetWindowTextW(box[0], title, 256);
+    EXPECT_EQ(std::wstring(title), L"Ordner nicht gesch\u00FCtzt / Folder not protected");
+    PostMessageW(box[0], WM_COMMAND, IDOK, 0);
+    ASSERT_EQ(WaitForSingleObject(part.hProcess, 30000), static_cast<DWORD>(WAIT_OBJECT_0));
+    DWORD exitCode = 0;
+    GetExitCodeProcess(part.hProcess, &exitCode);
+    EXPECT_EQ(exitCode, 1u) << "kElevatedReported";
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <memory>
-
 #include "platform/Win32Launcher.h"
 #include "platform/Win32Shell.h"
 #include "support/FakeGame.h"
@@ -24,71 +22,19 @@ protected:
     }
     std::wstring previous_ = Win32Launcher([] {}).CurrentFolder();
 
-    // A stand-in for the desktop shell: another process of this user, kept running, whose token
-    // the start takes as it would take the shell's.
-    static std::unique_ptr<testing::RunningStandIn> StartShellStandIn(const TestFolder& root) {
-        testing::InstallFakeGame(root / L"shell.exe");
-        SetEnvironmentVariableW(L"PELLARINE_FAKEGAME_QUICK", nullptr);
-        auto shell = std::make_unique<testing::RunningStandIn>(root / L"shell.exe");
-        SetEnvironmentVariableW(L"PELLARINE_FAKEGAME_QUICK", L"1");
-        return shell;
-    }
-    static RightsFactsSource ElevatedWithShell(DWORD shellProcessId) {
-        return [shellProcessId] {
-            return RightsFacts{.elevated = true, .shellProcessId = shellProcessId, .ownProcessId = GetCurrentProcessId()};
-        };
-    }
 };
 
-TEST_F(Win32LauncherTest, ElevatedWithAShellStartsWithTheShellsTokenInTheCurrentFolderMinimized) {
+// The shell opens what it is given with the verb "open", shown normally: here the stand-in game's
+// program, which writes down how it was started.
+TEST_F(Win32LauncherTest, TheShellOpensTheAddressShownNormally) {
     TestFolder root;
-    root.MakeFolder(L"game\\bin");
-    testing::InstallFakeGame(root / L"game\\bin\\myst4.exe");
-    const auto shell = StartShellStandIn(root);
-    ASSERT_TRUE(shell->started());
-    Win32Launcher launcher([] {}, ElevatedWithShell(shell->processId()));
+    testing::InstallFakeGame(root / L"opened.exe");
+    Win32Shell shell;
 
-    ASSERT_TRUE(launcher.SetCurrentFolder(root / L"game"));
-    const Status started = launcher.StartProgram(root / L"game\\bin\\myst4.exe", WindowShowValue::MinimizedActivated);
-    ASSERT_TRUE(started) << ::testing::PrintToString(started.detail());
+    shell.OpenAddress(kNoWindow, root / L"opened.exe");
 
-    const testing::FakeGameRecord record = testing::WaitForRecord(root / L"game\\bin\\myst4.exe");
-    EXPECT_EQ(record[L"game"], L"myst4");
-    EXPECT_EQ(record[L"workingFolder"], root / L"game");
-    EXPECT_EQ(record[L"showWindow"], L"2");
-    EXPECT_EQ(record[L"arguments"], L"");
-    testing::WaitUntilEnded(record);
-}
-
-TEST_F(Win32LauncherTest, ElevatedWhenTheShellsTokenCannotBeHadNothingStartsWithPellarinesRights) {
-    TestFolder root;
-    root.MakeFolder(L"game\\bin");
-    testing::InstallFakeGame(root / L"game\\bin\\myst4.exe");
-    // A process id no process has (ids are multiples of four): OpenProcess fails, as it does for a
-    // shell of another session or one that ended.
-    Win32Launcher launcher([] {}, ElevatedWithShell(0xFFFFFFF1u));
-
-    ASSERT_TRUE(launcher.SetCurrentFolder(root / L"game"));
-    const Status started = launcher.StartProgram(root / L"game\\bin\\myst4.exe", WindowShowValue::MinimizedActivated);
-    EXPECT_FALSE(started);
-    EXPECT_FALSE(started.detail().empty());
-    Sleep(500);
-    EXPECT_FALSE(testing::RecordExists(root / L"game\\bin\\myst4.exe")) << "started all the same";
-}
-
-// The web site goes to the opener (the Windows folder's explorer.exe) with the shell's token;
-// here a stand-in is the opener and writes down what it was given.
-TEST_F(Win32LauncherTest, ElevatedWithAShellTheAddressGoesToTheOpenerWithTheShellsToken) {
-    TestFolder root;
-    testing::InstallFakeGame(root / L"opener.exe");
-    const auto shell = StartShellStandIn(root);
-    ASSERT_TRUE(shell->started());
-    Win32Shell opener(ElevatedWithShell(shell->processId()), root / L"opener.exe");
-
-    opener.OpenAddress(kNoWindow, L"https://pellarine.invalid/");
-
-    const testing::FakeGameRecord record = testing::WaitForRecord(root / L"opener.exe");
-    EXPECT_EQ(record[L"arguments"], L"\"https://pellarine.invalid/\"");
+    const testing::FakeGameRecord record = testing::WaitForRecord(root / L"opened.exe");
+    EXPECT_EQ(record[L"exe"], root / L"opened.exe");
     EXPECT_EQ(record[L"showWindow"], std::to_wstring(SW_SHOWNORMAL));
     testing::WaitUntilEnded(record);
 }

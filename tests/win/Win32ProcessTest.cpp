@@ -43,31 +43,16 @@ bool ReadRecord(const std::wstring& path, std::wstring& text) {
     return ok;
 }
 
-constexpr wchar_t kTestNamespace[] = L"Pellarine.Test";
-
 TEST(SingleInstanceLock, OnlyTheFirstHolderIsTheOneInstance) {
     const wchar_t* name = L"Local\\Pellarine.Test.SingleInstance";
     {
-        SingleInstanceLock first(name, kTestNamespace);
+        SingleInstanceLock first(name);
         EXPECT_FALSE(first.AnotherInstanceRunning());
-        SingleInstanceLock second(name, kTestNamespace);
+        SingleInstanceLock second(name);
         EXPECT_TRUE(second.AnotherInstanceRunning());
     }
-    SingleInstanceLock afterwards(name, kTestNamespace);
+    SingleInstanceLock afterwards(name);
     EXPECT_FALSE(afterwards.AnotherInstanceRunning()) << "the name is free again once every holder is gone";
-}
-
-// Private namespaces where the system has them; Wine has none (CreateBoundaryDescriptorW returns
-// null), and the session name is what the lock falls back to there.
-TEST(SingleInstanceLock, LivesInThePrivateNamespaceWhereTheSystemHasOne) {
-    HANDLE probe = CreateBoundaryDescriptorW(L"Pellarine.Test.Probe", 0);
-    const bool systemHasThem = probe != nullptr;
-    if (probe != nullptr) DeleteBoundaryDescriptor(probe);
-    SingleInstanceLock lock(L"Local\\Pellarine.Test.Where", kTestNamespace);
-    EXPECT_EQ(lock.InPrivateNamespace(), systemHasThem);
-    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr) {
-        EXPECT_FALSE(systemHasThem) << "Wine has private namespaces now: the fallback is no longer what runs here";
-    }
 }
 
 // Another user's program holding the session name: one this process may not open at all, and one it
@@ -88,8 +73,7 @@ TEST(SingleInstanceLock, ASessionNameHeldByAnotherUserIsNoInstance) {
         HANDLE held = CreateMutexW(&attributes, FALSE, L"Local\\Pellarine.Test.Squatted");
         LocalFree(descriptor);
         ASSERT_NE(held, nullptr) << squatter.what;
-        // The lock's own namespace is left out, so that the session name is what it takes.
-        SingleInstanceLock lock(L"Local\\Pellarine.Test.Squatted", L"");
+        SingleInstanceLock lock(L"Local\\Pellarine.Test.Squatted");
         EXPECT_FALSE(lock.AnotherInstanceRunning()) << squatter.what;
         CloseHandle(held);
     }

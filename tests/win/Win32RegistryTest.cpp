@@ -5,7 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include "core/Services.h"
+#include "core/VirtualStore.h"
 #include "platform/Win32Registry.h"
+#include "support/GameKeys.h"
+#include "support/ScopedGlobals.h"
 
 namespace pellarine::win32 {
 namespace {
@@ -183,6 +187,74 @@ TEST_F(Win32RegistryTest, KeysLiveInThe32BitViewWhereTheGamesKeepTheirs) {
     EXPECT_TRUE(registry.WriteValue(Hive::LocalMachine, kScratch, L"Lang", RegistryValue::OfText(L"fr"), kRegString));
     EXPECT_TRUE(KeyExists(kScratch, KEY_WOW64_32KEY));
     EXPECT_FALSE(KeyExists(kScratch, KEY_WOW64_64KEY));
+}
+
+// A value goes, its siblings and its key stay; a missing value or key is no failure.
+TEST_F(Win32RegistryTest, DeletingAValueLeavesItsKeyAndSiblings) {
+    ASSERT_TRUE(registry.WriteValue(Hive::LocalMachine, kScratch, L"Lang", RegistryValue::OfText(L"fr"), kRegString));
+    ASSERT_TRUE(registry.WriteValue(Hive::LocalMachine, kScratch, L"Other", RegistryValue::OfText(L"x"), kRegString));
+    EXPECT_TRUE(registry.DeleteValue(Hive::LocalMachine, kScratch, L"Lang"));
+    EXPECT_EQ(Read(L"Lang"), RegistryValue::OfText(L"default"));
+    EXPECT_EQ(Read(L"Other"), RegistryValue::OfText(L"x"));
+    EXPECT_TRUE(KeyExists(kScratch));
+    EXPECT_TRUE(registry.DeleteValue(Hive::LocalMachine, kScratch, L"Lang")) << "a value no longer there";
+    EXPECT_TRUE(registry.DeleteValue(Hive::LocalMachine, std::wstring(kScratch) + L"\\Missing", L"Lang"))
+        << "a key not there";
+}
+
+// Under Wine every key may be written; a missing key counts by its nearest parent that exists.
+TEST_F(Win32RegistryTest, MayWriteAKeyThatIsThereOrCanBeMade) {
+    EXPECT_TRUE(registry.MayWriteKey(Hive::LocalMachine, std::wstring(kScratch) + L"\\Not\\There\\Yet"));
+    EXPECT_FALSE(KeyExists(kScratch)) << "asking makes no key";
+    ASSERT_TRUE(registry.WriteValue(Hive::LocalMachine, kScratch, L"Lang", RegistryValue::OfText(L"fr"), kRegString));
+    EXPECT_TRUE(registry.MayWriteKey(Hive::LocalMachine, kScratch));
+    EXPECT_TRUE(registry.MayWriteKey(Hive::CurrentUser, L"Software"));
+#ifdef _WIN64
+    EXPECT_TRUE(registry.ThirtyTwoBitViewIsWow6432Node()) << "a 64-bit program runs on 64-bit Windows only";
+#else
+    BOOL wow64 = FALSE;
+    IsWow64Process(GetCurrentProcess(), &wow64);
+    EXPECT_EQ(registry.ThirtyTwoBitViewIsWow6432Node(), wow64 != FALSE);
+#endif
+}
+
+// The player's virtual copy of a value under HKEY_CURRENT_USER, where Windows keeps it for a 32-bit
+// program without a manifest (put there and read back here with the plain API, no view redirected):
+// removed by the real registry, the copy's other values kept.
+TEST_F(Win32RegistryTest, ThePlayersVirtualCopyOfAValueIsRemoved) {
+    const pellarine::testing::ScopedGlobals globals;
+    CurrentServices().registry = &registry;
+    const std::wstring copy = VirtualStoreKey(kScratch, registry.ThirtyTwoBitViewIsWow6432Node());
+    ASSERT_EQ(copy.rfind(L"Software\\Classes\\VirtualStore\\MACHINE\\SOFTWARE\\", 0), 0u);
+    const auto setRaw = [&](const wchar_t* name, const wchar_t* text) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, copy.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY,
+                                  nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                                 static_cast<DWORD>((wcslen(text) + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+    };
+    const auto rawValue = [&](const wchar_t* name) {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, copy.c_str(), 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS)
+            return std::wstring(L"<no key>");
+        wchar_t text[64] = {};
+        DWORD size = sizeof text - sizeof(wchar_t);
+        const LONG result = RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
+        RegCloseKey(key);
+        return result == ERROR_SUCCESS ? std::wstring(text) : std::wstring(L"<none>");
+    };
+    setRaw(L"Lang", L"de");
+    setRaw(L"Other", L"kept");
+
+    EXPECT_TRUE(RemoveVirtualCopy(kScratch, L"Lang"));
+    EXPECT_EQ(rawValue(L"Lang"), L"<none>");
+    EXPECT_EQ(rawValue(L"Other"), L"kept");
+    EXPECT_TRUE(RemoveVirtualCopy(kScratch, L"Lang")) << "no copy left: nothing to do";
+
+    pellarine::testing::DeleteUserKeyTree(VirtualStoreKey(kParent, registry.ThirtyTwoBitViewIsWow6432Node()));
 }
 
 }  // namespace

@@ -9,9 +9,11 @@
 // each line only when the value exists), and for Myst IV one "folder=" or "file=" line per entry of
 // the install folder's "data" folder.
 //
-// Modes: PELLARINE_FAKEGAME_QUICK=1 ends right after the record, without a window;
-// the argument --stay or PELLARINE_FAKEGAME_STAY=1 keeps it running until its window is closed or
-// the process is ended (for trying the "Myst IV is running" refusal).
+// Modes: PELLARINE_FAKEGAME_QUICK=1 ends right after the record, without a window (after
+// PELLARINE_FAKEGAME_PAUSE_MS milliseconds, when given); the argument --stay or
+// PELLARINE_FAKEGAME_STAY=1 keeps it running until its window is closed or the process is ended (for
+// trying the "Myst IV is running" refusal). It ends with the exit code PELLARINE_FAKEGAME_EXIT (0
+// when not given), so that it can stand in for Pellarine's elevated part too.
 
 #include <windows.h>
 
@@ -226,7 +228,12 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     const Start start = Observe();
     WriteRecord(start);
-    if (Environment(L"PELLARINE_FAKEGAME_QUICK") == L"1") return 0;
+    // The exit code the stand-in ends with (the elevated part's, when it stands in for that).
+    const int exitCode = _wtoi(Environment(L"PELLARINE_FAKEGAME_EXIT").c_str());
+    if (Environment(L"PELLARINE_FAKEGAME_QUICK") == L"1") {
+        Sleep(static_cast<DWORD>(_wtoi(Environment(L"PELLARINE_FAKEGAME_PAUSE_MS").c_str())));
+        return exitCode;
+    }
     const bool stays = start.arguments.find(L"--stay") != std::wstring::npos ||
                        Environment(L"PELLARINE_FAKEGAME_STAY") == L"1";
 
@@ -247,7 +254,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     if (!window) {
         // No display: a staying stand-in still has to be there to be found.
         if (stays) Sleep(INFINITE);
-        return 0;
+        return exitCode;
     }
     HWND text = CreateWindowExW(0, L"STATIC", Description(start, stays).c_str(), WS_CHILD | WS_VISIBLE, 16, 16, 520,
                                 100, window, nullptr, instance, nullptr);
@@ -262,5 +269,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    return 0;
+    return exitCode;
 }

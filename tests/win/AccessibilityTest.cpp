@@ -1,11 +1,13 @@
 // What screen readers and automation read of both windows: every caption through WM_GETTEXT, in
 // step with SetText, and the accessible objects of the painted labels and frames: named by their
-// captions, in the roles the system gives its own static texts and group boxes. (Under Wine, whose
+// captions, in the roles the system gives its own static texts and group boxes, and the painted tab
+// control's, which answers as the system's tab control with the same tabs does. (Under Wine, whose
 // oleacc has no proxies for them, the system's default object stands, in the role Wine gives the
 // native controls too.)
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 #include <ole2.h>
 #include <oleacc.h>
 
@@ -20,7 +22,9 @@
 #include "core/Startup.h"
 #include "core/TextKeys.h"
 #include "support/MainWindowFixture.h"
+#include "support/FolderLink.h"
 #include "support/ShippedLanguages.h"
+#include "platform/ui/WindowProcedures.h"
 #include "windows/formOrvaneConfig.h"
 #include "windows/formOrvaneMain.h"
 
@@ -61,24 +65,31 @@ IAccessible* AccessibleObject(HWND window) {
     return accessible;
 }
 
-std::wstring AccessibleName(IAccessible& accessible) {
-    VARIANT self{};
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
+VARIANT Child(long child) {
+    VARIANT id{};
+    id.vt = VT_I4;
+    id.lVal = child;
+    return id;
+}
+
+std::wstring AccessibleName(IAccessible& accessible, long child) {
     BSTR name = nullptr;
-    if (accessible.get_accName(self, &name) != S_OK || !name) return {};
+    if (accessible.get_accName(Child(child), &name) != S_OK || !name) return {};
     std::wstring text(name, SysStringLen(name));
     SysFreeString(name);
     return text;
 }
 
-long AccessibleRole(IAccessible& accessible) {
-    VARIANT self{};
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
+long AccessibleRole(IAccessible& accessible, long child = CHILDID_SELF) {
     VARIANT role{};
-    if (FAILED(accessible.get_accRole(self, &role)) || role.vt != VT_I4) return -1;
+    if (FAILED(accessible.get_accRole(Child(child), &role)) || role.vt != VT_I4) return -1;
     return role.lVal;
+}
+
+long AccessibleState(IAccessible& accessible, long child) {
+    VARIANT state{};
+    if (FAILED(accessible.get_accState(Child(child), &state)) || state.vt != VT_I4) return -1;
+    return state.lVal;
 }
 
 // The role the system gives a real native control of `className` with `style`.
@@ -166,8 +177,59 @@ TEST_F(AccessibilityTest, LabelsAnswerAsStaticTextAndFramesAsGroupBoxesWithTheir
             << std::wstring(name);
         std::wstring expected = c.Text();
         if (c.Kind() == ui::ControlKind::Label && expected.size() > 1000) expected.resize(1000);
-        EXPECT_EQ(AccessibleName(*accessible).substr(0, expected.size()), expected) << std::wstring(name);
+        EXPECT_EQ(AccessibleName(*accessible, CHILDID_SELF).substr(0, expected.size()), expected) << std::wstring(name);
         accessible->Release();
+    }
+}
+
+// A screen reader finds a list of page tabs: the shown tabs, named by their captions, the current
+// page's selected, as in the system's tab control given the same tabs (here without Uru's).
+TEST_F(AccessibilityTest, TheTabControlAnswersAsTheSystemsTabControlWithTheSameTabs) {
+    UseShippedLanguage("fr");
+    InstallBothGames();
+    testing::DeleteKeyTree(kUruKey);
+    ASSERT_NO_FATAL_FAILURE(OpenWithEveryPage());
+    ui::TabControl& tabs = window_->SSTab1();
+    testing::PickTab(tabs, 1);
+    const int shown = testing::ShownTabCount(tabs);
+    ASSERT_EQ(shown, 3);
+
+    ui::LoadCommonControls();
+    HWND native = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD, 0, 0, 300, 200, testing::Handle(*window_), nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(native, nullptr);
+    for (int position = 0; position < shown; ++position) {
+        std::wstring caption = testing::ShownTabText(tabs, position);
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = caption.data();
+        SendMessageW(native, TCM_INSERTITEMW, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(&item));
+    }
+    SendMessageW(native, TCM_SETCURSEL, 1, 0);
+    IAccessible* expected = AccessibleObject(native);
+    IAccessible* painted = AccessibleObject(testing::Handle(tabs));
+    ASSERT_NE(expected, nullptr);
+    ASSERT_NE(painted, nullptr);
+    EXPECT_EQ(AccessibleRole(*painted), AccessibleRole(*expected));
+    const bool proxies = !testing::UnderWine();
+    if (proxies) {
+        EXPECT_EQ(AccessibleRole(*painted), ROLE_SYSTEM_PAGETABLIST);
+        for (long child = 1; child <= shown; ++child) {
+            SCOPED_TRACE(child);
+            EXPECT_EQ(AccessibleRole(*painted, child), ROLE_SYSTEM_PAGETAB);
+            EXPECT_EQ(AccessibleName(*painted, child), testing::ShownTabText(tabs, static_cast<int>(child - 1)));
+            EXPECT_EQ(AccessibleName(*painted, child), AccessibleName(*expected, child));
+            EXPECT_EQ(AccessibleState(*painted, child) & STATE_SYSTEM_SELECTED, child == 2 ? STATE_SYSTEM_SELECTED : 0);
+            EXPECT_EQ(AccessibleState(*painted, child) & STATE_SYSTEM_SELECTED,
+                      AccessibleState(*expected, child) & STATE_SYSTEM_SELECTED);
+        }
+    }
+    painted->Release();
+    expected->Release();
+    DestroyWindow(native);
+    if (!proxies) {
+        GTEST_SKIP() << "Wine's oleacc has no proxy for a tab control (its CreateStdAccessibleProxyW is a stub): the "
+                        "page tabs are checked on Windows; here only the role, Wine's default object's";
     }
 }
 

@@ -1,14 +1,16 @@
 // The main window's tab strip along the right edge, as other programs and the keyboard meet it:
 // its answers about its tabs (TCM_GETITEMRECT, TCM_HITTEST) are the places the strip shows, it
 // answers the rest of the tab control's messages as the system's tab control does, it never grows
-// scroll arrows, the shipped captions fit their tabs, the arrow keys move along it, and Ctrl+Tab
-// and Ctrl+Shift+Tab change the tab.
+// scroll arrows, the shipped captions fit their tabs, the arrow keys move along it, Ctrl+Tab
+// and Ctrl+Shift+Tab change the tab, and screen readers hear of its tabs as the system's tab
+// control tells them.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <commctrl.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,46 @@ Hit HitTest(HWND tabs, POINT at) {
     const int position = static_cast<int>(SendMessageW(tabs, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&test)));
     return {position, test.flags};
 }
+
+// The accessibility events raised for one window while an instance lives, as a screen reader in
+// another process would hear them (out of context: delivered by the message loop).
+class HeardEvents {
+public:
+    struct Event {
+        DWORD event;
+        LONG child;
+        bool operator==(const Event&) const = default;
+    };
+    explicit HeardEvents(HWND window) {
+        window_ = window;
+        heard_.clear();
+        hook_ = SetWinEventHook(EVENT_OBJECT_REORDER, EVENT_OBJECT_NAMECHANGE, nullptr, Heard, GetCurrentProcessId(), 0,
+                                WINEVENT_OUTOFCONTEXT);
+    }
+    ~HeardEvents() {
+        if (hook_) UnhookWinEvent(hook_);
+    }
+    HeardEvents(const HeardEvents&) = delete;
+    HeardEvents& operator=(const HeardEvents&) = delete;
+    bool Hooked() const { return hook_ != nullptr; }
+    // What was heard since the last call, for the tab control's client object.
+    std::vector<Event> Take() {
+        testing::PumpMessages();
+        std::vector<Event> taken;
+        taken.swap(heard_);
+        return taken;
+    }
+
+private:
+    static void CALLBACK Heard(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
+        if (window == window_ && object == OBJID_CLIENT) heard_.push_back({event, child});
+    }
+    static inline HWND window_ = nullptr;
+    static inline std::vector<Event> heard_;
+    HWINEVENTHOOK hook_ = nullptr;
+};
+
+void PrintTo(const HeardEvents::Event& e, std::ostream* out) { *out << "{0x" << std::hex << e.event << std::dec << ", " << e.child << "}"; }
 
 void PressCtrlTab(bool shift) {
     testing::HeldKeys keys(ui::kCtrlKey | (shift ? ui::kShiftKey : 0));
@@ -171,6 +213,44 @@ TEST_F(TabStripTest, TheTabControlsMessagesAreAnsweredForTheShownTabs) {
         EXPECT_EQ(send(TCM_GETCURSEL), PositionOfPage(tabs.TabVisibility(), step.page).value_or(-2));
     }
     EXPECT_EQ(send(WM_GETDLGCODE) & DLGC_WANTARROWS, DLGC_WANTARROWS);
+}
+
+// A screen reader learns which tab is selected and focused, and that the tabs changed, from the
+// events the system's tab control raises: the tabs are the children 1, 2, ... of its client object.
+TEST_F(TabStripTest, ScreenReadersHearTheSelectedTabTheFocusAndChangesOfTheTabs) {
+    using Event = HeardEvents::Event;
+    UseShippedLanguage("en");
+    InstallBothGames();
+    formOrvaneMain& window = Start();
+    ui::TabControl& tabs = window.SSTab1();
+    testing::PickTab(tabs, 1);
+    window.Get(L"cmdRunUru", 0).SetFocus();
+    ASSERT_TRUE(window.Get(L"cmdRunUru", 0).HasFocus());
+    HeardEvents heard(testing::Handle(tabs));
+    ASSERT_TRUE(heard.Hooked());
+
+    // The focus lands on the tab control (the system's event, for the control itself) and on its
+    // selected tab.
+    tabs.SetFocus();
+    EXPECT_EQ(heard.Take(), (std::vector<Event>{{EVENT_OBJECT_FOCUS, CHILDID_SELF}, {EVENT_OBJECT_FOCUS, 2}}));
+    // An arrow key selects the next tab, which has the focus.
+    testing::PressKey(VK_DOWN);
+    EXPECT_EQ(heard.Take(), (std::vector<Event>{{EVENT_OBJECT_SELECTION, 3}, {EVENT_OBJECT_FOCUS, 3}}));
+    testing::PressKey(VK_DOWN);
+    testing::PressKey(VK_DOWN);  // at the end of the strip: nothing changes, nothing is told
+    EXPECT_EQ(heard.Take(), (std::vector<Event>{{EVENT_OBJECT_SELECTION, 4}, {EVENT_OBJECT_FOCUS, 4}}));
+    // Without the focus, a change of tab is a change of selection alone.
+    SetFocus(nullptr);
+    heard.Take();
+    testing::PickTab(tabs, 0);
+    EXPECT_EQ(heard.Take(), (std::vector<Event>{{EVENT_OBJECT_SELECTION, 1}}));
+    // A tab hidden moves the ones after it; new captions rename every shown tab.
+    tabs.SetTabVisible(1, false);
+    tabs.SetTabVisible(1, false);
+    EXPECT_EQ(heard.Take(), (std::vector<Event>{{EVENT_OBJECT_REORDER, CHILDID_SELF}}));
+    tabs.SetTabCaptions(tabs.TabCaptions());
+    EXPECT_EQ(heard.Take(),
+              (std::vector<Event>{{EVENT_OBJECT_NAMECHANGE, 1}, {EVENT_OBJECT_NAMECHANGE, 2}, {EVENT_OBJECT_NAMECHANGE, 3}}));
 }
 
 TEST_F(TabStripTest, NoScrollArrowsAndTheShippedCaptionsFitTheirTabsWhole) {

@@ -20,7 +20,8 @@ namespace {
 // behind it, so a page of painted controls needs none of them at start-up. It answers the tab
 // control's messages about its tabs (TCM_GETITEMCOUNT, TCM_GETITEM, TCM_GETCURSEL, ...), as
 // accessibility clients and automation ask them, and those clients get the system's own proxy
-// for a tab control, which asks them.
+// for a tab control, which asks them. It raises the events the system's tab control raises for
+// its tabs (Announce), so that a screen reader follows the selection.
 constexpr KindTraits kTabControl{.windowClass = kPaintedClass,
                                  .style = WS_TABSTOP,
                                  .takesFocus = true,
@@ -109,6 +110,12 @@ LRESULT FillItem(const TabControl& tabs, int position, Item* item) {
     return TRUE;
 }
 
+// An accessibility event about the tab shown at `position` (-1: the tab control itself), for the
+// clients that listen (screen readers); the tabs are the children 1, 2, ... of the client object.
+void Announce(HWND window, DWORD event, int position = -1) {
+    if (window) NotifyWinEvent(event, window, OBJID_CLIENT, position < 0 ? CHILDID_SELF : position + 1);
+}
+
 }  // namespace
 
 TabControl::TabControl(Form& form, const ControlSpec& spec)
@@ -124,6 +131,9 @@ const KindTraits& TabControl::Traits() const { return kTabControl; }
 void TabControl::SetTabCaptions(const std::vector<std::wstring>& captions) {
     for (std::size_t tab = 0; tab < captions.size() && tab < captions_.size(); ++tab) captions_[tab] = captions[tab];
     ShowStrip();
+    for (int position = 0; position < ShownTabCount(); ++position) {
+        Announce(WindowOf(*this), EVENT_OBJECT_NAMECHANGE, position);
+    }
 }
 
 std::wstring TabControl::TabCaption(int tab) const {
@@ -150,8 +160,10 @@ void TabControl::SetCurrentTab(int tab) {
 
 void TabControl::SetTabVisible(int tab, bool visible) {
     if (tab < 0 || tab >= static_cast<int>(visible_.size())) return;
+    const bool changed = TabVisible(tab) != visible;
     visible_[static_cast<std::size_t>(tab)] = visible;
     ShowStrip();
+    if (changed) Announce(WindowOf(*this), EVENT_OBJECT_REORDER);  // the tabs after it moved up or down
 }
 
 bool TabControl::TabVisible(int tab) const {
@@ -175,8 +187,18 @@ std::wstring TabControl::ShownTabCaption(int position) const {
 // The captions, the shown tabs or the current page changed: the strip shows the current page's tab
 // selected and is painted again.
 void TabControl::ShowStrip() {
-    selected_ = PositionOfPage(visible_, currentTab_).value_or(-1);
+    Select(PositionOfPage(visible_, currentTab_).value_or(-1));
     if (const HWND window = WindowOf(*this)) InvalidateRect(window, nullptr, TRUE);
+}
+
+// The strip shows the tab at `position` selected (-1: none). A new selection is announced as the
+// system's tab control announces it: selected, and focused while the tab control has the focus.
+void TabControl::Select(int position) {
+    if (position == selected_) return;
+    selected_ = position;
+    if (position < 0) return;
+    Announce(WindowOf(*this), EVENT_OBJECT_SELECTION, position);
+    if (HasFocus()) Announce(WindowOf(*this), EVENT_OBJECT_FOCUS, position);
 }
 
 // The user picks the tab shown at `position` (a click, an arrow key, an accessibility client): its
@@ -201,7 +223,7 @@ bool TabControl::AnswerTabMessage(WindowMessage& m) {
             m.result = -1;
             if (position < -1 || position >= ShownTabCount()) return true;
             m.result = selected_;
-            selected_ = position;
+            Select(position);
             InvalidateRect(m.window, nullptr, TRUE);
             return true;
         case TCM_SETCURFOCUS:
@@ -255,8 +277,11 @@ bool TabControl::Answer(WindowMessage& m) {
             return true;
         }
         case WM_SETFOCUS:
+            // The strip's focus mark comes with the focus, and the focus is on the selected tab.
+            InvalidateRect(m.window, nullptr, FALSE);
+            if (selected_ >= 0) Announce(m.window, EVENT_OBJECT_FOCUS, selected_);
+            return false;
         case WM_KILLFOCUS:
-            // The strip's focus mark comes and goes with the focus.
             InvalidateRect(m.window, nullptr, FALSE);
             return false;
         case WM_ERASEBKGND:

@@ -3,7 +3,8 @@
 // (raised tabs, captions running down the strip, beside a raised page in the button-face colour;
 // the same on every platform and theme), and the controls of each page, shown only while it is
 // current. Painted by the framework, it keeps its own captions and selection, moves along the strip
-// with the arrow keys and answers the tab control's messages (TCM_...) about its tabs; the strip's
+// with the arrow keys, answers the tab control's messages (TCM_...) about its tabs and raises the
+// accessibility events of the system's tab control for them; the strip's
 // geometry is the core's (core/TabStripGeometry.h). Pages are addressed by their indices whether
 // or not their tabs are shown; a position counts the shown tabs. It takes the focus; a change of
 // page raises onTabClick. Free of windows.h.
@@ -53,6 +54,7 @@ public:
 
 private:
     void ShowStrip();
+    void Select(int position);
     void PickShownTab(int position);
     bool AnswerTabMessage(WindowMessage& message);
 

@@ -16,7 +16,6 @@
 #include "core/CodePage.h"
 #include "core/ExtractCommand.h"
 #include "core/LanguageFile.h"
-#include "core/Languages.h"
 #include "core/TextKeys.h"
 #include "core/Utf8.h"
 #include "host/HostServices.h"
@@ -450,28 +449,28 @@ TEST(ShippedLanguageFiles, TheProgressLineReadsAfterEveryCount) {
     EXPECT_EQ(languages, std::set<std::string>(std::begin(test::kShippedLanguages), std::end(test::kShippedLanguages)));
 }
 
-// The keys are written once, in core/TextKeys.h, and its list of them is whole: a key written
-// anywhere else in the program, or left out of the list, is found here.
-TEST(ShippedLanguageFiles, TheProgramNamesEveryKeyInTextKeysAndListsEachOnce) {
-    const std::vector<std::wstring_view> all = text::AllTextKeys();
-    EXPECT_EQ(ProgramKeys().size(), all.size()) << "no key twice in the list";
+// The keys are written once, as the rows of core/TextKeys.def, and the program's list holds each
+// once: a row repeating another's key (or a language's name) is found here, and so is a key
+// written in a source file itself, which no list holds and no shipped file is checked for.
+TEST(ShippedLanguageFiles, EachKeyIsListedOnceAndNoSourceWritesOneItself) {
+    std::set<std::wstring_view> seen;
+    for (std::wstring_view key : text::AllTextKeys()) {
+        EXPECT_TRUE(seen.insert(key).second) << ::testing::PrintToString(std::wstring(key)) << " is listed twice";
+    }
+
+    // The search finds a key written as a wide literal, and only that.
+    EXPECT_EQ(KeyLiterals(R"(GetText(L"msg_error_lookup/s1"); "common_lang_german"; L"C:\\main_x")"),
+              std::vector<std::wstring>{L"msg_error_lookup/s1"});
 
     const std::filesystem::path sources = host::ToHostPath(testing::SourcePath("src"));
-    const std::filesystem::path header = sources / "core" / "TextKeys.h";
-    std::set<std::wstring> written;
-    for (const std::wstring& key : KeyLiterals(ReadSource(header))) written.insert(key);
-    for (const MystLanguage& language : kMystLanguages) written.emplace(language.textKey);  // the languages' names
-    EXPECT_EQ(written, ProgramKeys()) << "every key of core/TextKeys.h and of the language table is in AllTextKeys()";
-
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(sources)) {
         const std::filesystem::path& path = entry.path();
         if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h")) continue;
         ++files;
-        if (std::filesystem::equivalent(path, header)) continue;
         for (const std::wstring& key : KeyLiterals(ReadSource(path))) {
             ADD_FAILURE() << path.generic_string() << " names the key " << ::testing::PrintToString(key)
-                          << " itself; language keys belong in core/TextKeys.h";
+                          << " itself; language keys belong in core/TextKeys.def";
         }
     }
     EXPECT_GT(files, 50u) << "the program's sources were read";

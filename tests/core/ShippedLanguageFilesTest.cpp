@@ -221,7 +221,7 @@ constexpr OwnMarks kOwnMarks[] = {
 
 const OwnMarks& MarksOf(std::string_view language) {
     const auto found = std::ranges::find(kOwnMarks, language, &OwnMarks::language);
-    EXPECT_NE(found, std::end(kOwnMarks)) << language << " has no quotation marks in kOwnMarks";
+    EXPECT_TRUE(found != std::end(kOwnMarks)) << language << " has no quotation marks in kOwnMarks";
     return found != std::end(kOwnMarks) ? *found : kOwnMarks[0];
 }
 

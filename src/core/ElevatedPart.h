@@ -18,11 +18,11 @@ namespace pellarine {
 // German and English; the folder follows it.
 inline constexpr wchar_t kProgramFolderNotProtectedTitle[] = L"Ordner nicht gesch\u00FCtzt / Folder not protected";
 inline constexpr wchar_t kProgramFolderNotProtectedText[] =
-    L"Deutsch: Pellarine \u00E4ndert mit Administratorrechten nur etwas, wenn es in einem Ordner liegt, den "
-    L"nur Administratoren \u00E4ndern d\u00FCrfen. Es wurde nichts ge\u00E4ndert. Bitte installieren Sie "
-    L"Pellarine mit seinem Setup.\r\n\r\nEnglish: Pellarine changes nothing with administrator rights unless it "
-    L"lies in a folder that only administrators may change. Nothing has been changed. Please install Pellarine "
-    L"with its setup.";
+    L"Deutsch: Mit Administratorrechten \u00E4ndert Pellarine nur dann etwas, wenn es in einem Ordner liegt, "
+    L"den nur Administratoren \u00E4ndern d\u00FCrfen. Es wurde nichts ge\u00E4ndert. Bitte installieren Sie "
+    L"Pellarine mit dem Setup.\r\n\r\nEnglish: Pellarine makes no change with administrator rights unless it is "
+    L"in a folder that only administrators may change. Nothing has been changed. Please install Pellarine with "
+    L"its setup.\r\n\r\nOrdner von Pellarine / Pellarine's folder:";
 
 // Runs the task of `arguments` (the command line after the program's name, taken apart):
 // the language file beside the program (`executableFolder`), the games' folders from the registry,

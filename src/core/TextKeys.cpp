@@ -7,66 +7,46 @@
 namespace pellarine::text {
 namespace {
 
+enum class Since { KeyTable, Added };
+
+struct KeyRow {
+    std::wstring_view key;  // empty for a piece its message does not have
+    Since since;
+};
+
+// The rows of core/TextKeys.def, a message's title and each of its pieces a row of its own.
+// clang-format off
+constexpr KeyRow kKeyRows[] = {
+#define PELLARINE_TEXT_KEY(name, key, since) {name, Since::since},
+#define PELLARINE_TEXT_MESSAGE(name, key, pieces, since) \
+    {name.title, Since::since}, {name.text, Since::since}, {name.text2, Since::since}, {name.text3, Since::since},
+#include "core/TextKeys.def"
+#undef PELLARINE_TEXT_MESSAGE
+#undef PELLARINE_TEXT_KEY
+};
+// clang-format on
+
 // The original key table names the first six languages; a language added later is an added key.
 constexpr std::size_t kKeyTableLanguageCount = 6;
 static_assert(kLanguageCount >= kKeyTableLanguageCount);
 
-void AddPieces(std::vector<std::wstring_view>& keys, const Message& message) {
-    for (std::wstring_view piece : {message.title, message.text, message.text2, message.text3}) {
-        if (!piece.empty()) keys.push_back(piece);
+// The rows' keys (only the original key table's when `keyTableOnly`), then the names of the first
+// `languages` languages.
+std::vector<std::wstring_view> RowKeys(bool keyTableOnly, std::size_t languages) {
+    std::vector<std::wstring_view> keys;
+    for (const KeyRow& row : kKeyRows) {
+        if (row.key.empty() || (keyTableOnly && row.since != Since::KeyTable)) continue;
+        keys.push_back(row.key);
     }
+    for (std::size_t k = 0; k < languages; ++k) keys.push_back(kMystLanguages[k].textKey);
+    return keys;
 }
 
 }  // namespace
 
-std::vector<std::wstring_view> AllTextKeys() {
-    std::vector<std::wstring_view> keys = {
-        kMainTabWelcome, kMainTabLang, kMainTabJournal, kMainLabelWelcome, kMainLabelWebsite, kMainFrameLang,
-        kMainButtonRunUru, kMainButtonRunUntilUru, kMainButtonConfig, kMainButtonRunMyst4, kMainFrameJournal,
-        kMainButtonBrowse, kMainButtonExtract, kMainLabelSavegamePath, kMainLabelExtractDir,
-        kMainLabelImageFileFormat, kMainLabelTextFileFormat, kMainLabelFormatInfo, kMainLabelVersion,
-        kMainLabelCredits, kMainLabelAttribution,
-        kFolderDialogInfo, kFileDialogTitle, kFileDialogFileFormat, kExtractStatusCheck, kExtractStatusSearch,
-        kExtractStatusExtract, kConfigTitle, kConfigLabelInfo, kConfigButtonStart, kConfigButtonCancel,
-        kConfigStatusCalcTasks, kConfigStatusSearchFor, kConfigStatusCopyFile, kConfigStatusUninstall,
-        kConfigStatusFinish,
-        kErrorCopyRead, kErrorCopyLength, kErrorCopyName,
-        kJournalBookLanguage, kJournalBookTitle, kJournalBookPage, kJournalBookPicture, kJournalBookCutShort,
-    };
-    for (const MystLanguage& language : kMystLanguages) keys.push_back(language.textKey);
-    for (const Message* message :
-         {&kErrorCreateWindow, &kErrorInvalidPath, &kErrorInvalidData, &kInfoExtractDone, &kErrorMissingPlaceholder,
-          &kErrorUndefinedValue, &kErrorInvalidChar, &kErrorPatternTooLong, &kErrorReadSavegame,
-          &kErrorDamagedSavegame, &kErrorWritePageFile, &kErrorSavegameOverwrite, &kErrorMystRunning, &kInfoLowDiskSpace, &kInfoChangeDvd,
-          &kErrorCopyFailed, &kErrorDeleteFailed, &kErrorReparsePoint, &kErrorFolderNotRemoved, &kErrorRestoreFile, &kErrorTakeBack,
-          &kErrorLookUp, &kErrorRunRecord, &kErrorCutOffRun, &kErrorTwoFolders,
-          &kErrorRenameFolder,
-          &kErrorRestoreFolder, &kErrorSaveLanguage, &kErrorGameFolder, &kErrorGameStart, &kErrorVirtualCopy, &kErrorNotProtected,
-          &kErrorRightsUnknown, &kErrorProgramFolder, &kErrorElevatedPart, &kErrorElevatedCommand,
-          &kErrorRecordNotTrusted}) {
-        AddPieces(keys, *message);
-    }
-    return keys;
-}
+std::vector<std::wstring_view> AllTextKeys() { return RowKeys(false, kLanguageCount); }
 
-std::vector<std::wstring_view> KeyTableKeys() {
-    std::vector<std::wstring_view> keys = {
-        kMainTabWelcome, kMainTabLang, kMainTabJournal, kMainLabelWelcome, kMainLabelWebsite, kMainFrameLang,
-        kMainButtonRunUru, kMainButtonRunUntilUru, kMainButtonConfig, kMainButtonRunMyst4, kMainFrameJournal,
-        kMainButtonBrowse, kMainButtonExtract, kMainLabelSavegamePath, kMainLabelExtractDir,
-        kMainLabelImageFileFormat, kMainLabelTextFileFormat, kMainLabelFormatInfo, kMainLabelVersion,
-        kFolderDialogInfo, kFileDialogTitle, kFileDialogFileFormat, kExtractStatusCheck, kExtractStatusSearch,
-        kExtractStatusExtract, kConfigTitle, kConfigLabelInfo, kConfigButtonStart, kConfigButtonCancel,
-        kConfigStatusCalcTasks, kConfigStatusSearchFor, kConfigStatusCopyFile, kConfigStatusUninstall,
-    };
-    for (std::size_t k = 0; k < kKeyTableLanguageCount; ++k) keys.push_back(kMystLanguages[k].textKey);
-    for (const Message* message : {&kErrorInvalidPath, &kErrorInvalidData, &kInfoExtractDone, &kErrorMissingPlaceholder,
-                                   &kErrorUndefinedValue, &kErrorInvalidChar, &kErrorMystRunning, &kInfoLowDiskSpace,
-                                   &kInfoChangeDvd}) {
-        AddPieces(keys, *message);
-    }
-    return keys;
-}
+std::vector<std::wstring_view> KeyTableKeys() { return RowKeys(true, kKeyTableLanguageCount); }
 
 std::vector<std::wstring_view> AddedKeys() {
     const std::vector<std::wstring_view> table = KeyTableKeys();

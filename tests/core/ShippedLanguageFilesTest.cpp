@@ -16,11 +16,10 @@
 #include "core/CodePage.h"
 #include "core/ExtractCommand.h"
 #include "core/LanguageFile.h"
-#include "core/Languages.h"
 #include "core/TextKeys.h"
 #include "core/Utf8.h"
-#include "host/HostServices.h"
 #include "host/HostFileSystem.h"
+#include "host/HostServices.h"
 #include "support/ShippedLanguages.h"
 #include "support/SourceFiles.h"
 
@@ -41,15 +40,15 @@ std::string ReadSource(const std::filesystem::path& path) {
 // The texts of the source's string literals that look like language keys: a group word of the
 // language file, "_", then lower-case letters, digits, "_" and "/".
 std::vector<std::wstring> KeyLiterals(const std::string& source) {
-    static const char* const kGroups[] = {"main_", "config_", "extract_", "fdialog_", "ddialog_", "common_", "msg_",
-                                         "journal_"};
+    static const char* const kGroups[] = {"main_",    "config_", "extract_", "fdialog_",
+                                          "ddialog_", "common_", "msg_",     "journal_"};
     std::vector<std::wstring> found;
     for (std::size_t at = source.find("L\""); at != std::string::npos; at = source.find("L\"", at + 2)) {
         const std::size_t begin = at + 2;
         std::size_t end = begin;
-        while (end < source.size() && (std::islower(static_cast<unsigned char>(source[end])) ||
-                                       std::isdigit(static_cast<unsigned char>(source[end])) || source[end] == '_' ||
-                                       source[end] == '/')) {
+        while (end < source.size() &&
+               (std::islower(static_cast<unsigned char>(source[end])) ||
+                std::isdigit(static_cast<unsigned char>(source[end])) || source[end] == '_' || source[end] == '/')) {
             ++end;
         }
         if (end >= source.size() || source[end] != '"') continue;
@@ -100,7 +99,8 @@ std::size_t FirstFault(const std::string& bytes) {
 TEST(ShippedLanguageFiles, TheBuildsListNamesEveryLanguageFolderOnce) {
     std::multiset<std::string> listed(std::begin(test::kShippedLanguages), std::end(test::kShippedLanguages));
     std::multiset<std::string> folders;
-    for (const auto& entry : std::filesystem::directory_iterator(host::ToHostPath(testing::SourcePath("resources/lang")))) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(host::ToHostPath(testing::SourcePath("resources/lang")))) {
         if (std::filesystem::exists(entry.path() / "Language.ini")) folders.insert(entry.path().filename().string());
     }
     EXPECT_EQ(listed, folders);
@@ -184,7 +184,8 @@ std::map<std::wstring, std::wstring> ReadSetupTexts(const char* language) {
         const std::size_t open = line.find('"'), close = line.rfind('"');
         if (open == std::string::npos || close <= open) continue;
         std::wstring text = WideFromUtf8Replacing(line.substr(open + 1, close - open - 1));
-        for (const auto& [escape, meaning] : {std::pair{L"$\\\"", L"\""}, std::pair{L"$\\r", L"\r"}, std::pair{L"$\\n", L"\n"}}) {
+        for (const auto& [escape, meaning] :
+             {std::pair{L"$\\\"", L"\""}, std::pair{L"$\\r", L"\r"}, std::pair{L"$\\n", L"\n"}}) {
             for (std::size_t at; (at = text.find(escape)) != std::wstring::npos;) text.replace(at, 3, meaning);
         }
         texts.emplace(std::wstring(name.begin(), name.end()), std::move(text));
@@ -220,7 +221,7 @@ constexpr OwnMarks kOwnMarks[] = {
 
 const OwnMarks& MarksOf(std::string_view language) {
     const auto found = std::ranges::find(kOwnMarks, language, &OwnMarks::language);
-    EXPECT_NE(found, std::end(kOwnMarks)) << language << " has no quotation marks in kOwnMarks";
+    EXPECT_TRUE(found != std::end(kOwnMarks)) << language << " has no quotation marks in kOwnMarks";
     return found != std::end(kOwnMarks) ? *found : kOwnMarks[0];
 }
 
@@ -246,8 +247,10 @@ std::wstring_view QuotingFault(std::wstring_view text, std::string_view language
         std::wstring_view inside = text.substr(at + 1, end - at - 1);
         while (!inside.empty() && (inside.front() == kNoBreakSpace || inside.front() == L' ')) inside.remove_prefix(1);
         while (!inside.empty() && (inside.back() == kNoBreakSpace || inside.back() == L' ')) inside.remove_suffix(1);
-        if (mark == L'"' && !IsPathOrFileName(inside)) return L"words in straight double quotes (the language's own marks belong there)";
-        if (mark != L'"' && IsPathOrFileName(inside)) return L"a path or file name in the language's marks (straight double quotes belong there)";
+        if (mark == L'"' && !IsPathOrFileName(inside))
+            return L"words in straight double quotes (the language's own marks belong there)";
+        if (mark != L'"' && IsPathOrFileName(inside))
+            return L"a path or file name in the language's marks (straight double quotes belong there)";
         at = end + 1;
     }
     for (std::wstring_view path : kQuotedPaths) {
@@ -311,21 +314,25 @@ bool UnopenedQuestionOrExclamation(std::wstring_view, std::wstring_view text) {
 
 std::vector<Rule> TypographyRules() {
     return {
-        {"fr", L"an ordinary space before a colon (a no-break space belongs there)", Holds(L" :"), L"", L"Dossier cible :"},
+        {"fr", L"an ordinary space before a colon (a no-break space belongs there)", Holds(L" :"), L"",
+         L"Dossier cible :"},
         {"fr", L"an ordinary space before a semicolon", Holds(L" ;"), L"", L"du jeu ; les langues"},
         {"fr", L"an ordinary space before an exclamation mark", Holds(L" !"), L"", L"Bienvenue dans Pellarine !"},
         {"fr", L"an ordinary space before a question mark", Holds(L" ?"), L"", L"Continuer ?"},
-        {"fr", L"a guillemet without a no-break space inside", GuillemetWithoutNoBreakSpace, L"", L"au groupe \u00ABAdministrateurs \u00BB"},
-        {"de", L"a hyphen after a name of two words (write \"Myst-IV-...\" or rephrase)", Holds(L"Myst IV-"), L"", L"Myst IV-Sprachen"},
+        {"fr", L"a guillemet without a no-break space inside", GuillemetWithoutNoBreakSpace, L"",
+         L"au groupe \u00ABAdministrateurs \u00BB"},
+        {"de", L"a hyphen after a name of two words (write \"Myst-IV-...\" or rephrase)", Holds(L"Myst IV-"), L"",
+         L"Myst IV-Sprachen"},
         {"es", L"an ordinary space before a colon", Holds(L" :"), L"", L"Carpeta de destino :"},
-        {"es", L"a question or exclamation not opened by \u00BF or \u00A1 in the same text", UnopenedQuestionOrExclamation,
-         L"", L"Le damos la bienvenida a Pellarine!"},
+        {"es", L"a question or exclamation not opened by \u00BF or \u00A1 in the same text",
+         UnopenedQuestionOrExclamation, L"", L"Le damos la bienvenida a Pellarine!"},
         {"it", L"\"E'\" for a capital \u00C8", Holds(L"E' "), L"", L"E' possibile"},
         {"it", L"\"e'\" for \u00E8", Holds(L" e' "), L"", L"il file e' in uso"},
-        {"it", L"a grave accent in \"perch\u00E9\", \"poich\u00E9\", \"finch\u00E9\" (the acute belongs there)", Holds(L"ch\u00E8"),
-         L"", L"perch\u00E8 non \u00E8 stato possibile"},
+        {"it", L"a grave accent in \"perch\u00E9\", \"poich\u00E9\", \"finch\u00E9\" (the acute belongs there)",
+         Holds(L"ch\u00E8"), L"", L"perch\u00E8 non \u00E8 stato possibile"},
         {"it", L"a space after the apostrophe of an elision (\"l'elenco\")", Holds(L"l' "), L"", L"nell' elenco"},
-        {"nl", L"a plural of a word ending in a vowel without its apostrophe (\"pagina's\")", Holds(L"paginas"), L"", L"Dagboekpaginas"},
+        {"nl", L"a plural of a word ending in a vowel without its apostrophe (\"pagina's\")", Holds(L"paginas"), L"",
+         L"Dagboekpaginas"},
         {"nl", L"the same for \"programma's\"", Holds(L"programmas"), L"", L"andere programmas"},
         {"nl", L"the same for \"dvd's\"", Holds(L"dvds"), L"", L"de twee dvds"},
         {"nl", L"an accent for the apostrophe of a plural", Holds(L"\u00B4s"), L"", L"pagina\u00B4s"},
@@ -335,7 +342,8 @@ std::vector<Rule> TypographyRules() {
         {"de", L"a tab's word (a noun) without its capital", TabWordCase(false), text::kMainTabJournal, L"tagebuch"},
         {"fr", L"a capital on a tab's word (\"Uru (langue)\")", TabWordCase(true), text::kMainTabLang, L"Langue"},
         {"es", L"a capital on a tab's word (\"Uru (idioma)\")", TabWordCase(true), text::kMainTabLang, L"Idioma"},
-        {"it", L"a capital on a tab's word (\"Myst IV (diario)\")", TabWordCase(true), text::kMainTabJournal, L"Diario"},
+        {"it", L"a capital on a tab's word (\"Myst IV (diario)\")", TabWordCase(true), text::kMainTabJournal,
+         L"Diario"},
         {"nl", L"a capital on a tab's word (\"Uru (taal)\")", TabWordCase(true), text::kMainTabLang, L"Taal"},
         // Quoting: a path or file name in straight double quotes, as the program quotes its paths;
         // words in the language's own marks.
@@ -357,13 +365,16 @@ TEST(ShippedLanguageFiles, FollowEachLanguagesTypography) {
         EXPECT_TRUE(rule.broken(rule.exampleKey, WithoutForbiddenList(std::wstring(rule.example))))
             << "the rule does not find " << ::testing::PrintToString(std::wstring(rule.example));
         if (rule.what == L"quoting") quoted.insert(rule.language);
-        if (rule.exampleKey == text::kMainTabLang || rule.exampleKey == text::kMainTabJournal) tabWords.insert(rule.language);
+        if (rule.exampleKey == text::kMainTabLang || rule.exampleKey == text::kMainTabJournal)
+            tabWords.insert(rule.language);
         const auto check = [&](const char* file, const std::map<std::wstring, std::wstring>& texts) {
             for (const auto& [key, text] : texts) {
                 const std::wstring checked = WithoutForbiddenList(text);
                 EXPECT_FALSE(rule.broken(key, checked))
                     << file << " " << ::testing::PrintToString(key) << ": " << ::testing::PrintToString(text)
-                    << (rule.what == L"quoting" ? " holds " + ::testing::PrintToString(std::wstring(QuotingFault(checked, rule.language))) : "");
+                    << (rule.what == L"quoting"
+                            ? " holds " + ::testing::PrintToString(std::wstring(QuotingFault(checked, rule.language)))
+                            : "");
             }
         };
         check("Language.ini", Read(rule.language).texts);
@@ -375,21 +386,26 @@ TEST(ShippedLanguageFiles, FollowEachLanguagesTypography) {
     }
 
     // The quoting rule finds each of its faults, and passes a text that quotes as it should.
-    struct QuotingCase { const char* language; std::wstring_view text; bool fault; };
+    struct QuotingCase {
+        const char* language;
+        std::wstring_view text;
+        bool fault;
+    };
     const QuotingCase cases[] = {
         {"es", L"conceda al grupo \u00ABAdministradores\u00BB; quite \".removing\" del nombre", false},
         {"de", L"Gruppe \u201EAdministratoren\u201C, Endung \".copying\"", false},
         {"fr", L"supprimez \".removing\" dans \u00AB\u00A0Program Files\u00A0\u00BB", false},
         {"en", L"Another program is using \"$R9\".", false},
         {"es", L"\u00ABAdministradores", true},             // left open
-        {"es", L"grupo \"Administradores\"", true},          // words in straight quotes
-        {"de", L"\u201E.removing\u201C", true},              // a file-name piece in the language's marks
-        {"de", L"\u00ABAdministratoren\u00BB", true},         // another language's marks
+        {"es", L"grupo \"Administradores\"", true},         // words in straight quotes
+        {"de", L"\u201E.removing\u201C", true},             // a file-name piece in the language's marks
+        {"de", L"\u00ABAdministratoren\u00BB", true},       // another language's marks
         {"nl", L"eindigend op .copying", true},             // a file-name piece unquoted
-        {"fr", L"\u00AB\u00A0C:\\Jeux\u00A0\u00BB", true},    // a path in the language's marks
+        {"fr", L"\u00AB\u00A0C:\\Jeux\u00A0\u00BB", true},  // a path in the language's marks
     };
     for (const QuotingCase& c : cases) {
-        EXPECT_EQ(!QuotingFault(c.text, c.language).empty(), c.fault) << c.language << " " << ::testing::PrintToString(std::wstring(c.text));
+        EXPECT_EQ(!QuotingFault(c.text, c.language).empty(), c.fault)
+            << c.language << " " << ::testing::PrintToString(std::wstring(c.text));
     }
 
     // What the rules above ask for is there: the French texts carry no-break spaces, each language
@@ -402,11 +418,16 @@ TEST(ShippedLanguageFiles, FollowEachLanguagesTypography) {
     }
     EXPECT_NE(Read("fr").texts.at(L"main_label_savegamepath").find(std::wstring(1, kNoBreakSpace) + L":"),
               std::wstring::npos);
-    EXPECT_NE(Read("fr").texts.at(L"msg_error_savelanguage/s2").find(L"\u00AB\u00A0Administrateurs\u00A0\u00BB"), std::wstring::npos);
-    EXPECT_NE(Read("de").texts.at(L"msg_error_savelanguage/s2").find(L"\u201EAdministratoren\u201C"), std::wstring::npos);
-    EXPECT_NE(Read("es").texts.at(L"msg_error_savelanguage/s2").find(L"\u00ABAdministradores\u00BB"), std::wstring::npos);
-    EXPECT_NE(Read("it").texts.at(L"msg_error_savelanguage/s2").find(L"\u00ABAdministrators\u00BB"), std::wstring::npos);
-    EXPECT_NE(Read("nl").texts.at(L"msg_error_savelanguage/s2").find(L"\u201CAdministrators\u201D"), std::wstring::npos);
+    EXPECT_NE(Read("fr").texts.at(L"msg_error_savelanguage/s2").find(L"\u00AB\u00A0Administrateurs\u00A0\u00BB"),
+              std::wstring::npos);
+    EXPECT_NE(Read("de").texts.at(L"msg_error_savelanguage/s2").find(L"\u201EAdministratoren\u201C"),
+              std::wstring::npos);
+    EXPECT_NE(Read("es").texts.at(L"msg_error_savelanguage/s2").find(L"\u00ABAdministradores\u00BB"),
+              std::wstring::npos);
+    EXPECT_NE(Read("it").texts.at(L"msg_error_savelanguage/s2").find(L"\u00ABAdministrators\u00BB"),
+              std::wstring::npos);
+    EXPECT_NE(Read("nl").texts.at(L"msg_error_savelanguage/s2").find(L"\u201CAdministrators\u201D"),
+              std::wstring::npos);
     EXPECT_EQ(Read("es").texts.at(L"main_label_welcome").rfind(L"\u00A1", 0), 0u);
     EXPECT_EQ(Read("it").texts.at(L"msg_error_renamefolder/s2").rfind(L"\u00C8 ", 0), 0u);
     EXPECT_NE(Read("nl").texts.at(L"main_frame_journal").find(L"Dagboekpagina's"), std::wstring::npos);
@@ -416,7 +437,11 @@ TEST(ShippedLanguageFiles, FollowEachLanguagesTypography) {
 // language's text reads after no page, one page and many.
 TEST(ShippedLanguageFiles, TheProgressLineReadsAfterEveryCount) {
     host::InstallHostServices();
-    struct Case { const char* language; std::int32_t pages; std::wstring_view line; };
+    struct Case {
+        const char* language;
+        std::int32_t pages;
+        std::wstring_view line;
+    };
     const Case cases[] = {
         {"en", 0, L"0 done, extracting journal pages ..."},
         {"en", 1, L"1 done, extracting journal pages ..."},
@@ -440,7 +465,8 @@ TEST(ShippedLanguageFiles, TheProgressLineReadsAfterEveryCount) {
     std::set<std::string> languages;
     for (const Case& c : cases) {
         languages.insert(c.language);
-        std::ifstream in(host::ToHostPath(testing::SourcePath(std::string("resources/lang/") + c.language + "/Language.ini")),
+        std::ifstream in(host::ToHostPath(
+                             testing::SourcePath(std::string("resources/lang/") + c.language + "/Language.ini")),
                          std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         UseLanguageTable(ParseLanguageFile(Windows1252().Decode(bytes)));
@@ -450,28 +476,28 @@ TEST(ShippedLanguageFiles, TheProgressLineReadsAfterEveryCount) {
     EXPECT_EQ(languages, std::set<std::string>(std::begin(test::kShippedLanguages), std::end(test::kShippedLanguages)));
 }
 
-// The keys are written once, in core/TextKeys.h, and its list of them is whole: a key written
-// anywhere else in the program, or left out of the list, is found here.
-TEST(ShippedLanguageFiles, TheProgramNamesEveryKeyInTextKeysAndListsEachOnce) {
-    const std::vector<std::wstring_view> all = text::AllTextKeys();
-    EXPECT_EQ(ProgramKeys().size(), all.size()) << "no key twice in the list";
+// The keys are written once, as the rows of core/TextKeys.def, and the program's list holds each
+// once: a row repeating another's key (or a language's name) is found here, and so is a key
+// written in a source file itself, which no list holds and no shipped file is checked for.
+TEST(ShippedLanguageFiles, EachKeyIsListedOnceAndNoSourceWritesOneItself) {
+    std::set<std::wstring_view> seen;
+    for (std::wstring_view key : text::AllTextKeys()) {
+        EXPECT_TRUE(seen.insert(key).second) << ::testing::PrintToString(std::wstring(key)) << " is listed twice";
+    }
+
+    // The search finds a key written as a wide literal, and only that.
+    EXPECT_EQ(KeyLiterals(R"(GetText(L"msg_error_lookup/s1"); "common_lang_german"; L"C:\\main_x")"),
+              std::vector<std::wstring>{L"msg_error_lookup/s1"});
 
     const std::filesystem::path sources = host::ToHostPath(testing::SourcePath("src"));
-    const std::filesystem::path header = sources / "core" / "TextKeys.h";
-    std::set<std::wstring> written;
-    for (const std::wstring& key : KeyLiterals(ReadSource(header))) written.insert(key);
-    for (const MystLanguage& language : kMystLanguages) written.emplace(language.textKey);  // the languages' names
-    EXPECT_EQ(written, ProgramKeys()) << "every key of core/TextKeys.h and of the language table is in AllTextKeys()";
-
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(sources)) {
         const std::filesystem::path& path = entry.path();
         if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h")) continue;
         ++files;
-        if (std::filesystem::equivalent(path, header)) continue;
         for (const std::wstring& key : KeyLiterals(ReadSource(path))) {
             ADD_FAILURE() << path.generic_string() << " names the key " << ::testing::PrintToString(key)
-                          << " itself; language keys belong in core/TextKeys.h";
+                          << " itself; language keys belong in core/TextKeys.def";
         }
     }
     EXPECT_GT(files, 50u) << "the program's sources were read";

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The commands of README.md, run: every block marked `sh` (a Linux shell) or `bat` (a Windows
 # command prompt, here Wine's cmd) runs in a scratch Wine prefix, "~/.wine-myst" in a scratch home,
-# that holds the sandbox savegame C:\Savegames\Tomahna.m4s and the empty folder C:\Journal, and
-# what it should have done is checked. A block that needs what a test cannot have (a release
+# that holds the sandbox savegame C:\Savegames\Tomahna.m4s, the empty folder C:\Journal and the
+# registry values the games' setups write, and what it should have done is checked. A block that needs what a test cannot have (a release
 # setup, an installed Pellarine, a person at the window, a build of its own) is named and left out;
 # so is one whose program is the other build's. A `text` block is a synopsis; a block of any other
 # kind fails, so that no command is left out unnoticed.
@@ -31,15 +31,26 @@ scratch_wine wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log
 PELLARINE_SAVEGAME_MAKER="$maker" PELLARINE_SAVEGAME_RUNNER="$runner" bash "$savegame_part" "$prefix" \
   >"$work/savegame.log" 2>&1 || { cat "$work/savegame.log"; echo "FAIL: no sandbox savegame"; exit 1; }
 
+# The values by which Pellarine finds the games, where their setups write them (the 32-bit view);
+# the README's reg query lines must find them.
+myst_key='HKLM\Software\Ubisoft\Myst IV - Revelation\1'
+uru_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Uru - Ages beyond Myst'
+scratch_wine wine reg add "$myst_key" /v Product_Path /d 'C:\Games\Myst IV' /reg:32 /f >/dev/null 2>&1 \
+  && scratch_wine wine reg add "$uru_key" /v InstallLocation /d 'C:\Games\Uru' /reg:32 /f >/dev/null 2>&1 \
+  || { echo "FAIL: the games' registry values could not be written"; exit 1; }
+
 # The journal tool where the README calls it: the Windows one where its setup puts it, the Linux
-# one in the build folder of a project folder.
+# one in the build folders of a project folder (the README's own build of it, and the native preset's).
 # (The uninstaller's block removes the Windows one with the rest: it is put back before each use.)
 place_windows_tool() {
   mkdir -p "$prefix/drive_c/Program Files (x86)/Pellarine"
   cp "$tool" "$prefix/drive_c/Program Files (x86)/Pellarine/pellarine-journal.exe"
 }
-mkdir -p "$work/project/build/native"
-[ -n "$runner" ] || ln -s "$tool" "$work/project/build/native/pellarine-journal"
+mkdir -p "$work/project/build/native" "$work/project/build/journal"
+if [ -z "$runner" ]; then
+  ln -s "$tool" "$work/project/build/native/pellarine-journal"
+  ln -s "$tool" "$work/project/build/journal/pellarine-journal"
+fi
 
 setup=${PELLARINE_README_SETUP:-}
 if [ -n "$setup" ]; then
@@ -64,7 +75,7 @@ why_not_run() {  # block -> a reason on stdout, nothing when it can run here
   elif grep -q 'uninstall' <<<"$block" && [ -z "$setup" ]; then echo "needs a Pellarine installed by the setup"
   elif grep -qE '(^| )cmake ' <<<"$block"; then echo "is a build of its own"
   elif grep -q 'pellarine-journal\.exe' <<<"$block" && [ -z "$runner" ]; then echo "runs in the Windows builds"
-  elif grep -q 'build/native/pellarine-journal' <<<"$block" && [ -n "$runner" ]; then echo "runs in the native build"
+  elif grep -qE 'build/(native|journal)/pellarine-journal' <<<"$block" && [ -n "$runner" ]; then echo "runs in the native build"
   fi
 }
 
@@ -116,6 +127,13 @@ check_effects() {  # kind block
   fi
   if grep -q '/D=C:\\Games\\My Tools\\Pellarine' <<<"$block"; then
     [ -f "$prefix/drive_c/Games/My Tools/Pellarine/pellarine.exe" ] || fail "$1 block: nothing installed into C:\Games\My Tools\Pellarine"
+  fi
+  if grep -q 'reg query' <<<"$block"; then
+    # Each line names a value the scratch prefix holds: the output shows it with its data.
+    for value in Product_Path InstallLocation; do
+      grep -q "/v $value" <<<"$block" || continue
+      grep -q "$value.*REG_SZ" "$work/out" || fail "$1 block: $value not found: $(cat "$work/out")"
+    done
   fi
   if grep -q "name '\*.m4s'" <<<"$block"; then
     grep -q '/drive_c/Savegames/Tomahna.m4s$' "$work/out" || fail "$1 block: the savegame was not found: $(cat "$work/out")"

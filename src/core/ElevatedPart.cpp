@@ -89,8 +89,8 @@ int RunElevatedPart(const std::vector<std::wstring>& arguments, const std::wstri
     // folder others may change could hold anything. Its texts come later, so this box has its own.
     const HeldFolders program = HoldProtectedFolders(executableFolder);
     if (program.refusal.route == ChangeRoute::Refused) {
-        ShowMessage(std::wstring(kProgramFolderNotProtectedText) + L"\r\n\r\n" + program.refusal.about,
-                    kProgramFolderNotProtectedTitle, MessageIcon::Error);
+        ShowMessage(BoxTitle::InWords(kProgramFolderNotProtectedTitle),
+                    std::wstring(kProgramFolderNotProtectedText) + L"\r\n\r\n" + program.refusal.about, MessageIcon::Error);
         return kElevatedReported;
     }
     // The language file beside the program; no other start-up word applies here.

@@ -103,7 +103,7 @@ JournalOutcome ExtractJournal(const std::wstring& savegamePath, const std::wstri
         }
     }
     const JournalMessage message = JournalOutcomeMessage(outcome);
-    ShowMessage(message.text, message.title, message.icon);
+    ShowMessage(BoxTitle::InWords(message.title), message.text, message.icon);
     return outcome;
 }
 

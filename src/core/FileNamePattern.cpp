@@ -87,7 +87,7 @@ std::optional<FileNamePattern> ParseFileNamePatternOrWarn(std::wstring_view patt
     PatternParse parse = ParseFileNamePattern(pattern);
     if (parse.failure == PatternFailure::None) return std::move(parse.pattern);
     const MessageKeys keys = PatternFailureKeys(parse.failure, number);
-    ShowMessage(GetText(keys.text), GetText(keys.title), MessageIcon::Warning);
+    ShowMessage(BoxTitle::InWords(GetText(keys.title)), GetText(keys.text), MessageIcon::Warning);
     return std::nullopt;
 }
 

@@ -5,14 +5,10 @@
 
 namespace pellarine {
 
-MessageAnswer ShowMessage(const text::Message& message, const std::wstring& text, MessageIcon icon,
-                          MessageButtons buttons) {
-    return ShowMessage(text, GetText(message.title), icon, buttons);
-}
+BoxTitle::BoxTitle(const text::Message& message) : text_(GetText(message.title)) {}
 
-MessageAnswer ShowMessage(const std::wstring& text, const std::wstring& title, MessageIcon icon,
-                          MessageButtons buttons) {
-    return CurrentServices().messages->Show(text, title, icon, buttons);
+MessageAnswer ShowMessage(const BoxTitle& title, const std::wstring& text, MessageIcon icon, MessageButtons buttons) {
+    return CurrentServices().messages->Show(text, title.Text(), icon, buttons);
 }
 
 void ShowWindowNotOpened(const Status& why) {

@@ -4,6 +4,7 @@
 // together by the caller from the message's pieces and what the box is about.
 
 #include <string>
+#include <utility>
 
 #include "core/MessageBoxes.h"
 #include "core/Status.h"
@@ -11,13 +12,22 @@
 
 namespace pellarine {
 
-// A box whose title is the text of `message.title`.
-MessageAnswer ShowMessage(const text::Message& message, const std::wstring& text, MessageIcon icon,
-                          MessageButtons buttons = MessageButtons::Ok);
+// A box's title: the title of a keyed message, looked up in the language file, or a title already
+// in words. It is never a plain string, so a box's title and its text cannot change places.
+class BoxTitle {
+public:
+    BoxTitle(const text::Message& message);  // implicit: a keyed box passes its message as it is
+    static BoxTitle InWords(std::wstring title) { return BoxTitle(std::move(title)); }
 
-// A box whose title is already text: the messages that cannot come from the language file, and
-// those whose title was looked up beforehand.
-MessageAnswer ShowMessage(const std::wstring& text, const std::wstring& title, MessageIcon icon,
+    const std::wstring& Text() const { return text_; }
+
+private:
+    explicit BoxTitle(std::wstring text) : text_(std::move(text)) {}
+    std::wstring text_;
+};
+
+// Shows a box through the message boxes of the current services.
+MessageAnswer ShowMessage(const BoxTitle& title, const std::wstring& text, MessageIcon icon,
                           MessageButtons buttons = MessageButtons::Ok);
 
 // Tells the player that a window could not be opened, with the system's reason.

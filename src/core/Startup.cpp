@@ -15,7 +15,7 @@ std::wstring ReadText(const wchar_t* key, const wchar_t* value) {
 }
 
 void ShowLanguageFileMessage(const std::wstring& text) {
-    ShowMessage(text, kLanguageFileTitle, MessageIcon::Error);
+    ShowMessage(BoxTitle::InWords(kLanguageFileTitle), text, MessageIcon::Error);
 }
 
 bool HasBothFiles(const std::wstring& folder) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "core/Messages.h"
 #include "core/Services.h"
 #include "host/HostServices.h"
@@ -41,6 +43,17 @@ TEST_F(ServicesTest, TheHostServicesFillEveryField) {
     };
     static_assert(sizeof(Services) == std::size(fields) * sizeof(void*), "a service is missing from this table");
     for (const auto& field : fields) EXPECT_NE(field.service, nullptr) << field.name;
+}
+
+// A box's title is never a plain string, so its title and its text cannot change places.
+static_assert(!std::is_convertible_v<std::wstring, BoxTitle> && !std::is_convertible_v<const wchar_t*, BoxTitle>);
+static_assert(std::is_convertible_v<text::Message, BoxTitle>);
+
+TEST_F(ServicesTest, ATitleInWordsIsShownAsItStands) {
+    ShowMessage(BoxTitle::InWords(L"Fixed title"), L"the text", MessageIcon::Warning);
+    ASSERT_EQ(Boxes().shown.size(), 1u);
+    EXPECT_EQ(Boxes().shown[0].title, L"Fixed title");
+    EXPECT_EQ(Boxes().shown[0].text, L"the text");
 }
 
 TEST_F(ServicesTest, AKeyedMessageTakesItsTitleFromTheLanguageFile) {

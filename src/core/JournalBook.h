@@ -1,7 +1,9 @@
 #pragma once
 // The journal as a book: one HTML page that shows every journal page in order (its number, its
 // picture, its text) and reads in any browser. It needs no network and holds no script; every text
-// is escaped, and texts are written as UTF-8, so no character of a page is lost.
+// is escaped, and texts are written as UTF-8, so no character of a page is lost. Its
+// Content-Security-Policy allows only its own pictures (by URL-escaped relative name) and its
+// inline style; printed, each journal page takes a sheet; a book cut short says so at its end.
 
 #include <string>
 #include <string_view>

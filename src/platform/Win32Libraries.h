@@ -1,7 +1,9 @@
 #pragma once
 // Where the program's system libraries come from. Pellarine runs with administrator rights from
 // whatever folder it was unpacked into (a Downloads folder, say), so a DLL lying beside it must
-// never be loaded in place of a system one.
+// never be loaded in place of a system one. The executables import only KnownDLLs (and the
+// manifest's comctl32, which comes from the side-by-side store); GNU ld cannot write the load
+// configuration's DependentLoadFlags, so the search order is set at run time, first thing.
 
 #include <cstdint>
 

@@ -19,13 +19,13 @@ constexpr Color kBanner = Rgb(100, 128, 200);
 constexpr Color kWhite = Rgb(255, 255, 255);
 
 // Check box i for language i of kMystLanguages; the buttons follow them in focus order.
+// clang-format off
 constexpr ControlSpec LanguageBox(int i) {
     return {.name = L"chkLanguage", .kind = ControlKind::CheckBox, .index = i, .container = L"Picture1",
             .place = {60, 60 + 240 * i, 4455, 195}, .backColor = SystemColor(kColorWindow)};
 }
 
 // The rows in focus order: Tab goes on to the next row below that takes the focus and is shown.
-// clang-format off
 constexpr auto kControls = ui::JoinRows(std::to_array<ControlSpec>({
     {.name = L"Shape1", .kind = ControlKind::Shape, .place = {1560, -60, 6615, 1215}, .fillColor = kBanner},
     {.name = L"Image1", .kind = ControlKind::Picture, .place = {0, 0, 2460, 4710},
@@ -66,9 +66,7 @@ constexpr ui::FormSpec kWindow{
 
 }  // namespace
 
-Color PictureBoxSurface::ResolveSystemColor(std::uint32_t index) const {
-    return ui::ResolveColor(SystemColor(index));
-}
+Color PictureBoxSurface::ResolveSystemColor(std::uint32_t index) const { return ui::ResolveColor(SystemColor(index)); }
 
 void PictureBoxSurface::HorizontalLine(int x1, int y, int x2, Color color) {
     if (x2 > x1) box_.DrawLine(x1, y, x2, y, color);
@@ -82,9 +80,7 @@ formOrvaneConfig::formOrvaneConfig() = default;
 
 formOrvaneConfig::~formOrvaneConfig() = default;
 
-Status formOrvaneConfig::Create(ui::Form& owner) {
-    return ui::Form::Create(kWindow, kControls, &owner);
-}
+Status formOrvaneConfig::Create(ui::Form& owner) { return ui::Form::Create(kWindow, kControls, &owner); }
 
 void formOrvaneConfig::FindControls() {
     lblInfo_ = &Get<ui::Label>(L"lblInfo");
@@ -116,9 +112,7 @@ void formOrvaneConfig::SetStatus(const std::wstring& text) { lblStatus_->SetText
 
 bool formOrvaneConfig::IsLanguageTicked(std::size_t index) const { return chkLanguage_.at(index)->Value(); }
 
-void formOrvaneConfig::cmdCancel_Click() {
-    Close();
-}
+void formOrvaneConfig::cmdCancel_Click() { Close(); }
 
 // The title-bar close is ignored while the work runs: a copy or removal cut off half way would
 // leave a language half there. The DVD prompts offer Cancel, which undoes the run cleanly.

@@ -25,10 +25,12 @@ constexpr ui::FontSpec kTabFont{L"Arial", 8.25};
 constexpr ui::FontSpec kTextBoxFont{L"Courier New", 8.25};
 
 // Language option k and flag k of a language frame: one row of the frame per language, in the order
-// of kMystLanguages (the options in focus order as they come). An option's text does not wrap, so the option reaches far enough into the
-// empty frame for the longest language name of the shipped files (German "Dutch") in the players'
-// message font. The rows must fit the frame: checked below.
+// of kMystLanguages (the options in focus order as they come). An option's text does not wrap, so
+// the option reaches far enough into the empty frame for the longest language name of the shipped
+// files (German "Dutch") in the players' message font. The rows must fit the frame: checked below.
+// The row makers are written as rows of the table below.
 constexpr int kLanguageRowPitch = 540;
+// clang-format off
 constexpr ControlSpec LanguageOption(std::wstring_view name, int k, std::wstring_view frame) {
     return {.name = name, .kind = ControlKind::OptionButton, .index = k, .container = frame,
             .place = {960, 420 + kLanguageRowPitch * k, 2400, 195}};
@@ -52,7 +54,6 @@ constexpr ControlSpec Header(std::wstring_view name, MainTab page, int bitmap) {
 }
 
 // The rows in focus order: Tab goes on to the next row below that takes the focus and is shown.
-// clang-format off
 constexpr auto kControls = ui::JoinRows(std::to_array<ControlSpec>({
     {.name = L"SSTab1", .kind = ControlKind::TabControl, .place = {60, 60, 6825, 6780},
      .font = kTabFont, .tabCount = kMainTabCount},

@@ -13,9 +13,7 @@ void formOrvaneMain::cmdConfig_Click() {
     if (extracting_) return;
     const RouteChoice route = MystDataRoute();
     switch (route.route) {
-        case ChangeRoute::Refused:
-            ShowRefusal(route);
-            break;
+        case ChangeRoute::Refused: ShowRefusal(route); break;
         case ChangeRoute::Elevated:
             AskElevatedPart({ElevatedTask::Installer, 0}, NativeHandle());
             DetectInstalledLanguages();

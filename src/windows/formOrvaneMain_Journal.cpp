@@ -8,9 +8,8 @@
 namespace pellarine {
 
 void formOrvaneMain::cmdBrowseSavegame_Click() {
-    const std::wstring path =
-        win32::ShowOpenFileDialog(*this, GetText(text::kFileDialogTitle),
-                                  GetText(text::kFileDialogFileFormat) + L"|*.m4s", L"c:\\");
+    const std::wstring path = win32::ShowOpenFileDialog(*this, GetText(text::kFileDialogTitle),
+                                                        GetText(text::kFileDialogFileFormat) + L"|*.m4s", L"c:\\");
     if (!path.empty()) txtSavegamePath_->SetText(path);
 }
 

@@ -59,10 +59,12 @@ TEST(ControlRows, TheContainerIsTheSingleControlOfThatNameNotAnArrayMember) {
 
 // A run of language rows as the windows make them: rows from an index, joined with written rows
 // in order, and checked at compile time.
+// clang-format off
 constexpr ControlSpec Row(int k) {
     return {.name = L"chkRow", .kind = ControlKind::CheckBox, .index = k, .container = L"fraBox",
             .place = {0, 200 * k, 500, 195}};
 }
+// clang-format on
 constexpr auto kJoined = ui::JoinRows(std::to_array<ControlSpec>({kFrame}), ui::RowsFor<3>(Row),
                                       std::to_array<ControlSpec>({{.name = L"cmdAfter"}}));
 static_assert(NoRowBreaks<ui::EveryRowLiesInsideItsContainer, ui::RowOutsideItsContainer(kJoined)>());

@@ -8,6 +8,25 @@
 // a build without marks shows none. A benchmark, not a test: it passes or fails nothing.
 //
 //   startup_bench.exe PELLARINE_EXE MINIMAL_EXE [ROUNDS [OTHER_EXE...]]
+//
+// Reading the phases: "process start to WinMain" is the loader and the C runtime (a minimal
+// window's is the same); "single instance" includes LoadLibrariesFromSystemFolderOnly, whose UxTheme
+// load connects user32 to the display (which the minimal window pays in its first window call);
+// "language file" is PrepareStartup; "window, first page's controls" is Form::Create with the load
+// step; "discovery of the games" is ComputeStartupSelections and ApplyStartupSelections (registry
+// reads in the 32-bit view, up to 24 files looked for); "first paint" is Form::Show; "first paint to
+// idle" the messages after it; "fonts, pictures (within)" the time inside those phases spent making
+// fonts, window icons and pictures.
+//
+// What keeps the start short, and what a change must not undo: nothing the first page does not
+// need is imported (the shell, the common dialogs, COM, the common controls and oleacc are loaded
+// from the system folder when first used) and the tab control is painted, so the first page holds
+// no native control; a window's icons come with its class; only the shown page's controls are made,
+// each at its place, from the top of the stacking order down, visible while the form is hidden;
+// pictures are measured from their resource headers and loaded when first painted; fonts are made
+// once per window; painted controls paint themselves whole when asked for their background and
+// answer WM_NCPAINT without painting; off-screen painting goes to the window's one kept surface;
+// the program's sections lie page-aligned in its file.
 #include <windows.h>
 #include <winternl.h>
 

@@ -23,16 +23,16 @@ Color ResolveColor(Color color);
 
 // The kinds of control; each is a class of its own in platform/ui/kinds/, named as here.
 enum class ControlKind {
-    TabControl,     // pages; controls with a page are shown only while it is current
+    TabControl,  // pages; controls with a page are shown only while it is current
     CommandButton,
     Label,
     TextBox,
-    OptionButton,   // the option buttons of one container form one group
+    OptionButton,  // the option buttons of one container form one group
     CheckBox,
-    Frame,          // a container with an etched border and an optional caption
-    Picture,        // shows a bitmap, an icon or a placeable metafile (a resource)
-    PictureBox,     // a container with a background that can be cleared and drawn on
-    Shape,          // a rectangle or rounded rectangle, filled and/or bordered
+    Frame,       // a container with an etched border and an optional caption
+    Picture,     // shows a bitmap, an icon or a placeable metafile (a resource)
+    PictureBox,  // a container with a background that can be cleared and drawn on
+    Shape,       // a rectangle or rounded rectangle, filled and/or bordered
 };
 
 enum class PictureKind { None, Bitmap, Icon, Metafile };
@@ -59,17 +59,17 @@ struct TwipsRect {
 struct ControlSpec {
     std::wstring_view name;
     ControlKind kind = ControlKind::Label;
-    int index = -1;                  // place in a control array; -1 for a single control
-    std::wstring_view container;     // empty: the window itself
-    int page = -1;                   // tab page, when the container is a tab control
-    TwipsRect place;                 // relative to the container; width -1 on a label: sizes itself
+    int index = -1;               // place in a control array; -1 for a single control
+    std::wstring_view container;  // empty: the window itself
+    int page = -1;                // tab page, when the container is a tab control
+    TwipsRect place;              // relative to the container; width -1 on a label: sizes itself
     // Initial properties.
     bool visible = true;
     std::wstring_view text;
     std::wstring_view tooltip;
     std::optional<Color> foreColor;
     std::optional<Color> backColor;
-    bool transparent = false;        // a label that shows what lies beneath it
+    bool transparent = false;  // a label that shows what lies beneath it
     Border border = Border::None;
     TextAlign align = TextAlign::Left;
     FontSpec font;
@@ -77,10 +77,10 @@ struct ControlSpec {
     ShapeStyle shape = ShapeStyle::Rectangle;
     std::optional<Color> fillColor;    // shapes: unset leaves the inside open
     std::optional<Color> borderColor;  // shapes: unset draws no border
-    bool isDefault = false;          // command button pressed by Enter
-    bool isCancel = false;           // command button pressed by Escape
-    bool inFront = false;            // lies in front of the other controls of its container
-    int tabCount = 0;                // tab control: number of tabs
+    bool isDefault = false;            // command button pressed by Enter
+    bool isCancel = false;             // command button pressed by Escape
+    bool inFront = false;              // lies in front of the other controls of its container
+    int tabCount = 0;                  // tab control: number of tabs
 };
 
 // The outside of a window: caption, inside size in twips, colours, icon.
@@ -97,8 +97,8 @@ enum MouseButtons : int { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 }
 enum ShiftKeys : int { kShiftKey = 1, kCtrlKey = 2, kAltKey = 4 };
 
 struct MouseEvent {
-    int button = 0;  // the button that changed (down, up), or the buttons held (move)
-    int shift = 0;   // ShiftKeys held
+    int button = 0;    // the button that changed (down, up), or the buttons held (move)
+    int shift = 0;     // ShiftKeys held
     int x = 0, y = 0;  // twips, relative to the control
 };
 

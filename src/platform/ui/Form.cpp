@@ -7,15 +7,15 @@
 
 #include "core/TabStripGeometry.h"
 #include "core/ZOrder.h"
+#include "platform/ProgramFault.h"
+#include "platform/Win32Error.h"
+#include "platform/Win32WindowHandle.h"
 #include "platform/ui/Dpi.h"
 #include "platform/ui/EventLoop.h"
-#include "platform/ui/NativeParts.h"
-#include "platform/ProgramFault.h"
 #include "platform/ui/Kinds.h"
+#include "platform/ui/NativeParts.h"
 #include "platform/ui/Pictures.h"
-#include "platform/Win32Error.h"
 #include "platform/ui/WindowProcedures.h"
-#include "platform/Win32WindowHandle.h"
 
 namespace pellarine::ui {
 
@@ -61,7 +61,8 @@ Status Form::Create(const FormSpec& spec, std::span<const ControlSpec> table, Fo
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     DWORD exStyle = 0;
     if (spec.showInTaskbar && !owner) exStyle |= WS_EX_APPWINDOW;
-    const RECT frame = FrameForClient(TwipsToPixelsX(clientWidth_), TwipsToPixelsY(clientHeight_), style, exStyle, dpiX_);
+    const RECT frame =
+        FrameForClient(TwipsToPixelsX(clientWidth_), TwipsToPixelsY(clientHeight_), style, exStyle, dpiX_);
     const int width = frame.right;
     const int height = frame.bottom;
     RECT work{};
@@ -71,8 +72,9 @@ Status Form::Create(const FormSpec& spec, std::span<const ControlSpec> table, Fo
 
     const std::wstring caption(spec.caption);
     // Its class gives it the icons at the system's DPI.
-    native_->window = CreateWindowExW(exStyle, FormClass(iconResourceId_), caption.c_str(), style, left, top, width,
-                                      height, owner ? WindowOf(*owner) : nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    native_->window =
+        CreateWindowExW(exStyle, FormClass(iconResourceId_), caption.c_str(), style, left, top, width, height,
+                        owner ? WindowOf(*owner) : nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!native_->window) {
         return win32::FailureStatus();
     }
@@ -80,7 +82,8 @@ Status Form::Create(const FormSpec& spec, std::span<const ControlSpec> table, Fo
     // before its controls are made.
     if (const int dpi = DpiOfWindow(native_->window); dpi != dpiX_) {
         dpiX_ = dpiY_ = dpi;
-        const RECT resized = FrameForClient(TwipsToPixelsX(clientWidth_), TwipsToPixelsY(clientHeight_), style, exStyle, dpi);
+        const RECT resized =
+            FrameForClient(TwipsToPixelsX(clientWidth_), TwipsToPixelsY(clientHeight_), style, exStyle, dpi);
         SetWindowPos(native_->window, nullptr, 0, 0, resized.right, resized.bottom,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         SetWindowIcons();
@@ -181,10 +184,10 @@ Status Form::CreateControl(Control& c) {
     // window text too, for screen readers and automation.
     const Control::PixelPlace place = c.WindowPlace();
     if (!kind.Painted()) LoadCommonControls();
-    native.window = CreateWindowExW(kind.exStyle, kind.windowClass, text.c_str(),
-                                    WS_CHILD | WS_CLIPSIBLINGS | visible | kind.style, place.x, place.y,
-                                    std::max(place.width, 0), std::max(place.height, 0), native_->window, nullptr,
-                                    GetModuleHandleW(nullptr), kind.Painted() ? &c : nullptr);
+    native.window =
+        CreateWindowExW(kind.exStyle, kind.windowClass, text.c_str(), WS_CHILD | WS_CLIPSIBLINGS | visible | kind.style,
+                        place.x, place.y, std::max(place.width, 0), std::max(place.height, 0), native_->window, nullptr,
+                        GetModuleHandleW(nullptr), kind.Painted() ? &c : nullptr);
     if (!native.window) {
         return win32::FailureStatus();
     }
@@ -199,7 +202,8 @@ void Form::SetWindowIcons() {
     WindowIcons icons = LoadWindowIcons(iconResourceId_, dpiX_);
     // The window lets go of the icons before they are destroyed.
     if (icons.large) SendMessageW(native_->window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icons.large.Get()));
-    if (icons.little) SendMessageW(native_->window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icons.little.Get()));
+    if (icons.little)
+        SendMessageW(native_->window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icons.little.Get()));
     native_->icon = std::move(icons.large);
     native_->smallIcon = std::move(icons.little);
 }
@@ -207,7 +211,8 @@ void Form::SetWindowIcons() {
 Form::PixelRect Form::FrameAtDpi(int dpi) const {
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(native_->window, GWL_STYLE));
     const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(native_->window, GWL_EXSTYLE));
-    const RECT frame = FrameForClient(MulDiv(clientWidth_, dpi, 1440), MulDiv(clientHeight_, dpi, 1440), style, exStyle, dpi);
+    const RECT frame =
+        FrameForClient(MulDiv(clientWidth_, dpi, 1440), MulDiv(clientHeight_, dpi, 1440), style, exStyle, dpi);
     return {.width = frame.right, .height = frame.bottom};
 }
 

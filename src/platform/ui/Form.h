@@ -39,11 +39,12 @@ public:
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
 
-    // Creates the window (hidden, centred on the screen) and its controls, then runs Load(). `owner` makes it an owned window (shown above the owner, not in the task bar).
-    // The controls of tab pages that are not current get their native windows when their page is
-    // first made current (Control::SetCurrentTab); until then they keep every property set on them.
-    // When the system refuses the window or one of its controls, nothing is left created, Load does
-    // not run, and the failure says what and why.
+    // Creates the window (hidden, centred on the screen) and its controls, then runs Load().
+    // `owner` makes it an owned window (shown above the owner, not in the task bar). The controls
+    // of tab pages that are not current get their native windows when their page is first made
+    // current (Control::SetCurrentTab); until then they keep every property set on them. When the
+    // system refuses the window or one of its controls, nothing is left created, Load does not
+    // run, and the failure says what and why.
     Status Create(const FormSpec& spec, std::span<const ControlSpec> controls, Form* owner = nullptr);
     bool IsCreated() const;
     Form* Owner() const { return owner_; }

@@ -40,7 +40,8 @@ bool OptionButton::Answer(WindowMessage& message) {
     if (message.message != WM_KEYDOWN) return false;
     const WPARAM key = message.wParam;
     if (key != VK_UP && key != VK_DOWN && key != VK_LEFT && key != VK_RIGHT) return false;
-    Owner().MoveInOptionGroup(*this, key == VK_UP || key == VK_LEFT ? FocusDirection::Backward : FocusDirection::Forward);
+    Owner().MoveInOptionGroup(*this,
+                              key == VK_UP || key == VK_LEFT ? FocusDirection::Backward : FocusDirection::Forward);
     message.result = 0;
     return true;
 }

@@ -42,9 +42,8 @@ void PictureBox::Place() {
     const int height = std::max(place.height, 1);
     if (width == surface_->width && height == surface_->height) return;
     win32::UniqueBitmap resized =
-        surface_->bitmap
-            ? ResizedBitmap(surface_->bitmap.Get(), surface_->width, surface_->height, width, height)
-            : win32::UniqueBitmap(CreateCompatibleBitmap(win32::ScopedGetDC(nullptr), width, height));
+        surface_->bitmap ? ResizedBitmap(surface_->bitmap.Get(), surface_->width, surface_->height, width, height)
+                         : win32::UniqueBitmap(CreateCompatibleBitmap(win32::ScopedGetDC(nullptr), width, height));
     if (!resized) return;
     surface_->bitmap = std::move(resized);
     surface_->width = width;

@@ -23,8 +23,8 @@ public:
     // Drawing, in pixels of its inside.
     double ScaleWidth() const;
     double ScaleHeight() const;
-    void Clear();                                              // fills with the background colour
-    void DrawLine(int x1, int y1, int x2, int y2, Color color);  // end point not drawn
+    void Clear();                                                            // fills with the background colour
+    void DrawLine(int x1, int y1, int x2, int y2, Color color);              // end point not drawn
     void DrawBox(int x1, int y1, int x2, int y2, Color color, bool filled);  // both corners inside
 
     const KindTraits& Traits() const override;

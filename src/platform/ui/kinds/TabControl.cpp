@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "core/TabStripGeometry.h"
+#include "platform/Win32CodePage.h"
 #include "platform/ui/ControlPainting.h"
 #include "platform/ui/NativeParts.h"
-#include "platform/Win32CodePage.h"
 
 namespace pellarine::ui {
 namespace {
@@ -88,7 +88,8 @@ void PaintStrip(HDC dc, const TabControl& tabs, const TabStripLayout& layout, RE
     win32::ScopedSelect selectedFont(dc, TurnedFontFor(tabs));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    for (int position = 0; position < tabs.ShownTabCount(); ++position) PaintTab(dc, tabs, layout, position, unselected);
+    for (int position = 0; position < tabs.ShownTabCount(); ++position)
+        PaintTab(dc, tabs, layout, position, unselected);
 }
 
 // A shown tab's caption into an item of the tab control's messages (TCM_GETITEMW or, with
@@ -230,8 +231,12 @@ bool TabControl::AnswerTabMessage(WindowMessage& m) {
             m.result = 0;
             if (shown && position != selected_) PickShownTab(position);
             return true;
-        case TCM_GETITEMW: m.result = FillItem<TCITEMW, wchar_t>(*this, position, reinterpret_cast<TCITEMW*>(m.lParam)); return true;
-        case TCM_GETITEMA: m.result = FillItem<TCITEMA, char>(*this, position, reinterpret_cast<TCITEMA*>(m.lParam)); return true;
+        case TCM_GETITEMW:
+            m.result = FillItem<TCITEMW, wchar_t>(*this, position, reinterpret_cast<TCITEMW*>(m.lParam));
+            return true;
+        case TCM_GETITEMA:
+            m.result = FillItem<TCITEMA, char>(*this, position, reinterpret_cast<TCITEMA*>(m.lParam));
+            return true;
         case TCM_INSERTITEMW:
         case TCM_INSERTITEMA: m.result = -1; return true;
         case TCM_SETITEMW:
@@ -260,12 +265,8 @@ bool TabControl::AnswerTabMessage(WindowMessage& m) {
 
 bool TabControl::Answer(WindowMessage& m) {
     switch (m.message) {
-        case WM_GETDLGCODE:
-            m.result = DLGC_WANTARROWS | DLGC_WANTCHARS;
-            return true;
-        case WM_GETFONT:
-            m.result = reinterpret_cast<LRESULT>(FontFor(*this, false));
-            return true;
+        case WM_GETDLGCODE: m.result = DLGC_WANTARROWS | DLGC_WANTCHARS; return true;
+        case WM_GETFONT: m.result = reinterpret_cast<LRESULT>(FontFor(*this, false)); return true;
         case WM_KEYDOWN: {
             // The arrow keys move along the strip (it runs downward: Up and Down as Left and
             // Right), one tab at a time, not round the end.
@@ -281,9 +282,7 @@ bool TabControl::Answer(WindowMessage& m) {
             InvalidateRect(m.window, nullptr, FALSE);
             if (selected_ >= 0) Announce(m.window, EVENT_OBJECT_FOCUS, selected_);
             return false;
-        case WM_KILLFOCUS:
-            InvalidateRect(m.window, nullptr, FALSE);
-            return false;
+        case WM_KILLFOCUS: InvalidateRect(m.window, nullptr, FALSE); return false;
         case WM_ERASEBKGND:
             PaintForBackground(m.window, Native(), reinterpret_cast<HDC>(m.wParam),
                                [this](HDC dc) { Paint(Canvas{dc}); });

@@ -1,0 +1,177 @@
+// Putting a step in order from its run record: taking it back, or finishing it, and doing so for a
+// run cut off half way.
+#include "core/LanguageFile.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "core/LanguageInstaller.h"
+#include "core/LanguageInstallerSupport.h"
+#include "core/Messages.h"
+#include "core/SharedState.h"
+#include "core/UserRights.h"
+
+namespace pellarine {
+
+using namespace installer;
+
+namespace {
+
+// The bytes of the run record at `path`; one that reads short, or is far longer than any record,
+// fails.
+Result<std::string> ReadRecordBytes(FileSystem& files, const std::wstring& path) {
+    Result<std::unique_ptr<ReadableFile>> opened = files.OpenForReading(path);
+    if (!opened) return opened.status();
+    ReadableFile& in = **opened;
+    const std::int64_t size = in.Size();
+    // A record names a few dozen files; anything far longer is not one.
+    std::string bytes(static_cast<std::size_t>(std::clamp<std::int64_t>(size, 0, 65536)), '\0');
+    if (size < 0 || size > 65536 || in.Read(bytes.data(), bytes.size()) != bytes.size() || in.failed())
+        return Result<std::string>::Failed(GetText(text::kErrorCopyRead));
+    return bytes;
+}
+
+}  // namespace
+
+std::vector<std::wstring> LanguageInstaller::Undo() {
+    FileSystem& files = Files();
+    std::vector<std::wstring> left;
+    const auto look = [&](const std::wstring& path) { return files.LookUp(path, ListingScope::FilesOnly); };
+    for (auto it = record_.adds.rbegin(); it != record_.adds.rend(); ++it) {
+        const std::wstring file = InData(it->file), copy = InData(it->copy);
+        const std::wstring kept = it->kept.empty() ? std::wstring() : InData(it->kept);
+        Presence hasCopy = look(copy), hasFile = look(file);
+        const Presence hasKept = kept.empty() ? Presence::Absent : look(kept);
+        if (hasCopy == Presence::Unknown || hasFile == Presence::Unknown || hasKept == Presence::Unknown) {
+            // Not known where things stand: the names that may be the step's are named.
+            left.push_back(copy);
+            if (!kept.empty()) left.push_back(kept);
+            continue;
+        }
+        // The copy has the final name: where a file had it, that file is aside; where none had it,
+        // whatever has it now is the copy.
+        if (hasCopy == Presence::Absent && hasFile == Presence::Present && (kept.empty() || hasKept == Presence::Present)) {
+            if (!files.RenamePath(file, copy)) {
+                left.push_back(file);
+                if (hasKept == Presence::Present) left.push_back(kept);  // where the file that had the name is
+                continue;
+            }
+            hasCopy = Presence::Present;
+            hasFile = Presence::Absent;
+        }
+        if (hasKept == Presence::Present && hasFile == Presence::Absent && !files.RenamePath(kept, file))
+            left.push_back(kept);
+        if (hasCopy == Presence::Present && !files.DeletePath(copy, ListingScope::FilesOnly)) left.push_back(copy);
+    }
+    for (auto it = record_.removals.rbegin(); it != record_.removals.rend(); ++it) {
+        const std::wstring file = InData(it->file), aside = InData(it->aside);
+        const Presence hasAside = look(aside), hasFile = look(file);
+        if (hasAside == Presence::Unknown || hasFile == Presence::Unknown) {
+            left.push_back(aside);
+        } else if (hasAside == Presence::Present) {
+            if (hasFile == Presence::Present || !files.RenamePath(aside, file)) left.push_back(aside);
+        }
+    }
+    if (record_.kind == RunKind::Adding) {
+        // The folders this step made go, last first; one that still holds something is named.
+        for (auto it = record_.folders.rbegin(); it != record_.folders.rend(); ++it) {
+            const std::wstring folder = InData(*it);
+            const bool holdsLeftOver = std::any_of(left.begin(), left.end(), [&](const std::wstring& path) {
+                return path.rfind(folder + L"\\", 0) == 0;
+            });
+            if (!holdsLeftOver && !files.DeletePath(folder, ListingScope::FilesAndFolders)) left.push_back(folder);
+        }
+    }
+    if (left.empty() && !files.DeletePath(InData(kRunRecordName), ListingScope::FilesOnly))
+        left.push_back(InData(kRunRecordName));
+    recordLeft_ = !left.empty();
+    // A data folder made for this step (a damaged install had none) goes with it.
+    if (left.empty() && madeDataFolder_ &&
+        !files.DeletePath(State().MystFolder + L"\\data", ListingScope::FilesAndFolders))
+        left.push_back(State().MystFolder + L"\\data");
+    return left;
+}
+
+std::vector<std::wstring> LanguageInstaller::Finish() {
+    FileSystem& files = Files();
+    std::vector<std::wstring> left;
+    const auto remove = [&](const std::wstring& name) {
+        if (Status deleted = files.DeletePath(InData(name), ListingScope::FilesOnly); !deleted) {
+            if (left.empty()) finishFailure_ = deleted.detail();
+            left.push_back(InData(name));
+        }
+    };
+    for (const RecordedAdd& add : record_.adds)
+        if (!add.kept.empty()) remove(add.kept);
+    for (const RecordedRemoval& removal : record_.removals) remove(removal.aside);
+    recordLeft_ = !left.empty();
+    if (recordLeft_) return left;
+    if (record_.kind == RunKind::Removing) {
+        for (const std::wstring& name : record_.folders) {
+            const std::wstring folder = InData(name);
+            if (Status removed = files.DeletePath(folder, ListingScope::FilesAndFolders); !removed) {
+                // Only files of the player's keep a folder for good; an empty one is tried again.
+                if (files.LookUp(folder + L"\\*", ListingScope::FilesOnly) != Presence::Present) {
+                    if (left.empty()) finishFailure_ = removed.detail();
+                    left.push_back(folder);
+                    continue;
+                }
+                // s2: the language's files went, other files keep the folder; s3: there were none.
+                const bool hadFiles = std::any_of(record_.removals.begin(), record_.removals.end(), [&](const auto& r) {
+                    return r.file.rfind(name + L"\\", 0) == 0;
+                });
+                ReportFailure(text::kErrorFolderNotRemoved, folder, removed.detail(),
+                              hadFiles ? text::kErrorFolderNotRemoved.text2 : text::kErrorFolderNotRemoved.text3);
+            }
+        }
+    }
+    if (left.empty()) remove(kRunRecordName);
+    recordLeft_ = !left.empty();
+    return left;
+}
+
+bool LanguageInstaller::FinishCutOffRun() {
+    FileSystem& files = Files();
+    const std::wstring path = InData(kRunRecordName);
+    const std::wstring update = InData(kRunRecordUpdateName);
+    // A new version cut off before it replaced the record: the record still holds.
+    const Presence hasUpdate = LookUpOrReport(update, ListingScope::FilesOnly);
+    if (hasUpdate == Presence::Unknown) return false;
+    if (hasUpdate == Presence::Present) {
+        if (Status deleted = files.DeletePath(update, ListingScope::FilesOnly); !deleted) {
+            ReportFailure(text::kErrorDeleteFailed, update, deleted.detail());
+            return false;
+        }
+    }
+    const Presence hasRecord = LookUpOrReport(path, ListingScope::FilesOnly);
+    if (hasRecord != Presence::Present) return hasRecord == Presence::Absent;
+    if (!TrustsRunRecord(State().MystFolder + L"\\data", path)) {
+        ReportFailure(text::kErrorRecordNotTrusted, path, {});
+        return false;
+    }
+
+    const Result<std::string> bytes = ReadRecordBytes(files, path);
+    if (!bytes) {
+        ReportFailure(text::kErrorRunRecord, path, bytes.detail());
+        return false;
+    }
+    std::optional<RunRecord> record = ParseRunRecord(*bytes);
+    if (!record) {
+        // Cut off while it was first written, before any change: there is nothing to put in order.
+        if (Status deleted = files.DeletePath(path, ListingScope::FilesOnly); !deleted) {
+            ReportFailure(text::kErrorDeleteFailed, path, deleted.detail());
+            return false;
+        }
+        return true;
+    }
+    record_ = std::move(*record);
+    const std::vector<std::wstring> left = record_.stage == RunStage::Undo ? Undo() : Finish();
+    record_ = RunRecord{};
+    if (left.empty()) return true;
+    ShowMessage(text::kErrorCutOffRun, GetText(text::kErrorCutOffRun.text) + L"\r\n\r\n" + JoinLines(left),
+                MessageIcon::Error);
+    return false;
+}
+
+}  // namespace pellarine

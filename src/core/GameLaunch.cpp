@@ -74,7 +74,9 @@ LaunchOutcome StartGame(const std::wstring& folder, const std::wstring& executab
 
     const std::wstring previousFolder = services.launcher->CurrentFolder();
     const auto recover = [&](const text::Message& message, const std::wstring& subject, const Status& why) {
-        services.launcher->SetCurrentFolder(previousFolder);
+        // Ignored: every file is named by its full path, so a folder that cannot be made current
+        // again changes nothing the program does; the box says what failed.
+        static_cast<void>(services.launcher->SetCurrentFolder(previousFolder));
         window.Show();
         ShowLaunchError(message, subject, why.detail());
     };

@@ -99,6 +99,14 @@ private:
     std::wstring FreeName(const std::wstring& name, const wchar_t* ending);
     // Whether `path` is there; Unknown shows the box that says it could not be looked at.
     Presence LookUpOrReport(const std::wstring& path, ListingScope scope);
+    // The record and a new version of it put in order (see the .cpp); false after a box.
+    bool SettleRecordUpdate(Presence hasRecord);
+    // False after a box when, with administrator rights, a name of record_ is a link or could not
+    // be looked at.
+    bool RefuseLinksAmongRecordNames();
+    // For a damaged record_ (what still read of it): gives the files set aside their names back
+    // where nothing has them, and names in one box the record and everything else it names.
+    void PutDamagedRunInOrder();
     // Writes the record before the step's first change; false after a box.
     bool WriteFirstRecord();
     // Replaces the record with one of the next stage in one step.

@@ -41,7 +41,9 @@ Status LanguageInstaller::CopyFileWithProgress(const std::wstring& source, const
     if (Status deleted = files.DeletePath(copy, ListingScope::FilesOnly); !deleted) return deleted;
     Status copied = CopyToFile(source, copy);
     if (copied) copied = files.RenameReplacing(copy, target);
-    if (!copied) files.DeletePath(copy, ListingScope::FilesOnly);
+    // Ignored: a partial copy that cannot be deleted now is deleted by the next copy to this target
+    // before it begins, and the failure returned is the copy's.
+    if (!copied) static_cast<void>(files.DeletePath(copy, ListingScope::FilesOnly));
     return copied;
 }
 
@@ -86,8 +88,9 @@ Status LanguageInstaller::CopyToFile(const std::wstring& source, const std::wstr
         const Result<std::unique_ptr<ReadableFile>> check = files.OpenForReading(target);
         if (!check || (*check)->Size() != size) failure = Status::Failed(GetText(text::kErrorCopyLength));
     }
-    // A partial copy goes at once; should that fail, the run's take-back tries again.
-    if (!failure.ok()) files.DeletePath(target, ListingScope::FilesOnly);
+    // A partial copy goes at once. Ignored when that fails: the target is a name of the run record,
+    // so the run's take-back deletes it again or names it in its box.
+    if (!failure.ok()) static_cast<void>(files.DeletePath(target, ListingScope::FilesOnly));
     return failure;
 }
 

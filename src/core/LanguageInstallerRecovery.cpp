@@ -1,5 +1,6 @@
 // Putting a step in order from its run record: taking it back, or finishing it, and doing so for a
 // run cut off half way.
+#include "core/FolderLinks.h"
 #include "core/LanguageFile.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "core/LanguageInstallerSupport.h"
 #include "core/Messages.h"
 #include "core/SharedState.h"
+#include "core/Services.h"
 #include "core/UserRights.h"
 
 namespace pellarine {
@@ -131,21 +133,47 @@ std::vector<std::wstring> LanguageInstaller::Finish() {
     return left;
 }
 
-bool LanguageInstaller::FinishCutOffRun() {
+// A record that a new version of it (`update`) stands beside: the replacing was cut off, and the
+// record still holds. A new version alone is the record when it is whole (a file system whose
+// replace is no single step removed the old one first); else it was cut off in its first writing,
+// before any change.
+bool LanguageInstaller::SettleRecordUpdate(Presence hasRecord) {
     FileSystem& files = Files();
     const std::wstring path = InData(kRunRecordName);
     const std::wstring update = InData(kRunRecordUpdateName);
-    // A new version cut off before it replaced the record: the record still holds.
-    const Presence hasUpdate = LookUpOrReport(update, ListingScope::FilesOnly);
-    if (hasUpdate == Presence::Unknown) return false;
-    if (hasUpdate == Presence::Present) {
-        if (Status deleted = files.DeletePath(update, ListingScope::FilesOnly); !deleted) {
-            ReportFailure(text::kErrorDeleteFailed, update, deleted.detail());
+    if (hasRecord == Presence::Absent) {
+        const Result<std::string> bytes = ReadRecordBytes(files, update);
+        if (!bytes) {
+            ReportFailure(text::kErrorRunRecord, update, bytes.detail());
             return false;
         }
+        if (ReadRunRecord(*bytes).state == RecordState::Whole) {
+            if (Status named = files.RenamePath(update, path); !named) {
+                ReportFailure(text::kErrorRunRecord, update, named.detail());
+                return false;
+            }
+            return true;
+        }
     }
-    const Presence hasRecord = LookUpOrReport(path, ListingScope::FilesOnly);
-    if (hasRecord != Presence::Present) return hasRecord == Presence::Absent;
+    if (Status deleted = files.DeletePath(update, ListingScope::FilesOnly); !deleted) {
+        ReportFailure(text::kErrorDeleteFailed, update, deleted.detail());
+        return false;
+    }
+    return true;
+}
+
+bool LanguageInstaller::FinishCutOffRun() {
+    FileSystem& files = Files();
+    const std::wstring path = InData(kRunRecordName);
+    const Presence hasUpdate = LookUpOrReport(InData(kRunRecordUpdateName), ListingScope::FilesOnly);
+    if (hasUpdate == Presence::Unknown) return false;
+    Presence hasRecord = LookUpOrReport(path, ListingScope::FilesOnly);
+    if (hasRecord == Presence::Unknown) return false;
+    if (hasUpdate == Presence::Present) {
+        if (!SettleRecordUpdate(hasRecord)) return false;
+        if ((hasRecord = LookUpOrReport(path, ListingScope::FilesOnly)) == Presence::Unknown) return false;
+    }
+    if (hasRecord == Presence::Absent) return true;
     if (!TrustsRunRecord(State().MystFolder + L"\\data", path)) {
         ReportFailure(text::kErrorRecordNotTrusted, path, {});
         return false;
@@ -156,22 +184,79 @@ bool LanguageInstaller::FinishCutOffRun() {
         ReportFailure(text::kErrorRunRecord, path, bytes.detail());
         return false;
     }
-    std::optional<RunRecord> record = ParseRunRecord(*bytes);
-    if (!record) {
-        // Cut off while it was first written, before any change: there is nothing to put in order.
-        if (Status deleted = files.DeletePath(path, ListingScope::FilesOnly); !deleted) {
-            ReportFailure(text::kErrorDeleteFailed, path, deleted.detail());
+    RecordReading reading = ReadRunRecord(*bytes);
+    switch (reading.state) {
+        case RecordState::Whole: break;
+        case RecordState::OtherKind:
+            // Its names could mean anything: it is left as it is, and so is everything else.
+            ReportFailure(text::kErrorRecordOtherKind, path, {});
             return false;
-        }
-        return true;
+        case RecordState::Damaged:
+            record_ = std::move(reading.record);
+            PutDamagedRunInOrder();
+            record_ = RunRecord{};
+            return false;
     }
-    record_ = std::move(*record);
+    record_ = std::move(reading.record);
+    if (!RefuseLinksAmongRecordNames()) {
+        record_ = RunRecord{};
+        return false;
+    }
     const std::vector<std::wstring> left = record_.stage == RunStage::Undo ? Undo() : Finish();
     record_ = RunRecord{};
     if (left.empty()) return true;
     ShowMessage(text::kErrorCutOffRun, GetText(text::kErrorCutOffRun.text) + L"\r\n\r\n" + JoinLines(left),
                 MessageIcon::Error);
     return false;
+}
+
+bool LanguageInstaller::RefuseLinksAmongRecordNames() {
+    // With the player's rights a link leads only where the player may change things anyway.
+    if (!CurrentServices().rights->RunsAsAdministrator()) return true;
+    std::vector<std::wstring> paths;
+    for (const std::wstring& folder : record_.folders) paths.push_back(InData(folder));
+    for (const RecordedAdd& add : record_.adds)
+        for (const std::wstring* name : {&add.file, &add.copy, &add.kept})
+            if (!name->empty()) paths.push_back(InData(*name));
+    for (const RecordedRemoval& removal : record_.removals)
+        for (const std::wstring* name : {&removal.file, &removal.aside}) paths.push_back(InData(*name));
+    return RefuseReparsePoints(paths) == LinkCheck::Clear;
+}
+
+void LanguageInstaller::PutDamagedRunInOrder() {
+    FileSystem& files = Files();
+    std::vector<std::wstring> givenBack, left;
+    const auto look = [&](const std::wstring& name) { return files.LookUp(InData(name), ListingScope::FilesOnly); };
+    // Only a move that gives a game file its name back, where nothing has the name, is proven
+    // harmless by the folders alone; whatever else the record names stays as it is, and is named.
+    const auto giveBack = [&](const std::wstring& file, const std::wstring& aside) {
+        const Presence hasAside = look(aside);
+        if (hasAside == Presence::Absent) return;
+        if (hasAside == Presence::Present && look(file) == Presence::Absent &&
+            files.LookAtLink(InData(aside)) == LinkState::NotALink && files.RenamePath(InData(aside), InData(file))) {
+            givenBack.push_back(InData(file));
+            return;
+        }
+        left.push_back(InData(aside));
+    };
+    for (const RecordedRemoval& removal : record_.removals) giveBack(removal.file, removal.aside);
+    for (const RecordedAdd& add : record_.adds) {
+        if (!add.kept.empty()) giveBack(add.file, add.kept);
+        if (look(add.copy) != Presence::Absent) left.push_back(InData(add.copy));
+    }
+    for (const std::wstring& folder : record_.folders)
+        if (record_.kind == RunKind::Adding && files.LookUp(InData(folder), ListingScope::FilesAndFolders) != Presence::Absent)
+            left.push_back(InData(folder));
+
+    const std::wstring path = InData(kRunRecordName);
+    std::wstring text = GetText(text::kErrorRecordDamaged.text) + L" " + QuotedPaths(path);
+    if (Status deleted = files.DeletePath(path, ListingScope::FilesOnly); !deleted) {
+        text += L"\r\n" + deleted.detail();
+        left.push_back(path);
+    }
+    if (!givenBack.empty()) text += L"\r\n\r\n" + GetText(text::kErrorRecordDamaged.text2) + L"\r\n" + QuotedPaths(JoinLines(givenBack));
+    if (!left.empty()) text += L"\r\n\r\n" + GetText(text::kErrorRecordDamaged.text3) + L"\r\n" + QuotedPaths(JoinLines(left));
+    ShowMessage(text::kErrorRecordDamaged, text, MessageIcon::Warning);
 }
 
 }  // namespace pellarine

@@ -37,12 +37,16 @@ std::wstring LanguageInstaller::FreeName(const std::wstring& name, const wchar_t
 bool LanguageInstaller::WriteFirstRecord() {
     FileSystem& files = Files();
     const std::wstring path = InData(kRunRecordName);
-    const std::string bytes = FormatRunRecord(record_);
-    // Close flushes: the record is on the disk before the step's first change.
-    const Status why = WriteWholeFile(files, path, bytes);
+    const std::wstring update = InData(kRunRecordUpdateName);
+    // Written whole under the new name, flushed by Close, then given the record's name: a record is
+    // whole before the step's first change, and one cut off in this first writing never has the
+    // record's name.
+    Status why = WriteWholeFile(files, update, FormatRunRecord(record_));
+    if (why.ok()) why = files.RenamePath(update, path);
     if (why.ok()) return true;
-    // Nothing has been changed yet; a record cut off in its first writing is known as such anyway.
-    files.DeletePath(path, ListingScope::FilesOnly);
+    // Ignored: a record left under the new name names a step that made no change; the next run
+    // deletes it, or takes it back as nothing when it is whole.
+    static_cast<void>(files.DeletePath(update, ListingScope::FilesOnly));
     ReportFailure(text::kErrorRunRecord, path, why.detail());
     return false;
 }
@@ -57,7 +61,9 @@ Status LanguageInstaller::WriteRecordStage(RunStage stage) {
     // The record names one stage or the other at every moment.
     if (why.ok()) why = files.RenameReplacing(update, InData(kRunRecordName));
     if (!why.ok()) {
-        files.DeletePath(update, ListingScope::FilesOnly);
+        // Ignored: beside the record, the new version is deleted unread by the next run; the
+        // record it was to replace still holds.
+        static_cast<void>(files.DeletePath(update, ListingScope::FilesOnly));
         return why;
     }
     record_ = next;

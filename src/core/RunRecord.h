@@ -52,11 +52,27 @@ struct RunRecord {
     std::vector<RecordedRemoval> removals;
 };
 
-// The record as bytes: ASCII lines, the last one "end", so that a record cut off while it was first
-// written is told from a whole one.
+// The record as bytes: ASCII lines, a version line first, then a check (the CRC-32 of every byte
+// before it, in hexadecimal) and "end", so that a record cut short or damaged on the disk is told
+// from a whole one.
 std::string FormatRunRecord(const RunRecord& record);
 
-// The record in `bytes`; nothing when they are not a whole record of the program's own making.
+// `lines` (a record's lines up to its check, each ending in a line feed) with the check and "end".
+std::string SignRunRecordLines(std::string lines);
+
+// What a look at a record's bytes found.
+enum class RecordState {
+    Whole,      // this version's, whole, and naming only the run's own files: `record` is it
+    Damaged,    // not whole (cut short, bytes changed): `record` holds the lines that still read
+    OtherKind,  // another version's record, or a whole one that names what no run of ours names
+};
+struct RecordReading {
+    RecordState state = RecordState::Damaged;
+    RunRecord record;
+};
+RecordReading ReadRunRecord(std::string_view bytes);
+
+// The record in `bytes` when it is whole and of this version's making.
 std::optional<RunRecord> ParseRunRecord(std::string_view bytes);
 
 // Whether `name` is a language folder of the game ("german", "xgerman").

@@ -43,7 +43,7 @@ std::vector<std::wstring_view> AllTextKeys() {
           &kErrorRenameFolder,
           &kErrorRestoreFolder, &kErrorSaveLanguage, &kErrorGameFolder, &kErrorGameStart, &kErrorVirtualCopy, &kErrorNotProtected,
           &kErrorRightsUnknown, &kErrorProgramFolder, &kErrorElevatedPart, &kErrorElevatedCommand,
-          &kErrorRecordNotTrusted}) {
+          &kErrorRecordNotTrusted, &kErrorRecordDamaged, &kErrorRecordOtherKind}) {
         AddPieces(keys, *message);
     }
     return keys;

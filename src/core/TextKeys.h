@@ -155,6 +155,10 @@ inline constexpr Message kErrorElevatedPart{L"msg_error_elevatedpart/t", L"msg_e
 inline constexpr Message kErrorElevatedCommand{L"msg_error_elevatedcommand/t", L"msg_error_elevatedcommand/s"};
 inline constexpr Message kErrorRecordNotTrusted{L"msg_error_recordnottrusted/t", L"msg_error_recordnottrusted/s1",
                                                 L"msg_error_recordnottrusted/s2"};
+inline constexpr Message kErrorRecordDamaged{L"msg_error_recorddamaged/t", L"msg_error_recorddamaged/s1",
+                                             L"msg_error_recorddamaged/s2", L"msg_error_recorddamaged/s3"};
+inline constexpr Message kErrorRecordOtherKind{L"msg_error_recordotherkind/t", L"msg_error_recordotherkind/s1",
+                                               L"msg_error_recordotherkind/s2"};
 
 // Every key above, each once: the plain keys, the language names and every piece of every message.
 std::vector<std::wstring_view> AllTextKeys();

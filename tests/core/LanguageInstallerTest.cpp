@@ -423,6 +423,7 @@ TEST_F(InstallerTest, FailuresWhileRemovingAreReportedWithoutClaimingTheFilesGon
         files.inUse.clear();
         for (const std::wstring& name : c.inUse) files.inUse.insert(folder + name);
         messages.shown.clear();
+        std::filesystem::remove(host::ToHostPath(myst + L"\\data\\" + kRunRecordName));  // each case a fresh start
         installer.RemoveLanguages(L"5");
         EXPECT_EQ(messages.Titles(), c.titles) << c.what;
         std::vector<std::wstring> left;
@@ -597,30 +598,112 @@ TEST_F(InstallerTest, TheNextRunPutsACutOffRunInOrderFromItsRecord) {
     EXPECT_FALSE(root.Exists(L"myst\\data\\xgerman"));
 }
 
-// A record that is not whole was cut off in its first writing, before any change: it goes, and
-// the files it began to name stay as they are.
-TEST_F(InstallerTest, ARecordCutOffInItsFirstWritingIsDeletedAndNotActedOn) {
+// The record of a removal of German that had moved data.m4b aside.
+RunRecord GermanRemoval(RunStage stage) {
+    RunRecord record;
+    record.kind = RunKind::Removing;
+    record.stage = stage;
+    record.folders = {L"xgerman"};
+    record.removals = {{L"xgerman\\data.m4b", L"xgerman\\data.m4b.removing"}};
+    return record;
+}
+
+// A record is first written whole under the new name and only then given the record's name, so a
+// torn new version alone was cut off before any change: it goes unread, and nothing it names is
+// touched. A whole new version alone (a replace that was no single step) is the record.
+TEST_F(InstallerTest, ANewVersionAloneIsTheRecordWhenWholeAndGoesUnreadWhenTorn) {
+    const std::wstring update = std::wstring(L"myst\\data\\") + kRunRecordUpdateName;
+    const std::string whole = FormatRunRecord(GermanRemoval(RunStage::Undo));
     MakeLanguage(L"xgerman");
     root.MakeFile(L"myst\\data\\xgerman\\data.m4b.removing", "someone's");
-    const std::string torn = "Pellarine language run 1\nremoving\nfinish\nfolder\txgerman\nremove\txgerman\\data.m4b\t"
-                             "xgerman\\data.m4b.removing\n";
-    root.MakeFile(std::wstring(L"myst\\data\\") + kRunRecordName, torn);
+    root.MakeFile(update, whole.substr(0, whole.size() - 12));
     DetectInstalledLanguages();
     view.ticked = {1, 0, 0, 0, 0, 0};
     EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
-    EXPECT_TRUE(messages.shown.empty());
-    EXPECT_FALSE(root.Exists(std::wstring(L"myst\\data\\") + kRunRecordName));
+    EXPECT_TRUE(messages.shown.empty()) << (messages.shown.empty() ? std::wstring() : messages.shown[0].text);
+    EXPECT_FALSE(root.Exists(update));
     EXPECT_EQ(Entries(L"xgerman"), (std::vector<std::wstring>{L"data.m4b", L"data.m4b.removing", L"sound.m4b"}));
     EXPECT_EQ(root.ReadFile(L"myst\\data\\xgerman\\data.m4b.removing"), "someone's");
 
-    // The same record whole is the program's: the removal it names is finished.
-    root.MakeFile(std::wstring(L"myst\\data\\") + kRunRecordName, torn + "end\n");
-    std::filesystem::remove(host::ToHostPath(myst + L"\\data\\xgerman\\data.m4b"));
-    std::filesystem::remove(host::ToHostPath(myst + L"\\data\\xgerman\\sound.m4b"));
-    view.ticked = {};
+    // Whole, it is the record: the removal is taken back, data.m4b gets its name again.
+    std::filesystem::remove(host::ToHostPath(myst + L"\\data\\xgerman\\data.m4b.removing"));
+    std::filesystem::rename(host::ToHostPath(myst + L"\\data\\xgerman\\data.m4b"),
+                            host::ToHostPath(myst + L"\\data\\xgerman\\data.m4b.removing"));
+    root.MakeFile(update, whole);
     EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
-    EXPECT_TRUE(messages.shown.empty());
-    EXPECT_FALSE(root.Exists(L"myst\\data\\xgerman"));
+    EXPECT_TRUE(messages.shown.empty()) << (messages.shown.empty() ? std::wstring() : messages.shown[0].text);
+    EXPECT_FALSE(root.Exists(update));
+    EXPECT_FALSE(root.Exists(std::wstring(L"myst\\data\\") + kRunRecordName));
+    EXPECT_EQ(Entries(L"xgerman"), (std::vector<std::wstring>{L"data.m4b", L"sound.m4b"}));
+}
+
+// A record under its own name that fails its check was damaged after its run began: it is never
+// followed and never dropped without a word. Only a move that gives a game file its name back where
+// nothing has it is made; everything else it names is left and named, and nothing else changes.
+TEST_F(InstallerTest, ADamagedRecordIsReportedAndOnlyWhatTheFoldersProveIsPutBack) {
+    const std::wstring record = std::wstring(L"myst\\data\\") + kRunRecordName;
+    RunRecord removal = GermanRemoval(RunStage::Finish);
+    removal.removals.push_back({L"xgerman\\sound.m4b", L"xgerman\\sound.m4b.removing"});
+    std::string damaged = FormatRunRecord(removal);
+    damaged[damaged.find("finish")] = 'F';  // a flipped byte
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {{"a flipped byte", damaged},
+                          {"cut short", FormatRunRecord(removal).substr(0, damaged.size() - 20)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(host::ToHostPath(myst + L"\\data\\xgerman"));
+        MakeLanguage(L"xgerman");
+        // data.m4b was moved aside; sound.m4b.removing is there beside sound.m4b, so it is not provably the run's.
+        std::filesystem::rename(host::ToHostPath(myst + L"\\data\\xgerman\\data.m4b"),
+                                host::ToHostPath(myst + L"\\data\\xgerman\\data.m4b.removing"));
+        root.MakeFile(L"myst\\data\\xgerman\\sound.m4b.removing", "the player's");
+        root.MakeFile(record, c.bytes);
+        messages.shown.clear();
+        DetectInstalledLanguages();
+        view.ticked = {0, 0, 0, 0, 0, 0};
+        EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+        ASSERT_EQ(messages.Titles(), (std::vector<std::wstring>{L"[msg_error_recorddamaged/t]"}));
+        const std::wstring& text = messages.shown[0].text;
+        EXPECT_NE(text.find(L"[msg_error_recorddamaged/s2]\r\n\"" + myst + L"\\data\\xgerman\\data.m4b\""), std::wstring::npos)
+            << text;
+        EXPECT_NE(text.find(L"[msg_error_recorddamaged/s3]\r\n\"" + myst + L"\\data\\xgerman\\sound.m4b.removing\""),
+                  std::wstring::npos)
+            << text;
+        EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
+        EXPECT_FALSE(root.Exists(record));
+        // German is whole again and nothing was removed, though it is unticked: the run stopped.
+        EXPECT_EQ(Entries(L"xgerman"), (std::vector<std::wstring>{L"data.m4b", L"sound.m4b", L"sound.m4b.removing"}));
+        EXPECT_EQ(root.ReadFile(L"myst\\data\\xgerman\\sound.m4b.removing"), "the player's");
+    }
+}
+
+// A record of another version (or a whole one naming what no run of ours names) is reported and
+// left alone, and so is everything else.
+TEST_F(InstallerTest, ARecordOfAnotherKindIsReportedAndLeftAlone) {
+    const std::wstring record = std::wstring(L"myst\\data\\") + kRunRecordName;
+    std::string other = FormatRunRecord(GermanRemoval(RunStage::Finish));
+    other.replace(0, std::string("Pellarine language run 2").size(), "Pellarine language run 1");
+    std::string planted = "Pellarine language run 2\nremoving\nfinish\nfolder\tbin\n";
+    const std::string cases[] = {"Pellarine language run 1\nremoving\nfinish\nfolder\txgerman\nremove\txgerman\\data.m4b\t"
+                                 "xgerman\\data.m4b.removing\nend\n",
+                                 other, SignRunRecordLines(planted)};
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes);
+        std::filesystem::remove_all(host::ToHostPath(myst + L"\\data\\xgerman"));
+        MakeLanguage(L"xgerman");
+        std::filesystem::rename(host::ToHostPath(myst + L"\\data\\xgerman\\data.m4b"),
+                                host::ToHostPath(myst + L"\\data\\xgerman\\data.m4b.removing"));
+        root.MakeFile(record, bytes);
+        messages.shown.clear();
+        view.ticked = {};
+        EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+        EXPECT_EQ(messages.Titles(), (std::vector<std::wstring>{L"[msg_error_recordotherkind/t]"}));
+        EXPECT_EQ(root.ReadFile(record), bytes);
+        EXPECT_EQ(Entries(L"xgerman"), (std::vector<std::wstring>{L"data.m4b.removing", L"sound.m4b"}));
+    }
 }
 
 // A listing that fails is "could not look", never "not there": German whole beside a stale

@@ -208,7 +208,8 @@ private:
         std::int64_t Size() const override { return file_->Size(); }
         Status Close() override {
             if (auto failure = plan_.Change(L"close " + path_)) {
-                file_->Close();  // the handle goes all the same; what it flushed may be incomplete
+                // Ignored: the handle goes all the same; what it flushed may be incomplete.
+                static_cast<void>(file_->Close());
                 return *failure;
             }
             return file_->Close();

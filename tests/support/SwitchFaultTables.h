@@ -87,8 +87,8 @@ inline FlowFigures MystSwitchTable(FaultWorld& world, const SwitchStart& start, 
         world.messages.shown.clear();
         world.window = TableWindow{};
         world.launcher = StartRecorder{};
-        world.registry.WriteValue(Hive::LocalMachine, kMystKey, kMystLanguageValue, RegistryValue::OfText(before),
-                                  kRegString);
+        EXPECT_TRUE(world.registry.WriteValue(Hive::LocalMachine, kMystKey, kMystLanguageValue, RegistryValue::OfText(before),
+                                  kRegString));
         if (renameBack()) return;
         laidOut = true;
         world.FreshFolder(L"myst\\data");
@@ -189,8 +189,8 @@ inline FlowFigures UruSwitchTable(FaultWorld& world) {
     };
     State().UruFolder = world.root / L"uru";
     const auto arrange = [&] {
-        world.registry.WriteValue(Hive::LocalMachine, kUruKey, kUruLanguageValue, RegistryValue::OfText(L"fr"),
-                                  kRegString);
+        EXPECT_TRUE(world.registry.WriteValue(Hive::LocalMachine, kUruKey, kUruLanguageValue, RegistryValue::OfText(L"fr"),
+                                  kRegString));
         world.messages.shown.clear();
         world.window = TableWindow{};
         world.launcher = StartRecorder{};

@@ -89,8 +89,9 @@ private:
     enum class Disc { One, Two };
     // The drive letter that holds the disc, or 0 when the user cancelled.
     wchar_t SearchDvd(Disc disc);
-    // Copies `source` to `target` and checks its length; a partial copy is deleted again.
-    Status CopyToFile(const std::wstring& source, const std::wstring& target);
+    // Copies `source` to `target` and checks its length, which it gives in `length`; a partial
+    // copy is deleted again.
+    Status CopyToFile(const std::wstring& source, const std::wstring& target, std::int64_t* length = nullptr);
 
     // The full path of a name of the record.
     std::wstring InData(const std::wstring& name) const;

@@ -47,7 +47,7 @@ Status LanguageInstaller::CopyFileWithProgress(const std::wstring& source, const
     return copied;
 }
 
-Status LanguageInstaller::CopyToFile(const std::wstring& source, const std::wstring& target) {
+Status LanguageInstaller::CopyToFile(const std::wstring& source, const std::wstring& target, std::int64_t* length) {
     FileSystem& files = Files();
     Result<std::unique_ptr<ReadableFile>> opened = files.OpenForReading(source);
     if (!opened) return opened.status();
@@ -88,6 +88,7 @@ Status LanguageInstaller::CopyToFile(const std::wstring& source, const std::wstr
         const Result<std::unique_ptr<ReadableFile>> check = files.OpenForReading(target);
         if (!check || (*check)->Size() != size) failure = Status::Failed(GetText(text::kErrorCopyLength));
     }
+    if (failure.ok() && length != nullptr) *length = size;
     // A partial copy goes at once. Ignored when that fails: the target is a name of the run record,
     // so the run's take-back deletes it again or names it in its box.
     if (!failure.ok()) static_cast<void>(files.DeletePath(target, ListingScope::FilesOnly));

@@ -34,6 +34,12 @@ Result<std::string> ReadRecordBytes(FileSystem& files, const std::wstring& path)
     return bytes;
 }
 
+// The length of the file at `path`; -1 when it cannot be opened.
+std::int64_t LengthOf(FileSystem& files, const std::wstring& path) {
+    const Result<std::unique_ptr<ReadableFile>> opened = files.OpenForReading(path);
+    return opened ? (*opened)->Size() : -1;
+}
+
 }  // namespace
 
 std::vector<std::wstring> LanguageInstaller::Undo() {
@@ -51,9 +57,16 @@ std::vector<std::wstring> LanguageInstaller::Undo() {
             if (!kept.empty()) left.push_back(kept);
             continue;
         }
-        // The copy has the final name: where a file had it, that file is aside; where none had it,
-        // whatever has it now is the copy.
-        if (hasCopy == Presence::Absent && hasFile == Presence::Present && (kept.empty() || hasKept == Presence::Present)) {
+        if (record_.stage == RunStage::Undo) {
+            // No final name was given yet: whatever has one, or a ".kept" name, is not the step's.
+            if (hasCopy == Presence::Present && !files.DeletePath(copy, ListingScope::FilesOnly)) left.push_back(copy);
+            continue;
+        }
+        // The copy has the final name when its own name is gone, the file that had the final name
+        // (if any) is aside, and the file there has the copy's length; anything else there is not
+        // the step's, and stays.
+        if (hasCopy == Presence::Absent && hasFile == Presence::Present && (kept.empty() || hasKept == Presence::Present) &&
+            LengthOf(files, file) == it->length) {
             if (!files.RenamePath(file, copy)) {
                 left.push_back(file);
                 if (hasKept == Presence::Present) left.push_back(kept);  // where the file that had the name is
@@ -76,13 +89,21 @@ std::vector<std::wstring> LanguageInstaller::Undo() {
         }
     }
     if (record_.kind == RunKind::Adding) {
-        // The folders this step made go, last first; one that still holds something is named.
+        // The folders this step made go, last first. One that still holds something of the step's
+        // is named; one that holds only what someone else put there (the step's own files gone)
+        // is kept for those, and said so.
         for (auto it = record_.folders.rbegin(); it != record_.folders.rend(); ++it) {
             const std::wstring folder = InData(*it);
             const bool holdsLeftOver = std::any_of(left.begin(), left.end(), [&](const std::wstring& path) {
                 return path.rfind(folder + L"\\", 0) == 0;
             });
-            if (!holdsLeftOver && !files.DeletePath(folder, ListingScope::FilesAndFolders)) left.push_back(folder);
+            if (holdsLeftOver) continue;
+            if (Status removed = files.DeletePath(folder, ListingScope::FilesAndFolders); !removed) {
+                if (files.HoldsAnyEntry(folder) == Presence::Present)
+                    ReportFailure(text::kErrorFolderNotRemoved, folder, {}, text::kErrorFolderNotRemoved.text3);
+                else
+                    left.push_back(folder);
+            }
         }
     }
     if (left.empty() && !files.DeletePath(InData(kRunRecordName), ListingScope::FilesOnly))
@@ -113,8 +134,9 @@ std::vector<std::wstring> LanguageInstaller::Finish() {
         for (const std::wstring& name : record_.folders) {
             const std::wstring folder = InData(name);
             if (Status removed = files.DeletePath(folder, ListingScope::FilesAndFolders); !removed) {
-                // Only files of the player's keep a folder for good; an empty one is tried again.
-                if (files.LookUp(folder + L"\\*", ListingScope::FilesOnly) != Presence::Present) {
+                // Only what the player put there keeps a folder for good (files, hidden ones, folders);
+                // an empty one, or one that could not be looked into, is tried again.
+                if (files.HoldsAnyEntry(folder) != Presence::Present) {
                     if (left.empty()) finishFailure_ = removed.detail();
                     left.push_back(folder);
                     continue;
@@ -202,7 +224,7 @@ bool LanguageInstaller::FinishCutOffRun() {
         record_ = RunRecord{};
         return false;
     }
-    const std::vector<std::wstring> left = record_.stage == RunStage::Undo ? Undo() : Finish();
+    const std::vector<std::wstring> left = record_.stage == RunStage::Finish ? Finish() : Undo();
     record_ = RunRecord{};
     if (left.empty()) return true;
     ShowMessage(text::kErrorCutOffRun, GetText(text::kErrorCutOffRun.text) + L"\r\n\r\n" + JoinLines(left),

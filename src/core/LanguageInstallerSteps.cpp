@@ -227,7 +227,7 @@ void LanguageInstaller::InstallLanguages(std::wstring_view installList) {
             const std::wstring file = folders[i] + L"\\" + name;
             const auto add = std::find_if(record_.adds.begin(), record_.adds.end(),
                                           [&](const RecordedAdd& a) { return a.file == file; });
-            if (Status copied = CopyToFile(source, InData(add->copy)); !copied) {
+            if (Status copied = CopyToFile(source, InData(add->copy), &add->length); !copied) {
                 ReportAddFailure(text::kErrorCopyFailed, source, copied.detail());
                 return false;
             }
@@ -250,9 +250,15 @@ void LanguageInstaller::InstallLanguages(std::wstring_view installList) {
     }
     if (!copyAll(disc2, L"data.m4b")) return;
 
-    // Both discs are done: the final names, a file that had one moved aside first.
+    // Both discs are done: the final names, a file that had one moved aside first. The record says
+    // so first, with each copy's length, so that a file under a final name is the run's only where
+    // the record can prove it.
     view_.SetStatus(GetText(text::kConfigStatusFinish));
     ProcessPendingEvents();
+    if (Status staged = WriteRecordStage(RunStage::Naming); !staged) {
+        ReportAddFailure(text::kErrorRunRecord, InData(kRunRecordName), staged.detail());
+        return;
+    }
     for (const RecordedAdd& add : record_.adds) {
         Status named = add.kept.empty() ? Status::Ok() : files.RenamePath(InData(add.file), InData(add.kept));
         if (named) named = files.RenamePath(InData(add.copy), InData(add.file));

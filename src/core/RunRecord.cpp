@@ -1,6 +1,8 @@
 #include "core/RunRecord.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 
 #include "core/Languages.h"
 
@@ -34,7 +36,8 @@ struct Word {
     Enum value;
 };
 constexpr Word<RunKind> kKindWords[] = {{"adding", RunKind::Adding}, {"removing", RunKind::Removing}};
-constexpr Word<RunStage> kStageWords[] = {{"undo", RunStage::Undo}, {"finish", RunStage::Finish}};
+constexpr Word<RunStage> kStageWords[] = {
+    {"undo", RunStage::Undo}, {"naming", RunStage::Naming}, {"finish", RunStage::Finish}};
 
 template <typename Enum, std::size_t N>
 std::string_view TextOf(const Word<Enum> (&words)[N], Enum value) {
@@ -90,6 +93,19 @@ bool IsRunFileName(std::wstring_view name, std::wstring_view ending) {
 
 std::wstring_view FolderOf(std::wstring_view name) { return name.substr(0, name.find(L'\\')); }
 
+// A file's length in decimal digits, as the record writes it (at most 18 digits, so that it fits).
+bool IsLength(std::wstring_view text) {
+    return !text.empty() && text.size() <= 18 &&
+           std::all_of(text.begin(), text.end(), [](wchar_t ch) { return ch >= L'0' && ch <= L'9'; });
+}
+
+// One line: its word and its fields, each after a tab.
+void AppendLine(std::string& text, std::string_view word, std::initializer_list<std::string> fields) {
+    text.append(word);
+    for (const std::string& field : fields) text.append(1, '\t').append(field);
+    text.append(1, '\n');
+}
+
 }  // namespace
 
 bool IsLanguageFolderName(std::wstring_view name) {
@@ -111,11 +127,15 @@ std::string FormatRunRecord(const RunRecord& record) {
     text += '\n';
     text += TextOf(kStageWords, record.stage);
     text += '\n';
-    for (const std::wstring& folder : record.folders) text += "folder\t" + Narrow(folder) + "\n";
-    for (const RecordedAdd& add : record.adds)
-        text += "add\t" + Narrow(add.file) + "\t" + Narrow(add.copy) + "\t" + Narrow(add.kept) + "\n";
+    for (const std::wstring& folder : record.folders) AppendLine(text, "folder", {Narrow(folder)});
+    for (const RecordedAdd& add : record.adds) {
+        if (add.length >= 0)
+            AppendLine(text, "add", {Narrow(add.file), Narrow(add.copy), Narrow(add.kept), std::to_string(add.length)});
+        else
+            AppendLine(text, "add", {Narrow(add.file), Narrow(add.copy), Narrow(add.kept)});
+    }
     for (const RecordedRemoval& removal : record.removals)
-        text += "remove\t" + Narrow(removal.file) + "\t" + Narrow(removal.aside) + "\n";
+        AppendLine(text, "remove", {Narrow(removal.file), Narrow(removal.aside)});
     return SignRunRecordLines(std::move(text));
 }
 
@@ -132,12 +152,12 @@ bool ReadNamesLine(std::string_view line, RunRecord& record) {
     }
     if (fields[0] == "folder" && names.size() == 1 && IsLanguageFolderName(names[0])) {
         record.folders.push_back(names[0]);
-    } else if (fields[0] == "add" && record.kind == RunKind::Adding && names.size() == 3 &&
+    } else if (fields[0] == "add" && record.kind == RunKind::Adding && (names.size() == 3 || (names.size() == 4 && IsLength(names[3]))) &&
                IsRunFileName(names[0], L"") && IsRunFileName(names[1], L".copying") &&
                FolderOf(names[1]) == FolderOf(names[0]) &&
                (names[2].empty() ||
                 (IsRunFileName(names[2], L".kept") && FolderOf(names[2]) == FolderOf(names[0])))) {
-        record.adds.push_back({names[0], names[1], names[2]});
+        record.adds.push_back({names[0], names[1], names[2], names.size() == 4 ? std::stoll(Narrow(names[3])) : -1});
     } else if (fields[0] == "remove" && record.kind == RunKind::Removing && names.size() == 2 &&
                IsRunFileName(names[0], L"") && IsRunFileName(names[1], L".removing") &&
                FolderOf(names[1]) == FolderOf(names[0])) {

@@ -43,7 +43,7 @@ std::vector<std::wstring_view> AllTextKeys() {
           &kErrorRenameFolder,
           &kErrorRestoreFolder, &kErrorSaveLanguage, &kErrorGameFolder, &kErrorGameStart, &kErrorVirtualCopy, &kErrorNotProtected,
           &kErrorRightsUnknown, &kErrorProgramFolder, &kErrorElevatedPart, &kErrorElevatedCommand,
-          &kErrorRecordNotTrusted, &kErrorRecordDamaged, &kErrorRecordOtherKind}) {
+          &kErrorRecordNotTrusted, &kErrorRecordDamaged, &kErrorRecordOtherKind, &kErrorRunLeft}) {
         AddPieces(keys, *message);
     }
     return keys;

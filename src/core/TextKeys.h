@@ -157,6 +157,7 @@ inline constexpr Message kErrorRecordNotTrusted{L"msg_error_recordnottrusted/t",
                                                 L"msg_error_recordnottrusted/s2"};
 inline constexpr Message kErrorRecordDamaged{L"msg_error_recorddamaged/t", L"msg_error_recorddamaged/s1",
                                              L"msg_error_recorddamaged/s2", L"msg_error_recorddamaged/s3"};
+inline constexpr Message kErrorRunLeft{L"msg_error_runleft/t", L"msg_error_runleft/s1", L"msg_error_runleft/s2"};
 inline constexpr Message kErrorRecordOtherKind{L"msg_error_recordotherkind/t", L"msg_error_recordotherkind/s1",
                                                L"msg_error_recordotherkind/s2"};
 

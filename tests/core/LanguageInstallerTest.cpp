@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "core/GameLaunch.h"
 #include "core/LanguageFile.h"
 #include "core/LanguageInstaller.h"
 #include "core/ProgressBar.h"
@@ -23,6 +24,7 @@
 #include "support/MystLayout.h"
 #include "support/ScopedGlobals.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/StartRecorder.h"
 #include "support/TestFolder.h"
 
 namespace pellarine {
@@ -549,6 +551,123 @@ TEST_F(InstallerTest, AFileTheRunWouldReplaceComesBackWhenTheRunDoesNotSucceed) 
         EXPECT_EQ(Entries(L"xfrench"), std::vector<std::wstring>{L"data.m4b"}) << c.what;
         EXPECT_FALSE(root.Exists(L"myst\\data\\xdutch")) << c.what;
         EXPECT_FALSE(root.Exists(std::wstring(L"myst\\data\\") + kRunRecordName)) << c.what;
+    }
+}
+
+// What the player does between a cut-off run and the next (or at a disc prompt), driven through
+// the real installer and switch. Whatever they do, no file the record cannot prove the run wrote
+// is moved or deleted, a game start leaves the cut-off run's folders alone, and the next run ends
+// with no record and no name of a run's (".copying", ".kept", ".removing") left unless a box names
+// it.
+TEST_F(InstallerTest, WhatThePlayerDoesBetweenRunsIsNeverTakenForTheRunsOwn) {
+    InsertDisc(L'e', 1);
+    InsertDisc(L'f', 2);
+    testing::StartRecorder launcher;
+    CurrentServices().launcher = &launcher;
+    const std::wstring data = myst + L"\\data";
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;  // besides an empty data folder
+        LanguageFlags ticked;           // of the cut-off run
+        const wchar_t* killedAt;        // the operation it dies after; empty: it is not killed
+        std::function<void()> hands;    // what the player does then
+        LanguageFlags nextTicked;       // of the run that follows
+        std::map<std::wstring, std::string> kept;  // the player's files, with their bytes, after it
+        std::vector<std::wstring> titles;          // the boxes of the run that follows
+    };
+    const std::string mine = "the player's own data";
+    const auto drop = [&](const std::wstring& relative, const std::string& bytes) {
+        return [&, relative, bytes] { root.MakeFile(L"myst\\data\\" + relative, bytes); };
+    };
+    const auto startMyst = [&](std::uint8_t language) {
+        return [&, language] {
+            testing::StillWindow window;
+            EXPECT_EQ(RunMystWithLanguage(language, window), LaunchOutcome::Refused);
+            EXPECT_EQ(messages.Titles(), std::vector<std::wstring>{L"[msg_error_runleft/t]"});
+            EXPECT_TRUE(launcher.started.empty());
+        };
+    };
+    const Case cases[] = {
+        {"a file dropped into a folder the cut-off run made", [] {}, {0, 0, 0, 0, 0, 1},
+         L"bytes to XDATA\\xdutch\\sound.m4b.copying", drop(L"xdutch\\data.m4b", mine), {},
+         {{L"xdutch\\data.m4b", mine}}, {L"[msg_error_foldernotremoved/t]"}},
+        {"a game start after a cut-off addition", drop(L"xfrench\\data.m4b", mine), {0, 0, 1, 0, 0, 1},
+         L"rename XDATA\\xfrench\\sound.m4b.copying -> ", startMyst(2), {}, {{L"xfrench\\data.m4b", mine}}, {}},
+        {"a game start after a cut-off removal", [&] { MakeLanguage(L"german"); MakeLanguage(L"xenglish"); },
+         {0, 1, 0, 0, 0, 0}, L"rename XDATA\\german\\data.m4b -> ", startMyst(1), {1, 1, 0, 0, 0, 0}, {}, {}},
+        {"a subfolder in a folder being removed", drop(L"xgerman\\screenshots\\shot1.jpg", mine), {0, 0, 0, 0, 0, 0},
+         L"", [] {}, {0, 0, 0, 0, 0, 1}, {{L"xgerman\\screenshots\\shot1.jpg", mine}}, {}},
+        {"a file dropped into a folder cut off while copying from DVD 1", [] {}, {0, 0, 0, 0, 0, 1},
+         L"bytes to XDATA\\xdutch\\sound.m4b.copying", drop(L"xdutch\\readme.txt", mine), {0, 0, 0, 0, 0, 1},
+         {{L"xdutch\\readme.txt", mine}}, {L"[msg_error_foldernotremoved/t]"}},
+    };
+    KilledRuns runs(files);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto arrange = [&] {
+            std::filesystem::remove_all(host::ToHostPath(data));
+            root.MakeFolder(L"myst\\data");
+            if (std::string(c.what).find("subfolder") != std::string::npos) MakeLanguage(L"xgerman");
+            c.arrange();
+            DetectInstalledLanguages();
+            messages.shown.clear();
+        };
+        if (*c.killedAt != L'\0') {
+            std::wstring operation = c.killedAt;
+            operation.replace(operation.find(L"XDATA"), 5, data);
+            ASSERT_TRUE(runs.Run(arrange, view, c.ticked, operation));
+        } else {
+            arrange();
+            view.ticked = c.ticked;
+            EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+            EXPECT_EQ(messages.Titles(), std::vector<std::wstring>{L"[msg_error_foldernotremoved/t]"});
+            EXPECT_FALSE(root.Exists(std::wstring(L"myst\\data\\") + kRunRecordName));
+        }
+        messages.shown.clear();
+        c.hands();
+        messages.shown.clear();
+        DetectInstalledLanguages();
+        view.ticked = c.nextTicked;
+        EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+        EXPECT_EQ(messages.Titles(), c.titles);
+        for (const auto& [relative, bytes] : c.kept) EXPECT_EQ(root.ReadFile(L"myst\\data\\" + relative), bytes);
+        EXPECT_FALSE(root.Exists(std::wstring(L"myst\\data\\") + kRunRecordName));
+        EXPECT_FALSE(root.Exists(std::wstring(L"myst\\data\\") + kRunRecordUpdateName));
+        std::wstring boxes;
+        for (const auto& box : messages.shown) boxes += box.text;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(host::ToHostPath(data))) {
+            const std::wstring name = entry.path().filename().wstring();
+            if (name.find(L".copying") == std::wstring::npos && name.find(L".kept") == std::wstring::npos &&
+                name.find(L".removing") == std::wstring::npos)
+                continue;
+            EXPECT_NE(boxes.find(name), std::wstring::npos) << "left unnamed: " << entry.path().string();
+        }
+        EXPECT_EQ(*State().InstalledLanguages, c.nextTicked) << "the next run does what its ticks say";
+    }
+}
+
+// At the "Insert DVD 2" prompt the player drops a data.m4b of their own into the folder the run
+// made, then cancels or inserts the disc: the file stays, whatever the run does next.
+TEST_F(InstallerTest, AFileDroppedAtTheSecondDiscPromptStays) {
+    InsertDisc(L'e', 1);
+    for (const MessageAnswer answer : {MessageAnswer::Cancel, MessageAnswer::Ok}) {
+        SCOPED_TRACE(answer == MessageAnswer::Ok ? "disc inserted" : "cancelled");
+        std::filesystem::remove_all(host::ToHostPath(myst + L"\\data"));
+        std::filesystem::remove_all(host::ToHostPath(root / Drive(L'f')));
+        root.MakeFolder(L"myst\\data");
+        DetectInstalledLanguages();
+        messages.shown.clear();
+        messages.script = {{answer, [&] {
+                                root.MakeFile(L"myst\\data\\xdutch\\data.m4b", "the player's");
+                                if (answer == MessageAnswer::Ok) InsertDisc(L'f', 2);
+                            }}};
+        view.ticked = {0, 0, 0, 0, 0, 1};
+        EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+        EXPECT_EQ(root.ReadFile(L"myst\\data\\xdutch\\data.m4b"), "the player's");
+        EXPECT_EQ(Entries(L"xdutch"), std::vector<std::wstring>{L"data.m4b"});
+        EXPECT_FALSE(root.Exists(std::wstring(L"myst\\data\\") + kRunRecordName));
+        const std::vector<std::wstring> titles = messages.Titles();
+        EXPECT_NE(std::find(titles.begin(), titles.end(), L"[msg_error_foldernotremoved/t]"), titles.end());
     }
 }
 

@@ -124,6 +124,10 @@ public:
         if (plan_.Read()) return Presence::Unknown;
         return inner_.LookUp(path, scope);
     }
+    Presence HoldsAnyEntry(const std::wstring& folder) override {
+        if (plan_.Read()) return Presence::Unknown;
+        return inner_.HoldsAnyEntry(folder);
+    }
     Status DeletePath(const std::wstring& path, ListingScope scope) override {
         if (plan_.Read()) return FaultPlan::Refusal();
         // Only a deletion that finds something changes anything.

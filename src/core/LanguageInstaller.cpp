@@ -136,8 +136,13 @@ PlanningOutcome ApplyLanguageSelection(InstallerWindowView& view) {
         return PlanningOutcome::LowDiskSpace;
     }
 
-    installer.RemoveLanguages(plan.removeList);
-    installer.InstallLanguages(plan.installList);
+    // Both steps are planned whole before either changes anything.
+    if (!installer.PlanRemoval(plan.removeList) || !installer.PlanAddition(plan.installList)) {
+        DetectInstalledLanguages();
+        return PlanningOutcome::Finished;
+    }
+    installer.RemovePlanned();
+    installer.InstallPlanned();
     DetectInstalledLanguages();
     return PlanningOutcome::Finished;
 }

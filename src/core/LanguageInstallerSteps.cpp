@@ -6,6 +6,7 @@
 
 #include "core/LanguageInstaller.h"
 #include "core/LanguageInstallerSupport.h"
+#include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/SharedState.h"
 
@@ -30,7 +31,11 @@ std::wstring LanguageInstaller::FreeName(const std::wstring& name, const wchar_t
         if (presence == Presence::Unknown) return {};
         if (presence == Presence::Absent) return candidate;
     }
-    ReportFailure(text::kErrorLookUp, InData(name + ending), {});
+    // Every name of the kind is taken by a file the installer did not make: they are named.
+    std::vector<std::wstring> taken;
+    for (wchar_t number = L'1'; number <= L'9'; ++number)
+        taken.push_back(InData(name + ending + (number == L'1' ? std::wstring() : std::wstring(1, number))));
+    ReportFailure(text::kErrorNamesTaken, JoinLines(taken), {});
     return {};
 }
 
@@ -47,7 +52,7 @@ bool LanguageInstaller::WriteFirstRecord() {
     // Ignored: a record left under the new name names a step that made no change; the next run
     // deletes it, or takes it back as nothing when it is whole.
     static_cast<void>(files.DeletePath(update, ListingScope::FilesOnly));
-    ReportFailure(text::kErrorRunRecord, path, why.detail());
+    ReportFailure(text::kErrorRunRecord, path, why.detail(), {}, RemovedBeforeNote());
     return false;
 }
 
@@ -70,35 +75,44 @@ Status LanguageInstaller::WriteRecordStage(RunStage stage) {
     return Status::Ok();
 }
 
-void LanguageInstaller::RemoveLanguages(std::wstring_view removeList) {
-    if (removeList.empty()) return;
-    view_.SetStatus(GetText(text::kConfigStatusUninstall));
-    ProcessPendingEvents();
-    record_ = RunRecord{RunKind::Removing, RunStage::Undo, {}, {}, {}};
+bool LanguageInstaller::PlanRemoval(std::wstring_view removeList) {
+    removal_ = RunRecord{RunKind::Removing, RunStage::Undo, {}, {}, {}};
     for (std::size_t index : IndicesOf(removeList)) {
         std::wstring folder;
         for (const std::wstring& name : {L"x" + LongName(index), LongName(index)}) {
             const Presence presence = LookUpOrReport(InData(name), ListingScope::FilesAndFolders);
-            if (presence == Presence::Unknown) return;
+            if (presence == Presence::Unknown) return false;
             if (presence == Presence::Present) {
                 folder = name;
                 break;
             }
         }
-        if (folder.empty() || std::find(record_.folders.begin(), record_.folders.end(), folder) != record_.folders.end())
+        if (folder.empty() || std::find(removal_.folders.begin(), removal_.folders.end(), folder) != removal_.folders.end())
             continue;
         for (const wchar_t* name : kLanguageFiles) {
             const std::wstring file = folder + L"\\" + name;
             const Presence presence = LookUpOrReport(InData(file), ListingScope::FilesOnly);
-            if (presence == Presence::Unknown) return;
+            if (presence == Presence::Unknown) return false;
             if (presence == Presence::Absent) continue;
             const std::wstring aside = FreeName(file, kRemovingSuffix);
-            if (aside.empty()) return;
-            record_.removals.push_back({file, aside});
+            if (aside.empty()) return false;
+            removal_.removals.push_back({file, aside});
         }
-        record_.folders.push_back(folder);
+        removal_.folders.push_back(folder);
     }
-    if (record_.folders.empty() || !WriteFirstRecord()) return;
+    return true;
+}
+
+void LanguageInstaller::RemoveLanguages(std::wstring_view removeList) {
+    if (!removeList.empty() && PlanRemoval(removeList)) RemovePlanned();
+}
+
+void LanguageInstaller::RemovePlanned() {
+    if (removal_.folders.empty()) return;
+    view_.SetStatus(GetText(text::kConfigStatusUninstall));
+    ProcessPendingEvents();
+    record_ = removal_;
+    if (!WriteFirstRecord()) return;
 
     // Both files of a language are moved aside before either is deleted: a file in use refuses the
     // move, the language's file moved before it gets its name back, and the language keeps its
@@ -136,16 +150,18 @@ void LanguageInstaller::RemoveLanguages(std::wstring_view removeList) {
             ReportFailure(text::kErrorRestoreFile, JoinLines(left), {});
         return;
     }
-    PassPointOfNoReturn(&LanguageInstaller::ReportRemoveFailure);
+    const std::vector<std::wstring> removing = record_.folders;
+    if (PassPointOfNoReturn(&LanguageInstaller::ReportRemoveFailure)) removedFolders_ = removing;
 }
 
-void LanguageInstaller::PassPointOfNoReturn(StepFailureReport reportFailure) {
+bool LanguageInstaller::PassPointOfNoReturn(StepFailureReport reportFailure) {
     if (Status staged = WriteRecordStage(RunStage::Finish); !staged) {
         (this->*reportFailure)(text::kErrorRunRecord, InData(kRunRecordName), staged.detail());
-        return;
+        return false;
     }
     if (const std::vector<std::wstring> left = Finish(); !left.empty())
         ReportFailure(text::kErrorDeleteFailed, JoinLines(left), finishFailure_);
+    return true;
 }
 
 void LanguageInstaller::ReportRemoveFailure(const text::Message& message, const std::wstring& path,
@@ -155,63 +171,75 @@ void LanguageInstaller::ReportRemoveFailure(const text::Message& message, const 
         ReportFailure(text::kErrorRestoreFile, JoinLines(left), {});
 }
 
-void LanguageInstaller::InstallLanguages(std::wstring_view installList) {
-    // A step whose record is left (its box said so) is the next run's to put in order first.
-    if (installList.empty() || recordLeft_) return;
-    std::vector<std::size_t> languages;  // each once, in the list's order
+bool LanguageInstaller::PlanAddition(std::wstring_view installList) {
+    addition_ = RunRecord{RunKind::Adding, RunStage::Undo, {}, {}, {}};
+    addLanguages_.clear();
+    addFolders_.clear();
     for (std::size_t index : IndicesOf(installList))
-        if (std::find(languages.begin(), languages.end(), index) == languages.end()) languages.push_back(index);
-
-    view_.SetStatus(DvdSearchStatusText(1));
-    ProcessPendingEvents();
-    const wchar_t disc1 = SearchDvd(Disc::One);
-    if (disc1 == 0) return;  // nothing copied yet
-
-    // The plan, all of it known before the first change.
-    FileSystem& files = Files();
-    const std::wstring data = State().MystFolder + L"\\data";
-    const Presence hasData = LookUpOrReport(data, ListingScope::FilesAndFolders);
-    if (hasData == Presence::Unknown) return;
-    if (hasData == Presence::Absent) {
-        // The game's own folder (a damaged install); the record needs it, and it stays.
-        if (Status made = files.CreateFolder(data); !made) {
-            ReportFailure(text::kErrorCopyFailed, data, made.detail());
-            return;
-        }
-        madeDataFolder_ = true;
-    }
-    record_ = RunRecord{RunKind::Adding, RunStage::Undo, {}, {}, {}};
-    std::vector<std::wstring> folders;  // per language, in `languages` order
-    for (std::size_t index : languages) {
+        if (std::find(addLanguages_.begin(), addLanguages_.end(), index) == addLanguages_.end())
+            addLanguages_.push_back(index);
+    if (addLanguages_.empty()) return true;
+    const Presence hasData = LookUpOrReport(State().MystFolder + L"\\data", ListingScope::FilesAndFolders);
+    if (hasData == Presence::Unknown) return false;
+    dataFolderMissing_ = hasData == Presence::Absent;
+    for (std::size_t index : addLanguages_) {
         const std::wstring disabled = L"x" + LongName(index), enabled = LongName(index);
         const Presence hasDisabled = LookUpOrReport(InData(disabled), ListingScope::FilesAndFolders);
-        if (hasDisabled == Presence::Unknown) return;
+        if (hasDisabled == Presence::Unknown) return false;
         const Presence hasEnabled = LookUpOrReport(InData(enabled), ListingScope::FilesAndFolders);
-        if (hasEnabled == Presence::Unknown) return;
+        if (hasEnabled == Presence::Unknown) return false;
         if (hasDisabled == Presence::Present && hasEnabled == Presence::Present) {
             // Added beside the other, the language could never be started.
             ReportFailure(text::kErrorTwoFolders, JoinLines({InData(enabled), InData(disabled)}), {});
-            return;
+            return false;
         }
         const std::wstring folder = hasEnabled == Presence::Present ? enabled : disabled;
         const bool folderThere = hasEnabled == Presence::Present || hasDisabled == Presence::Present;
-        if (!folderThere) record_.folders.push_back(folder);
-        folders.push_back(folder);
+        if (!folderThere) addition_.folders.push_back(folder);
+        addFolders_.push_back(folder);
         // A file that has a final name waits aside, and gets its name first (below).
         std::vector<RecordedAdd> adds;
         for (const wchar_t* name : {L"sound.m4b", L"data.m4b"}) {
             const std::wstring file = folder + L"\\" + name;
             Presence has = Presence::Absent;
             if (folderThere && (has = LookUpOrReport(InData(file), ListingScope::FilesOnly)) == Presence::Unknown)
-                return;
+                return false;
             RecordedAdd add{file, FreeName(file, kCopyingSuffix), {}};
-            if (add.copy.empty()) return;
-            if (has == Presence::Present && (add.kept = FreeName(file, kKeptSuffix)).empty()) return;
+            if (add.copy.empty()) return false;
+            if (has == Presence::Present && (add.kept = FreeName(file, kKeptSuffix)).empty()) return false;
             adds.push_back(std::move(add));
         }
         std::stable_partition(adds.begin(), adds.end(), [](const RecordedAdd& add) { return !add.kept.empty(); });
-        record_.adds.insert(record_.adds.end(), adds.begin(), adds.end());
+        addition_.adds.insert(addition_.adds.end(), adds.begin(), adds.end());
     }
+    return true;
+}
+
+void LanguageInstaller::InstallLanguages(std::wstring_view installList) {
+    if (!installList.empty() && PlanAddition(installList)) InstallPlanned();
+}
+
+void LanguageInstaller::InstallPlanned() {
+    // A step whose record is left (its box said so) is the next run's to put in order first.
+    if (addLanguages_.empty() || recordLeft_) return;
+    view_.SetStatus(DvdSearchStatusText(1));
+    ProcessPendingEvents();
+    const wchar_t disc1 = SearchDvd(Disc::One);
+    if (disc1 == 0) return;  // nothing copied yet
+
+    FileSystem& files = Files();
+    record_ = addition_;
+    if (dataFolderMissing_) {
+        // The game's own folder (a damaged install); the record needs it.
+        const std::wstring data = State().MystFolder + L"\\data";
+        if (Status made = files.CreateFolder(data); !made) {
+            ReportAddFailure(text::kErrorCopyFailed, data, made.detail());
+            return;
+        }
+        madeDataFolder_ = true;
+    }
+    const std::vector<std::size_t>& languages = addLanguages_;
+    const std::vector<std::wstring>& folders = addFolders_;
     if (!WriteFirstRecord()) return;
 
     for (const std::wstring& folder : record_.folders) {
@@ -243,7 +271,8 @@ void LanguageInstaller::InstallLanguages(std::wstring_view installList) {
         view_.SetStatus(GetText(text::kConfigStatusUninstall));
         ProcessPendingEvents();
         if (const std::vector<std::wstring> left = Undo(); !left.empty()) {
-            ShowMessage(text::kErrorTakeBack, GetText(text::kErrorTakeBack.text) + L"\r\n\r\n" + JoinLines(left),
+            ShowMessage(text::kErrorTakeBack,
+                        GetText(text::kErrorTakeBack.text) + L"\r\n\r\n" + JoinLines(left) + RemovedBeforeNote(),
                         MessageIcon::Error);
         }
         return;
@@ -278,7 +307,18 @@ void LanguageInstaller::ReportAddFailure(const text::Message& message, const std
     std::wstring text = GetText(message.text) + L" " + QuotedPaths(path);
     if (!detail.empty()) text += L"\r\n" + detail;
     text += L"\r\n\r\n" + (left.empty() ? GetText(message.text2) : GetText(message.text3) + L"\r\n" + JoinLines(left));
-    ShowMessage(message, text, MessageIcon::Error);
+    ShowMessage(message, text + RemovedBeforeNote(), MessageIcon::Error);
+}
+
+std::wstring LanguageInstaller::RemovedBeforeNote() const {
+    if (removedFolders_.empty()) return {};
+    std::wstring note = L"\r\n\r\n" + GetText(text::kErrorRemovedBefore);
+    for (const std::wstring& folder : removedFolders_) {
+        const std::wstring_view name = folder[0] == L'x' ? std::wstring_view(folder).substr(1) : std::wstring_view(folder);
+        for (const MystLanguage& language : kMystLanguages)
+            if (name == language.folder) note += L"\r\n" + GetText(language.textKey);
+    }
+    return note;
 }
 
 }  // namespace pellarine

@@ -25,11 +25,11 @@ std::wstring QuotedPaths(std::wstring_view paths) {
 }
 
 void ReportFailure(const text::Message& message, const std::wstring& path, const std::wstring& detail,
-                   std::wstring_view ending) {
+                   std::wstring_view ending, std::wstring_view after) {
     std::wstring text = GetText(message.text) + L" " + QuotedPaths(path);
     if (!detail.empty()) text += L"\r\n" + detail;
     text += L"\r\n\r\n" + GetText(ending.empty() ? message.text2 : ending);
-    ShowMessage(message, text, MessageIcon::Error);
+    ShowMessage(message, text + std::wstring(after), MessageIcon::Error);
 }
 
 std::wstring LongName(std::size_t index) { return State().LanguageCodes[index].LongName(); }

@@ -21,9 +21,9 @@ void ProcessPendingEvents();
 std::wstring QuotedPaths(std::wstring_view paths);
 
 // An error message: its first text, the paths in quotes, the platform's reason when there is one,
-// then the ending (its second text unless the caller picks another).
+// then the ending (its second text unless the caller picks another), then `after` as it stands.
 void ReportFailure(const text::Message& message, const std::wstring& path, const std::wstring& detail,
-                   std::wstring_view ending = {});
+                   std::wstring_view ending = {}, std::wstring_view after = {});
 
 std::wstring LongName(std::size_t index);
 

@@ -30,7 +30,7 @@ std::vector<std::wstring_view> AllTextKeys() {
         kExtractStatusExtract, kConfigTitle, kConfigLabelInfo, kConfigButtonStart, kConfigButtonCancel,
         kConfigStatusCalcTasks, kConfigStatusSearchFor, kConfigStatusCopyFile, kConfigStatusUninstall,
         kConfigStatusFinish,
-        kErrorCopyRead, kErrorCopyLength, kErrorCopyName,
+        kErrorCopyRead, kErrorCopyLength, kErrorCopyName, kErrorRemovedBefore,
         kJournalBookLanguage, kJournalBookTitle, kJournalBookPage, kJournalBookPicture, kJournalBookCutShort,
     };
     for (const MystLanguage& language : kMystLanguages) keys.push_back(language.textKey);
@@ -43,7 +43,7 @@ std::vector<std::wstring_view> AllTextKeys() {
           &kErrorRenameFolder,
           &kErrorRestoreFolder, &kErrorSaveLanguage, &kErrorGameFolder, &kErrorGameStart, &kErrorVirtualCopy, &kErrorNotProtected,
           &kErrorRightsUnknown, &kErrorProgramFolder, &kErrorElevatedPart, &kErrorElevatedCommand,
-          &kErrorRecordNotTrusted, &kErrorRecordDamaged, &kErrorRecordOtherKind, &kErrorRunLeft}) {
+          &kErrorRecordNotTrusted, &kErrorRecordDamaged, &kErrorRecordOtherKind, &kErrorRunLeft, &kErrorNamesTaken}) {
         AddPieces(keys, *message);
     }
     return keys;

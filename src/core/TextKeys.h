@@ -98,6 +98,8 @@ inline constexpr std::wstring_view kConfigStatusUninstall = L"config_status_unin
 inline constexpr std::wstring_view kConfigStatusFinish = L"config_status_finish";
 // The reasons a copy failed, shown inside msg_error_copyfailed.
 inline constexpr std::wstring_view kErrorCopyRead = L"msg_error_copyread/s";
+// Ends a box of the adding step after a removal in the same run: the languages it removed follow.
+inline constexpr std::wstring_view kErrorRemovedBefore = L"msg_error_removedbefore/s";
 inline constexpr std::wstring_view kErrorCopyLength = L"msg_error_copylength/s";
 inline constexpr std::wstring_view kErrorCopyName = L"msg_error_copyname/s";
 
@@ -157,6 +159,8 @@ inline constexpr Message kErrorRecordNotTrusted{L"msg_error_recordnottrusted/t",
                                                 L"msg_error_recordnottrusted/s2"};
 inline constexpr Message kErrorRecordDamaged{L"msg_error_recorddamaged/t", L"msg_error_recorddamaged/s1",
                                              L"msg_error_recorddamaged/s2", L"msg_error_recorddamaged/s3"};
+inline constexpr Message kErrorNamesTaken{L"msg_error_namestaken/t", L"msg_error_namestaken/s1",
+                                          L"msg_error_namestaken/s2"};
 inline constexpr Message kErrorRunLeft{L"msg_error_runleft/t", L"msg_error_runleft/s1", L"msg_error_runleft/s2"};
 inline constexpr Message kErrorRecordOtherKind{L"msg_error_recordotherkind/t", L"msg_error_recordotherkind/s1",
                                                L"msg_error_recordotherkind/s2"};

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -54,6 +56,10 @@ public:
         if (inUse.count(from) || inUse.count(to)) return Status::Failed(L"in use");
         return MappedDrives::RenameReplacing(from, to);
     }
+    Presence LookUp(const std::wstring& path, ListingScope scope) override {
+        if (unreadable.count(path)) return Presence::Unknown;
+        return MappedDrives::LookUp(path, scope);
+    }
     Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::wstring& path) override {
         auto file = MappedDrives::OpenForReading(path);
         const auto damaged = readableBytes.find(path);
@@ -72,6 +78,7 @@ public:
     std::map<std::wstring, std::int64_t> writableBytes;  // target path -> bytes writable before the disk is full
     std::set<std::wstring> losesBytes;                   // targets whose writes drop a byte and report success
     std::set<std::wstring> inUse;                        // files that can be neither moved nor deleted
+    std::set<std::wstring> unreadable;                   // entries whose look fails
 
 private:
     class FaultyTarget final : public WritableFile {
@@ -669,6 +676,99 @@ TEST_F(InstallerTest, AFileDroppedAtTheSecondDiscPromptStays) {
         const std::vector<std::wstring> titles = messages.Titles();
         EXPECT_NE(std::find(titles.begin(), titles.end(), L"[msg_error_foldernotremoved/t]"), titles.end());
     }
+}
+
+// The whole tree below the game's folder: each file with its bytes, each folder (with a slash).
+std::map<std::wstring, std::string> TreeOf(const std::wstring& folder) {
+    std::map<std::wstring, std::string> tree;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(host::ToHostPath(folder))) {
+        const std::wstring name = entry.path().lexically_relative(host::ToHostPath(folder)).wstring();
+        if (entry.is_directory()) {
+            tree[name + L"/"] = {};
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        tree[name] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return tree;
+}
+
+// Both steps are planned whole before either changes anything, and before DVD 1 is asked for: a
+// box that says nothing has been changed has the tree it found behind it, whatever the other step
+// was to do.
+TEST_F(InstallerTest, ABoxThatSaysNothingChangedHasAnUnchangedTree) {
+    InsertDisc(L'f', 2);  // DVD 1 is out: a prompt for it would be a box too
+    const std::wstring data = myst + L"\\data";
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;  // besides German, to be removed, and Dutch, to be added
+        std::wstring title;
+    };
+    const Case cases[] = {
+        {"a look that fails while the removal is planned",
+         [&] { files.unreadable.insert(data + L"\\xgerman\\sound.m4b"); }, L"[msg_error_lookup/t]"},
+        {"a look that fails while the addition is planned", [&] { files.unreadable.insert(data + L"\\xdutch"); },
+         L"[msg_error_lookup/t]"},
+        {"the language to add there twice",
+         [&] {
+             root.MakeFile(L"myst\\data\\dutch\\notes.txt", "the player's");
+             root.MakeFolder(L"myst\\data\\xdutch");
+         },
+         L"[msg_error_twofolders/t]"},
+        {"every name for a copy taken",
+         [&] {
+             for (const wchar_t* number : {L"", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9"})
+                 root.MakeFile(std::wstring(L"myst\\data\\xdutch\\sound.m4b.copying") + number, "the player's");
+         },
+         L"[msg_error_namestaken/t]"},
+        {"every name for setting aside taken",
+         [&] {
+             for (const wchar_t* number : {L"", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9"})
+                 root.MakeFile(std::wstring(L"myst\\data\\xgerman\\data.m4b.removing") + number, "the player's");
+         },
+         L"[msg_error_namestaken/t]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(host::ToHostPath(data));
+        root.MakeFolder(L"myst\\data");
+        MakeLanguage(L"xgerman");
+        files.unreadable.clear();
+        c.arrange();
+        const auto before = TreeOf(myst);
+        DetectInstalledLanguages();
+        messages.shown.clear();
+        view.ticked = {0, 0, 0, 0, 0, 1};
+        EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+        EXPECT_EQ(messages.Titles(), std::vector<std::wstring>{c.title});
+        EXPECT_TRUE(TreeOf(myst) == before) << "the tree changed";
+    }
+    // The nine names are named, each in its quotes.
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_NE(messages.shown[0].text.find(L"\"" + data + L"\\xgerman\\data.m4b.removing9\""), std::wstring::npos)
+        << messages.shown[0].text;
+}
+
+// A removal made, then the adding step's record cannot be written (a full disk): the box says what
+// of this run stays, the languages removed.
+TEST_F(InstallerTest, AnAddingBoxAfterARemovalNamesTheLanguagesRemoved) {
+    InsertDisc(L'f', 2);
+    MakeLanguage(L"xgerman");
+    DetectInstalledLanguages();
+    const std::wstring update = myst + L"\\data\\" + kRunRecordUpdateName;
+    messages.script = {{MessageAnswer::Ok, [&] {
+                            InsertDisc(L'e', 1);
+                            files.writableBytes[update] = 0;
+                        }}};
+    view.ticked = {0, 0, 0, 0, 0, 1};
+    EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+    EXPECT_EQ(messages.Titles(), (std::vector<std::wstring>{L"[msg_info_changedvd/t]", L"[msg_error_runrecord/t]"}));
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_TRUE(messages.shown[1].text.ends_with(L"[msg_error_runrecord/s2]\r\n\r\n[msg_error_removedbefore/s]\r\n[common_lang_german]"))
+        << messages.shown[1].text;
+    EXPECT_FALSE(root.Exists(L"myst\\data\\xgerman"));
+    EXPECT_FALSE(root.Exists(L"myst\\data\\xdutch"));
+    EXPECT_FALSE(root.Exists(std::wstring(L"myst\\data\\") + kRunRecordName));
 }
 
 // A run killed half way is put in order by the next one from its record, whatever that one is

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/GameLaunch.h"
 #include "core/LanguageInstaller.h"
+#include "core/RunRecord.h"
 #include "core/Startup.h"
 #include "support/FaultWorld.h"
 #include "support/InstallerInvariants.h"
@@ -57,14 +59,15 @@ inline void PlaceDisc(FaultWorld& world, wchar_t letter, int disc, bool in) {
 }
 
 // Whether a box is the one that says a language folder is kept because it holds the player's
-// files, which is no failure while the folder does hold one of the start's.
-inline bool IsFolderKeptForPlayersFiles(const FaultWorld& world, const InstallerFacts& facts,
+// files, which is no failure while the folder does hold one of theirs (`players`: the start's, or
+// ones put there between runs).
+inline bool IsFolderKeptForPlayersFiles(const FaultWorld& world, const FileTree& players,
                                         const ScriptedMessageBoxes::Shown& box, const std::wstring& myst) {
     if (box.title != L"[msg_error_foldernotremoved/t]") return false;
-    return std::any_of(facts.start.files.begin(), facts.start.files.end(), [&](const auto& file) {
+    return std::any_of(players.begin(), players.end(), [&](const auto& file) {
         std::wstring path = file.first;
         std::replace(path.begin(), path.end(), L'/', L'\\');
-        const std::wstring folder = path.substr(0, path.rfind(L'\\'));
+        const std::wstring folder = path.substr(0, path.find(L'\\', path.find(L'\\') + 1));
         return !IsGameFile(path.substr(path.rfind(L'\\') + 1)) &&
                box.text.find(L"\"" + myst + L"\\" + folder + L"\"") != std::wstring::npos &&
                world.root.Exists(L"myst\\" + path);
@@ -105,8 +108,10 @@ public:
     // The boxes that report a failure.
     std::vector<ScriptedMessageBoxes::Shown> Failures() const {
         std::vector<ScriptedMessageBoxes::Shown> errors;
+        FileTree players = facts_.start.files;
+        players.insert(players_.begin(), players_.end());
         for (const auto& box : world_.Errors())
-            if (!IsFolderKeptForPlayersFiles(world_, facts_, box, myst_)) errors.push_back(box);
+            if (!IsFolderKeptForPlayersFiles(world_, players, box, myst_)) errors.push_back(box);
         return errors;
     }
 
@@ -152,12 +157,35 @@ public:
         return after;
     }
 
-    // A run without faults from wherever the last one left: it succeeds and leaves the clean tree.
+    // A run without faults from wherever the last one left: it succeeds and leaves the clean tree,
+    // with no record and no name of a run's left that no box names.
     void Heal() {
         SCOPED_TRACE("the next run, without faults");
         EXPECT_TRUE(RunWith(FaultMode::None, 0, flow_.ticked));
         EXPECT_TRUE(Failures().empty()) << "the next run fails: " << FaultWorld::Narrow(world_.AllMessageTexts());
-        ReportViolations(inv::SucceededWhole(facts_, Now(), *State().InstalledLanguages));
+        const TreeState after = Now();
+        ReportViolations(inv::SucceededWhole(facts_, after, *State().InstalledLanguages));
+        ReportViolations(inv::NoRunNamesLeftUnnamed(facts_, after, world_.AllMessageTexts(), myst_));
+    }
+
+    // After the crash at k, the player's own hands: a file of theirs, and a folder of theirs holding
+    // one, in every folder of a language the run adds or removes; then, while the cut-off run's
+    // record is there, a game start, which must leave the folders alone. The next run keeps all
+    // of the player's files, and otherwise leaves what a clean run leaves.
+    void PlayersHandsAfterCrash(int k) {
+        SCOPED_TRACE("the player's hands after the crash");
+        Arrange();
+        RunWith(FaultMode::Crash, k, flow_.ticked);
+        players_ = DropPlayersFiles();
+        StartTheGameWhileARecordIsThere();
+        EXPECT_TRUE(RunWith(FaultMode::None, 0, flow_.ticked));
+        const TreeState after = Now();
+        EXPECT_TRUE(Failures().empty()) << FaultWorld::Narrow(world_.AllMessageTexts());
+        ReportViolations(inv::PlayersFilesKept(players_, after));
+        ReportViolations(inv::NoRunNamesLeftUnnamed(facts_, after, world_.AllMessageTexts(), myst_));
+        ReportViolations(inv::OnlyThePlayersFilesDiffer(facts_.clean, players_, after));
+        EXPECT_EQ(*State().InstalledLanguages, facts_.cleanInstalled);
+        players_.clear();
     }
 
     // After a crash the player unticks what was being added and ticks what was being removed: the
@@ -216,6 +244,7 @@ public:
         // What a run past its point of no return could not clean up is named in its box.
         SCOPED_TRACE("the boxes: " + FaultWorld::Narrow(world_.AllMessageTexts()));
         ReportViolations(inv::FailedLeavesNothing(facts_, after, world_.AllMessageTexts(), myst_));
+        ReportViolations(inv::NothingChangedMeansUnchanged(facts_.start, after, world_.AllMessageTexts()));
     }
 
     // Every operation (or read) of the clean run faulted in `mode`, each run checked and healed.
@@ -233,6 +262,7 @@ public:
             if (mode == FaultMode::Crash) {
                 EXPECT_FALSE(finished);
                 if (chains && flow_.chains) CrashChains(k);
+                if (chains) PlayersHandsAfterCrash(k);
                 if (::testing::Test::HasFailure()) return;
                 if (flow_.dvd2) {  // without the discs a language removed cannot come back
                     Arrange();
@@ -248,6 +278,41 @@ public:
             Heal();
             if (::testing::Test::HasFailure()) return;
         }
+    }
+
+    // Files of the player's in the folders of the languages the run changes, as they stand now.
+    FileTree DropPlayersFiles() {
+        FileTree players;
+        const TreeState now = Now();
+        for (std::size_t i = 0; i < kLanguageCount; ++i) {
+            if (!facts_.OnInstall(i) && !facts_.OnRemove(i)) continue;
+            for (const std::wstring& folder : {std::wstring(L"data/") + kLanguageFolders[i], std::wstring(L"data/x") + kLanguageFolders[i]}) {
+                if (!now.folders.count(folder)) continue;
+                for (const std::wstring& file : {folder + L"/my readme.txt", folder + L"/my screenshots/shot1.jpg"}) {
+                    players[file] = "the player's own " + FaultWorld::Narrow(file);
+                    std::wstring relative = L"myst\\" + file;
+                    std::replace(relative.begin(), relative.end(), L'/', L'\\');
+                    world_.root.MakeFile(relative, players[file]);
+                }
+            }
+        }
+        return players;
+    }
+
+    // A Myst IV start in English while a run record is left: refused, with the folders as they were.
+    void StartTheGameWhileARecordIsThere() {
+        const std::wstring data = myst_ + L"\\data";
+        if (!world_.root.Exists(std::wstring(L"myst\\data\\") + kRunRecordName) &&
+            !world_.root.Exists(std::wstring(L"myst\\data\\") + kRunRecordUpdateName))
+            return;
+        const std::set<std::wstring> entries = DataEntries(data);
+        const TreeState before = Now();
+        world_.messages.shown.clear();
+        world_.window = TableWindow{};
+        EXPECT_EQ(RunMystWithLanguage(1, world_.window), LaunchOutcome::Refused);
+        EXPECT_TRUE(world_.launcher.started.empty());
+        ReportViolations(inv::NothingChangedMeansUnchanged(before, Now(), world_.AllMessageTexts()));
+        EXPECT_EQ(DataEntries(data), entries);
     }
 
     const FlowFigures& figures() const { return figures_; }
@@ -269,6 +334,7 @@ private:
     FlowFigures figures_;
     std::vector<std::wstring> operations_;
     PlanningOutcome outcome_ = PlanningOutcome::Finished;
+    FileTree players_;  // the player's files put there between runs
 };
 
 // The installer's table. Every changing operation of a run fails alone, fails with all after it,

@@ -3,6 +3,8 @@
 // of a flow (InstallerFacts) and the invariants every run is held to, each giving its violations.
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 #include <array>
 #include <ostream>
 #include <set>
@@ -199,6 +201,72 @@ inline std::vector<std::string> FailedLeavesNothing(const InstallerFacts& facts,
         }
     }
     if (installAsStart > 0 && installAsClean > 0) violations.push_back("some languages of the run were added, others not");
+    return violations;
+}
+
+// The player's own files, put there between runs (FileTree paths below the game's folder), are
+// never moved or deleted: the record cannot prove that the run wrote them.
+inline std::vector<std::string> PlayersFilesKept(const FileTree& players, const TreeState& after) {
+    std::vector<std::string> violations;
+    for (const auto& [path, bytes] : players) {
+        const auto found = after.files.find(path);
+        if (found == after.files.end() || found->second != bytes)
+            violations.push_back(FaultWorld::Narrow(path) + ", the player's, was moved, deleted or changed");
+    }
+    return violations;
+}
+
+// The texts that say nothing has been changed (in the bracketed keys of the tables' language).
+inline constexpr std::wstring_view kNothingChangedTexts[] = {
+    L"[msg_error_lookup/s2]",          L"[msg_error_twofolders/s2]",         L"[msg_error_namestaken/s2]",
+    L"[msg_error_recordotherkind/s2]", L"[msg_error_recordnottrusted/s2]", L"[msg_error_mystrunning/s]",
+    L"[msg_error_reparsepoint/s2]",    L"[msg_error_runleft/s2]",
+};
+
+// A box that says nothing has been changed has the tree the run began with behind it.
+inline std::vector<std::string> NothingChangedMeansUnchanged(const TreeState& before, const TreeState& after,
+                                                             const std::wstring& messages) {
+    const bool claimed = std::any_of(std::begin(kNothingChangedTexts), std::end(kNothingChangedTexts),
+                                     [&](std::wstring_view text) { return messages.find(text) != std::wstring::npos; });
+    if (!claimed) return {};
+    std::vector<std::string> violations;
+    for (const std::wstring& difference : StateDifferences(before, after))
+        violations.push_back("a box says nothing changed, but " + FaultWorld::Narrow(difference));
+    return violations;
+}
+
+// After a run without faults: no run record, and no name of a run's (".copying", ".kept",
+// ".removing") that the start did not have, unless a box of that run names it.
+inline std::vector<std::string> NoRunNamesLeftUnnamed(const InstallerFacts& facts, const TreeState& after,
+                                                      const std::wstring& messages, const std::wstring& myst) {
+    std::vector<std::string> violations;
+    for (const auto& [path, bytes] : after.files) {
+        if (facts.start.files.count(path)) continue;
+        const std::wstring name = path.substr(path.rfind(L'/') + 1);
+        const bool runName = name.find(L".copying") != std::wstring::npos || name.find(L".kept") != std::wstring::npos ||
+                             name.find(L".removing") != std::wstring::npos || name.rfind(L"pellarine-languages.run", 0) == 0;
+        if (!runName) continue;
+        std::wstring windowsPath = path;
+        std::replace(windowsPath.begin(), windowsPath.end(), L'/', L'\\');
+        if (messages.find(myst + L"\\" + windowsPath) == std::wstring::npos)
+            violations.push_back(FaultWorld::Narrow(path) + " is left, and no box names it");
+    }
+    return violations;
+}
+
+// The tree after a run that followed the player's hands is the clean run's, with the player's
+// files and the folders that hold them besides.
+inline std::vector<std::string> OnlyThePlayersFilesDiffer(const TreeState& clean, const FileTree& players,
+                                                          const TreeState& after) {
+    TreeState expected = clean;
+    for (const auto& [path, bytes] : players) {
+        expected.files[path] = bytes;
+        for (std::size_t slash = path.find(L'/'); slash != std::wstring::npos; slash = path.find(L'/', slash + 1))
+            expected.folders.insert(path.substr(0, slash));
+    }
+    std::vector<std::string> violations;
+    for (const std::wstring& difference : StateDifferences(expected, after))
+        violations.push_back("after the player's hands the next run leaves " + FaultWorld::Narrow(difference));
     return violations;
 }
 

@@ -170,10 +170,14 @@ Presence Win32FileSystem::HoldsAnyEntry(const std::wstring& folder) {
         } while (presence == Presence::Absent && FindNextFileW(listing.Get(), &entry));
         if (presence == Presence::Absent && GetLastError() != ERROR_NO_MORE_FILES) presence = Presence::Unknown;
     } else {
+        // No folder there, or a file where it would be (each system words that its own way), holds
+        // nothing; any other failure leaves it unknown.
         const DWORD error = GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_NO_MORE_FILES &&
-            error != ERROR_DIRECTORY)
-            presence = Presence::Unknown;
+        const DWORD attributes = GetFileAttributesW(folder.c_str());
+        const bool noFolder = attributes == INVALID_FILE_ATTRIBUTES
+                                  ? GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND
+                                  : (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+        if (!noFolder && error != ERROR_FILE_NOT_FOUND && error != ERROR_NO_MORE_FILES) presence = Presence::Unknown;
     }
     SetThreadErrorMode(previousMode, nullptr);
     return presence;

@@ -44,6 +44,12 @@ TEST(RunRecord, ReadsBackWhatItWrote) {
     }
 }
 
+// The check is the standard CRC-32 (its check value over "123456789" is cbf43926), so a record can
+// be looked at with any tool.
+TEST(RunRecord, ItsCheckIsTheStandardCrc32) {
+    EXPECT_EQ(SignRunRecordLines("123456789"), "123456789check\tcbf43926\nend\n");
+}
+
 // A record cut short or with a byte changed fails its check: damaged, and what still reads of it
 // is kept for the box that names it.
 TEST(RunRecord, ARecordCutShortOrChangedIsDamaged) {

@@ -170,6 +170,12 @@ bool LanguageInstaller::SettleRecordUpdate(Presence hasRecord) {
             return false;
         }
         if (ReadRunRecord(*bytes).state == RecordState::Whole) {
+            // With administrator rights it is given the record's name only when it is trusted as
+            // the record itself would be.
+            if (!TrustsRunRecord(State().MystFolder + L"\\data", update)) {
+                ReportFailure(text::kErrorRecordNotTrusted, update, {});
+                return false;
+            }
             if (Status named = files.RenamePath(update, path); !named) {
                 ReportFailure(text::kErrorRunRecord, update, named.detail());
                 return false;

@@ -200,6 +200,22 @@ TEST_F(FolderLinksTest, ALinkAmongTheNamesOfARunRecordStopsTheRecoveryBeforeAnyC
     }
 }
 
+// A whole new version of a record alone is the record, and so is trusted no more than the record
+// itself: with administrator rights, one another user may have put there is not even renamed.
+TEST_F(FolderLinksTest, AnUntrustedNewVersionOfARecordIsNotTakenForTheRecord) {
+    RunRecord record;
+    record.kind = RunKind::Removing;
+    record.folders = {L"xenglish"};
+    const std::wstring update = std::wstring(L"myst\\data\\") + kRunRecordUpdateName;
+    root_.MakeFile(update, FormatRunRecord(record));
+    NothingTicked view;
+    ApplyLanguageSelection(view);
+    ASSERT_EQ(messages_->shown.size(), 1u);
+    EXPECT_EQ(messages_->shown[0].title, text::kErrorRecordNotTrusted.title);
+    EXPECT_TRUE(files_->changes.empty()) << ::testing::PrintToString(files_->changes.front());
+    EXPECT_TRUE(root_.Exists(update));
+}
+
 // An entry that could not be looked at may be a link all the same: the switch and the installer
 // stop with the look-up box naming it, and change nothing.
 TEST_F(FolderLinksTest, AnEntryThatCannotBeLookedAtStopsTheSwitchAndTheInstallerToo) {

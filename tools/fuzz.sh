@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(JournalReaderFuzz LanguageFileFuzz FileNamePatternFuzz)
+[ ${#targets[@]} -gt 0 ] || targets=(JournalReaderFuzz LanguageFileFuzz FileNamePatternFuzz RunRecordFuzz)
 
 mkdir -p build/fuzz
 # The fuzz preset: clang, and PELLARINE_FUZZ instruments everything for libFuzzer, ASan and UBSan.

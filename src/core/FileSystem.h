@@ -63,6 +63,14 @@ public:
         return PathExists(path, scope) ? Presence::Present : Presence::Absent;
     }
 
+    // Whether the folder holds any entry at all: files and folders, hidden and system ones too
+    // (never "." or ".."). Absent also for a missing folder; Unknown when it could not be listed.
+    // The default, for doubles that cannot list, never claims to know.
+    virtual Presence HoldsAnyEntry(const std::wstring& folder) {
+        static_cast<void>(folder);
+        return Presence::Unknown;
+    }
+
     // When LookUp(path, scope) finds the entry, removes the (empty) folder (FilesAndFolders) or
     // deletes the file (FilesOnly); when it finds nothing, does nothing and succeeds; when the look
     // fails, fails.

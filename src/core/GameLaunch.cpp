@@ -7,6 +7,7 @@
 #include "core/LanguageFile.h"
 #include "core/Messages.h"
 #include "core/RegistryKeys.h"
+#include "core/RunRecord.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
 #include "core/TextKeys.h"
@@ -74,7 +75,9 @@ LaunchOutcome StartGame(const std::wstring& folder, const std::wstring& executab
 
     const std::wstring previousFolder = services.launcher->CurrentFolder();
     const auto recover = [&](const text::Message& message, const std::wstring& subject, const Status& why) {
-        services.launcher->SetCurrentFolder(previousFolder);
+        // Ignored: every file is named by its full path, so a folder that cannot be made current
+        // again changes nothing the program does; the box says what failed.
+        static_cast<void>(services.launcher->SetCurrentFolder(previousFolder));
         window.Show();
         ShowLaunchError(message, subject, why.detail());
     };
@@ -222,7 +225,32 @@ std::vector<FolderRename> PlanMystFolderSwitch(std::uint8_t chosenIndex, std::ws
     return plan;
 }
 
+namespace {
+
+// A run record of the installer left in the data folder (its own name or the new one) means a run
+// was cut off there and is not yet put in order; the folders it names must keep their names until
+// the installer has done so. Nothing when there is none; else the outcome, after a box.
+std::optional<LaunchOutcome> RefuseWhileARunIsCutOff() {
+    const std::wstring data = State().MystFolder + L"\\data\\";
+    for (const wchar_t* name : {kRunRecordName, kRunRecordUpdateName}) {
+        const std::wstring record = data + name;
+        switch (CurrentServices().files->LookUp(record, ListingScope::FilesOnly)) {
+            case Presence::Absent: break;
+            case Presence::Present:
+                ShowLaunchError(text::kErrorRunLeft, record, {});
+                return LaunchOutcome::Refused;
+            case Presence::Unknown:
+                ShowLaunchError(text::kErrorLookUp, record, {});
+                return LaunchOutcome::RenameFailed;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 LaunchOutcome SwitchMystLanguage(std::uint8_t languageIndex) {
+    if (const auto refused = RefuseWhileARunIsCutOff()) return *refused;
     if (CurrentServices().rights->RunsAsAdministrator() && RefuseReparsePoints(MystLanguageEntries()) != LinkCheck::Clear)
         return LaunchOutcome::LinkRefused;
     const std::optional<std::vector<FolderRename>> plan = PlanOrReport(languageIndex);
@@ -250,6 +278,7 @@ bool WriteUruLanguage(std::uint8_t languageIndex) {
 }
 
 LaunchOutcome RunMystWithLanguage(std::uint8_t languageIndex, LaunchWindow& window) {
+    if (const auto refused = RefuseWhileARunIsCutOff()) return *refused;
     const MystRoutes routes = MystRoutesFor(languageIndex);
     if (!routes.plan) return LaunchOutcome::RenameFailed;
     if (routes.folders.route == ChangeRoute::Refused) {

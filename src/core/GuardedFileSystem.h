@@ -24,6 +24,7 @@ public:
 
     bool PathExists(const std::wstring& path, ListingScope scope) override { return inner_.PathExists(path, scope); }
     Presence LookUp(const std::wstring& path, ListingScope scope) override { return inner_.LookUp(path, scope); }
+    Presence HoldsAnyEntry(const std::wstring& folder) override { return inner_.HoldsAnyEntry(folder); }
     LinkState LookAtLink(const std::wstring& path) override { return inner_.LookAtLink(path); }
     Result<std::unique_ptr<FolderHold>> HoldFolder(const std::wstring& folder) override {
         return inner_.HoldFolder(folder);

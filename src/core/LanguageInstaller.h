@@ -64,10 +64,19 @@ public:
     // may change in this run.
     bool FinishCutOffRun();
 
+    // Plan the two steps whole, before any change (and before a disc is asked for): what each
+    // looks at, and the names it will use. False after a box when something could not be looked
+    // at, a language is there under both names, or every name of a kind is taken: then nothing
+    // may change in this run, and nothing has.
+    bool PlanRemoval(std::wstring_view removeList);
+    bool PlanAddition(std::wstring_view installList);
+
     // Removes data.m4b, sound.m4b and the folder of each listed language: its disabled folder when
     // there is one, else its enabled folder. Both files are moved aside before either is deleted,
     // so a file in use leaves its language whole; a folder with other files keeps those files.
+    // RemovePlanned removes what PlanRemoval planned; RemoveLanguages plans and removes.
     void RemoveLanguages(std::wstring_view removeList);
+    void RemovePlanned();
 
     // Copies the sound files of the listed languages from DVD 1, then their data files from DVD 2,
     // asking for each disc while no drive from d to z holds it, into the language's folder: its
@@ -75,8 +84,10 @@ public:
     // disabled one. The copies keep their ".copying" names until both discs are done; then each
     // language gets its files' final names, a file that had the name waiting aside until every
     // language of the run has its names. A Cancel at DVD 2, or any failure, takes the run back
-    // whole: its copies and folders go, the files it set aside come back.
+    // whole: its copies and folders go, the files it set aside come back. InstallPlanned adds what
+    // PlanAddition planned; InstallLanguages plans and adds.
     void InstallLanguages(std::wstring_view installList);
+    void InstallPlanned();
 
     // Copies `source` to targetFolder\fileName in chunks, drawing the progress bar after each one:
     // to the ".copying" name, and, once its length is checked, to the final name, replacing a file
@@ -89,8 +100,9 @@ private:
     enum class Disc { One, Two };
     // The drive letter that holds the disc, or 0 when the user cancelled.
     wchar_t SearchDvd(Disc disc);
-    // Copies `source` to `target` and checks its length; a partial copy is deleted again.
-    Status CopyToFile(const std::wstring& source, const std::wstring& target);
+    // Copies `source` to `target` and checks its length, which it gives in `length`; a partial
+    // copy is deleted again.
+    Status CopyToFile(const std::wstring& source, const std::wstring& target, std::int64_t* length = nullptr);
 
     // The full path of a name of the record.
     std::wstring InData(const std::wstring& name) const;
@@ -99,6 +111,14 @@ private:
     std::wstring FreeName(const std::wstring& name, const wchar_t* ending);
     // Whether `path` is there; Unknown shows the box that says it could not be looked at.
     Presence LookUpOrReport(const std::wstring& path, ListingScope scope);
+    // The record and a new version of it put in order (see the .cpp); false after a box.
+    bool SettleRecordUpdate(Presence hasRecord);
+    // False after a box when, with administrator rights, a name of record_ is a link or could not
+    // be looked at.
+    bool RefuseLinksAmongRecordNames();
+    // For a damaged record_ (what still read of it): gives the files set aside their names back
+    // where nothing has them, and names in one box the record and everything else it names.
+    void PutDamagedRunInOrder();
     // Writes the record before the step's first change; false after a box.
     bool WriteFirstRecord();
     // Replaces the record with one of the next stage in one step.
@@ -115,10 +135,19 @@ private:
     using StepFailureReport = void (LanguageInstaller::*)(const text::Message&, const std::wstring&,
                                                           const std::wstring&);
     // Passes the step's point of no return (its record's stage becomes finish) and finishes it; a
-    // stage that cannot be written is reported with `reportFailure`, which takes the step back.
-    void PassPointOfNoReturn(StepFailureReport reportFailure);
+    // stage that cannot be written is reported with `reportFailure`, which takes the step back
+    // (then false).
+    bool PassPointOfNoReturn(StepFailureReport reportFailure);
+    // For a box of the adding step: a blank line and the languages this run removed before it,
+    // which stay removed; empty when it removed none.
+    std::wstring RemovedBeforeNote() const;
 
     InstallerWindowView& view_;
+    RunRecord removal_, addition_;  // the two steps as planned
+    std::vector<std::size_t> addLanguages_;  // the languages to add, each once, in the list's order
+    std::vector<std::wstring> addFolders_;   // their folders, in the same order
+    bool dataFolderMissing_ = false;         // MystFolder\\data is to be made for the adding step
+    std::vector<std::wstring> removedFolders_;  // the language folders this run's removal emptied
     RunRecord record_;              // the step under way, or the cut-off one being put in order
     bool madeDataFolder_ = false;   // the step made MystFolder\\data
     bool recordLeft_ = false;       // a step's record is left: no other step may begin

@@ -12,7 +12,7 @@
 namespace pellarine {
 
 template <typename T>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : value_(std::move(value)) {}  // NOLINT: a value converts to its success
     // A failed Status becomes the failed result; an ok Status carries no value to give.

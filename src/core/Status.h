@@ -6,7 +6,7 @@
 
 namespace pellarine {
 
-class Status {
+class [[nodiscard]] Status {
 public:
     static Status Ok() { return Status(); }
     static Status Failed(std::wstring detail) { return Status(std::move(detail), false); }

@@ -187,6 +187,16 @@ Presence HostFileSystem::LookUp(const std::wstring& path, ListingScope scope) {
     return Counts(type, scope) ? Presence::Present : Presence::Absent;
 }
 
+Presence HostFileSystem::HoldsAnyEntry(const std::wstring& folder) {
+    if (folder.empty() || folder.find(L'\0') != std::wstring::npos) return Presence::Unknown;
+    std::error_code error;
+    const fs::path path = ToPath(folder);
+    if (fs::status(path, error).type() == fs::file_type::not_found) return Presence::Absent;
+    fs::directory_iterator entries(path, error);
+    if (error) return error == std::errc::not_a_directory ? Presence::Absent : Presence::Unknown;
+    return entries != fs::directory_iterator() ? Presence::Present : Presence::Absent;
+}
+
 Status HostFileSystem::DeletePath(const std::wstring& path, ListingScope scope) {
     const Presence presence = LookUp(path, scope);
     if (presence == Presence::Unknown) return ErrorStatus(std::errc::io_error);

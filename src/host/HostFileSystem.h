@@ -14,6 +14,7 @@ class HostFileSystem final : public FileSystem {
 public:
     bool PathExists(const std::wstring& path, ListingScope scope) override;
     Presence LookUp(const std::wstring& path, ListingScope scope) override;
+    Presence HoldsAnyEntry(const std::wstring& folder) override;
     Status DeletePath(const std::wstring& path, ListingScope scope) override;
     Status RenamePath(const std::wstring& from, const std::wstring& to) override;
     Status RenameReplacing(const std::wstring& from, const std::wstring& to) override;

@@ -156,6 +156,33 @@ Presence Win32FileSystem::LookUp(const std::wstring& path, ListingScope scope) {
     return presence;
 }
 
+Presence Win32FileSystem::HoldsAnyEntry(const std::wstring& folder) {
+    if (folder.empty() || folder.find(L'\0') != std::wstring::npos) return Presence::Unknown;
+    DWORD previousMode = 0;
+    SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previousMode);
+    WIN32_FIND_DATAW entry{};
+    FindHandle listing(FindFirstFileW((folder + L"\\*").c_str(), &entry));
+    Presence presence = Presence::Absent;
+    if (listing.Valid()) {
+        do {
+            const std::wstring_view name = entry.cFileName;
+            if (name != L"." && name != L"..") presence = Presence::Present;
+        } while (presence == Presence::Absent && FindNextFileW(listing.Get(), &entry));
+        if (presence == Presence::Absent && GetLastError() != ERROR_NO_MORE_FILES) presence = Presence::Unknown;
+    } else {
+        // No folder there, or a file where it would be (each system words that its own way), holds
+        // nothing; any other failure leaves it unknown.
+        const DWORD error = GetLastError();
+        const DWORD attributes = GetFileAttributesW(folder.c_str());
+        const bool noFolder = attributes == INVALID_FILE_ATTRIBUTES
+                                  ? GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND
+                                  : (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+        if (!noFolder && error != ERROR_FILE_NOT_FOUND && error != ERROR_NO_MORE_FILES) presence = Presence::Unknown;
+    }
+    SetThreadErrorMode(previousMode, nullptr);
+    return presence;
+}
+
 Status Win32FileSystem::DeletePath(const std::wstring& path, ListingScope scope) {
     const Presence presence = LookUp(path, scope);
     if (presence == Presence::Unknown) return FailureStatus(ERROR_ACCESS_DENIED);

@@ -272,7 +272,7 @@ TEST_F(ElevatedPartTest, ACommandItDoesNotKnowChangesNothing) {
         EXPECT_EQ(Value(kUruKey, kUruLanguageValue), L"en") << what;
     }
     // Uru's value only while the registry names an Uru.
-    registry_->DeleteValue(Hive::LocalMachine, kUruKey, kUruFolderValue);
+    ASSERT_TRUE(registry_->DeleteValue(Hive::LocalMachine, kUruKey, kUruFolderValue));
     EXPECT_EQ(Run({L"/elevated", L"urulanguage", L"de"}), kElevatedReported);
     EXPECT_EQ(Value(kUruKey, kUruLanguageValue), L"en");
 }

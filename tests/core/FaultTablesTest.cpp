@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "host/HostFileSystem.h"
@@ -126,6 +127,40 @@ TEST(InstallerInvariantsCanFail, EachOneOnATreeThatBreaksIt) {
     broken.files[L"data/xfrench/sound.m4b"] = DiscContent(2, 1);
     broken.files[L"data/xfrench/data.m4b"] = DiscContent(2, 2);
     EXPECT_FALSE(inv::FailedLeavesNothing(facts, broken, L"", myst).empty());
+
+    // The player's files put there between runs are never moved, deleted or changed.
+    const testing::FileTree players = {{L"data/xdutch/my readme.txt", "the player's"}};
+    broken = facts.clean;
+    broken.files.insert(players.begin(), players.end());
+    EXPECT_TRUE(inv::PlayersFilesKept(players, broken).empty());
+    EXPECT_FALSE(inv::PlayersFilesKept(players, facts.clean).empty());
+    broken.files[L"data/xdutch/my readme.txt"] = "changed";
+    EXPECT_FALSE(inv::PlayersFilesKept(players, broken).empty());
+
+    // A box that says nothing changed has the start's tree behind it.
+    EXPECT_TRUE(inv::NothingChangedMeansUnchanged(facts.start, facts.start, L"[msg_error_lookup/s2]").empty());
+    EXPECT_TRUE(inv::NothingChangedMeansUnchanged(facts.start, facts.clean, L"[msg_error_copyfailed/s2]").empty());
+    EXPECT_FALSE(inv::NothingChangedMeansUnchanged(facts.start, facts.clean, L"[msg_error_lookup/s2]").empty());
+
+    // After a clean run no record and no name of a run's is left that no box names.
+    EXPECT_TRUE(inv::NoRunNamesLeftUnnamed(facts, facts.clean, L"", myst).empty());
+    for (const wchar_t* left : {L"data/pellarine-languages.run", L"data/xdutch/sound.m4b.copying2",
+                                L"data/xfrench/data.m4b.kept", L"data/xgerman/sound.m4b.removing"}) {
+        broken = facts.clean;
+        broken.files[left] = "left";
+        EXPECT_FALSE(inv::NoRunNamesLeftUnnamed(facts, broken, L"", myst).empty()) << testing::FaultWorld::Narrow(left);
+        std::wstring named = myst + L"\\" + left;
+        std::replace(named.begin(), named.end(), L'/', L'\\');
+        EXPECT_TRUE(inv::NoRunNamesLeftUnnamed(facts, broken, named, myst).empty()) << testing::FaultWorld::Narrow(left);
+    }
+
+    // After the player's hands only their files, and the folders that hold them, differ.
+    broken = facts.clean;
+    broken.files.insert(players.begin(), players.end());
+    EXPECT_TRUE(inv::OnlyThePlayersFilesDiffer(facts.clean, players, broken).empty());
+    broken.folders.insert(L"data/xspanish");
+    EXPECT_FALSE(inv::OnlyThePlayersFilesDiffer(facts.clean, players, broken).empty());
+    EXPECT_FALSE(inv::OnlyThePlayersFilesDiffer(facts.clean, players, facts.clean).empty());
 
     // The folders with plain names stay as they were.
     testing::TestFolder root;

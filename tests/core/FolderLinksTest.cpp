@@ -15,6 +15,7 @@
 #include "core/LanguageFile.h"
 #include "core/LanguageInstaller.h"
 #include "core/RegistryKeys.h"
+#include "core/RunRecord.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
 #include "core/Startup.h"
@@ -75,6 +76,13 @@ class AllTicked final : public InstallerWindowView {
 public:
     void SetStatus(const std::wstring&) override {}
     bool IsLanguageTicked(std::size_t) const override { return true; }
+};
+
+// Nothing ticked: the installer would remove every language.
+class NothingTicked final : public InstallerWindowView {
+public:
+    void SetStatus(const std::wstring&) override {}
+    bool IsLanguageTicked(std::size_t) const override { return false; }
 };
 
 class FolderLinksTest : public ::testing::Test {
@@ -160,6 +168,52 @@ TEST_F(FolderLinksTest, ALinkAmongTheLanguageEntriesStopsTheSwitchAndTheInstalle
                   L"<none>")
             << what;
     }
+}
+
+// Every name a run record gives is looked at before the recovery changes anything: the files it
+// set aside (".kept", numbered names too), its copies and its folders, not only the names the
+// planning looks at.
+TEST_F(FolderLinksTest, ALinkAmongTheNamesOfARunRecordStopsTheRecoveryBeforeAnyChange) {
+    RunRecord record;
+    record.kind = RunKind::Adding;
+    record.stage = RunStage::Finish;
+    record.folders = {L"xdutch"};
+    record.adds = {{L"xfrench\\data.m4b", L"xfrench\\data.m4b.copying", L"xfrench\\data.m4b.kept"},
+                   {L"xfrench\\sound.m4b", L"xfrench\\sound.m4b.copying3", L"xfrench\\sound.m4b.kept2"},
+                   {L"xdutch\\sound.m4b", L"xdutch\\sound.m4b.copying", L""}};
+    // The record and every folder above it are the administrators' alone: the record is trusted.
+    rights_->fallback = {.descriptor = Descriptor::Read, .owner = FolderOwner::Administrators};
+    const std::wstring names[] = {L"\\xfrench\\data.m4b.kept", L"\\xfrench\\sound.m4b.kept2",
+                                  L"\\xfrench\\sound.m4b.copying3", L"\\xdutch", L"\\xdutch\\sound.m4b"};
+    for (const std::wstring& name : names) {
+        const std::string what = ::testing::PrintToString(L"link at data" + name);
+        root_.MakeFile(L"myst\\data\\xfrench\\data.m4b.kept", "the player's own French data");
+        root_.MakeFile(std::wstring(L"myst\\data\\") + kRunRecordName, FormatRunRecord(record));
+        files_->links = {Data(name)};
+        files_->changes.clear();
+        messages_->shown.clear();
+        NothingTicked view;
+        ApplyLanguageSelection(view);
+        ExpectRefusalNaming(Data(name), what.c_str());
+        EXPECT_TRUE(files_->changes.empty()) << what << ": " << ::testing::PrintToString(files_->changes.front());
+        EXPECT_EQ(root_.ReadFile(L"myst\\data\\xfrench\\data.m4b.kept"), "the player's own French data") << what;
+    }
+}
+
+// A whole new version of a record alone is the record, and so is trusted no more than the record
+// itself: with administrator rights, one another user may have put there is not even renamed.
+TEST_F(FolderLinksTest, AnUntrustedNewVersionOfARecordIsNotTakenForTheRecord) {
+    RunRecord record;
+    record.kind = RunKind::Removing;
+    record.folders = {L"xenglish"};
+    const std::wstring update = std::wstring(L"myst\\data\\") + kRunRecordUpdateName;
+    root_.MakeFile(update, FormatRunRecord(record));
+    NothingTicked view;
+    ApplyLanguageSelection(view);
+    ASSERT_EQ(messages_->shown.size(), 1u);
+    EXPECT_EQ(messages_->shown[0].title, text::kErrorRecordNotTrusted.title);
+    EXPECT_TRUE(files_->changes.empty()) << ::testing::PrintToString(files_->changes.front());
+    EXPECT_TRUE(root_.Exists(update));
 }
 
 // An entry that could not be looked at may be a link all the same: the switch and the installer

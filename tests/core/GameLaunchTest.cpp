@@ -148,7 +148,8 @@ protected:
     void ArrangeAfresh(const std::map<int, Folders>& layout) {
         fs::remove_all(Data());
         fs::create_directory(Data());
-        memoryRegistry_->DeleteValue(Hive::LocalMachine, kMystKey, kMystLanguageValue);
+        // Ignored: the value may not be there yet, which is as good.
+        static_cast<void>(memoryRegistry_->DeleteValue(Hive::LocalMachine, kMystKey, kMystLanguageValue));
         log_.clear();
         messages_->shown.clear();
         Arrange(layout);
@@ -221,7 +222,8 @@ TEST_F(GameLaunchTest, MystSwitchLeavesOnlyTheChosenLanguageEnabled) {
         SCOPED_TRACE(c.what);
         fs::remove_all(Data());
         fs::create_directory(Data());
-        memoryRegistry_->DeleteValue(Hive::LocalMachine, kMystKey, kMystLanguageValue);
+        // Ignored: the value may not be there yet, which is as good.
+        static_cast<void>(memoryRegistry_->DeleteValue(Hive::LocalMachine, kMystKey, kMystLanguageValue));
         log_.clear();
         Arrange(c.before);
 

@@ -10,6 +10,10 @@ using testing::TestFolder;
 
 TEST(HostFileSystem, ListsLikeWindows) { testing::ExpectOnFreshTree<HostFileSystem>(testing::ExpectListingCases); }
 
+TEST(HostFileSystem, TellsWhetherAFolderHoldsAnything) {
+    testing::ExpectOnFreshTree<HostFileSystem>(testing::ExpectHoldsAnyEntry);
+}
+
 TEST(HostFileSystem, DeletesRenamesCreatesReadsAndWrites) {
     testing::ExpectOnFreshTree<HostFileSystem>(testing::ExpectFileOperations);
 }

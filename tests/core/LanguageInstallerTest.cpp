@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 
+#include "core/GameLaunch.h"
 #include "core/LanguageFile.h"
 #include "core/LanguageInstaller.h"
 #include "core/ProgressBar.h"
@@ -23,6 +26,7 @@
 #include "support/MystLayout.h"
 #include "support/ScopedGlobals.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/StartRecorder.h"
 #include "support/TestFolder.h"
 
 namespace pellarine {
@@ -52,6 +56,10 @@ public:
         if (inUse.count(from) || inUse.count(to)) return Status::Failed(L"in use");
         return MappedDrives::RenameReplacing(from, to);
     }
+    Presence LookUp(const std::wstring& path, ListingScope scope) override {
+        if (unreadable.count(path)) return Presence::Unknown;
+        return MappedDrives::LookUp(path, scope);
+    }
     Result<std::unique_ptr<ReadableFile>> OpenForReading(const std::wstring& path) override {
         auto file = MappedDrives::OpenForReading(path);
         const auto damaged = readableBytes.find(path);
@@ -70,6 +78,7 @@ public:
     std::map<std::wstring, std::int64_t> writableBytes;  // target path -> bytes writable before the disk is full
     std::set<std::wstring> losesBytes;                   // targets whose writes drop a byte and report success
     std::set<std::wstring> inUse;                        // files that can be neither moved nor deleted
+    std::set<std::wstring> unreadable;                   // entries whose look fails
 
 private:
     class FaultyTarget final : public WritableFile {
@@ -423,6 +432,7 @@ TEST_F(InstallerTest, FailuresWhileRemovingAreReportedWithoutClaimingTheFilesGon
         files.inUse.clear();
         for (const std::wstring& name : c.inUse) files.inUse.insert(folder + name);
         messages.shown.clear();
+        std::filesystem::remove(host::ToHostPath(myst + L"\\data\\" + kRunRecordName));  // each case a fresh start
         installer.RemoveLanguages(L"5");
         EXPECT_EQ(messages.Titles(), c.titles) << c.what;
         std::vector<std::wstring> left;
@@ -551,6 +561,216 @@ TEST_F(InstallerTest, AFileTheRunWouldReplaceComesBackWhenTheRunDoesNotSucceed) 
     }
 }
 
+// What the player does between a cut-off run and the next (or at a disc prompt), driven through
+// the real installer and switch. Whatever they do, no file the record cannot prove the run wrote
+// is moved or deleted, a game start leaves the cut-off run's folders alone, and the next run ends
+// with no record and no name of a run's (".copying", ".kept", ".removing") left unless a box names
+// it.
+TEST_F(InstallerTest, WhatThePlayerDoesBetweenRunsIsNeverTakenForTheRunsOwn) {
+    InsertDisc(L'e', 1);
+    InsertDisc(L'f', 2);
+    testing::StartRecorder launcher;
+    CurrentServices().launcher = &launcher;
+    const std::wstring data = myst + L"\\data";
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;  // besides an empty data folder
+        LanguageFlags ticked;           // of the cut-off run
+        const wchar_t* killedAt;        // the operation it dies after; empty: it is not killed
+        std::function<void()> hands;    // what the player does then
+        LanguageFlags nextTicked;       // of the run that follows
+        std::map<std::wstring, std::string> kept;  // the player's files, with their bytes, after it
+        std::vector<std::wstring> titles;          // the boxes of the run that follows
+    };
+    const std::string mine = "the player's own data";
+    const auto drop = [&](const std::wstring& relative, const std::string& bytes) {
+        return [&, relative, bytes] { root.MakeFile(L"myst\\data\\" + relative, bytes); };
+    };
+    const auto startMyst = [&](std::uint8_t language) {
+        return [&, language] {
+            testing::StillWindow window;
+            EXPECT_EQ(RunMystWithLanguage(language, window), LaunchOutcome::Refused);
+            EXPECT_EQ(messages.Titles(), std::vector<std::wstring>{L"[msg_error_runleft/t]"});
+            EXPECT_TRUE(launcher.started.empty());
+        };
+    };
+    const Case cases[] = {
+        {"a file dropped into a folder the cut-off run made", [] {}, {0, 0, 0, 0, 0, 1},
+         L"bytes to XDATA\\xdutch\\sound.m4b.copying", drop(L"xdutch\\data.m4b", mine), {},
+         {{L"xdutch\\data.m4b", mine}}, {L"[msg_error_foldernotremoved/t]"}},
+        {"a game start after a cut-off addition", drop(L"xfrench\\data.m4b", mine), {0, 0, 1, 0, 0, 1},
+         L"rename XDATA\\xfrench\\sound.m4b.copying -> ", startMyst(2), {}, {{L"xfrench\\data.m4b", mine}}, {}},
+        {"a game start after a cut-off removal", [&] { MakeLanguage(L"german"); MakeLanguage(L"xenglish"); },
+         {0, 1, 0, 0, 0, 0}, L"rename XDATA\\german\\data.m4b -> ", startMyst(1), {1, 1, 0, 0, 0, 0}, {}, {}},
+        {"a subfolder in a folder being removed", drop(L"xgerman\\screenshots\\shot1.jpg", mine), {0, 0, 0, 0, 0, 0},
+         L"", [] {}, {0, 0, 0, 0, 0, 1}, {{L"xgerman\\screenshots\\shot1.jpg", mine}}, {}},
+        {"a file dropped into a folder cut off while copying from DVD 1", [] {}, {0, 0, 0, 0, 0, 1},
+         L"bytes to XDATA\\xdutch\\sound.m4b.copying", drop(L"xdutch\\readme.txt", mine), {0, 0, 0, 0, 0, 1},
+         {{L"xdutch\\readme.txt", mine}}, {L"[msg_error_foldernotremoved/t]"}},
+    };
+    KilledRuns runs(files);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto arrange = [&] {
+            std::filesystem::remove_all(host::ToHostPath(data));
+            root.MakeFolder(L"myst\\data");
+            if (std::string(c.what).find("subfolder") != std::string::npos) MakeLanguage(L"xgerman");
+            c.arrange();
+            DetectInstalledLanguages();
+            messages.shown.clear();
+        };
+        if (*c.killedAt != L'\0') {
+            std::wstring operation = c.killedAt;
+            operation.replace(operation.find(L"XDATA"), 5, data);
+            ASSERT_TRUE(runs.Run(arrange, view, c.ticked, operation));
+        } else {
+            arrange();
+            view.ticked = c.ticked;
+            EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+            EXPECT_EQ(messages.Titles(), std::vector<std::wstring>{L"[msg_error_foldernotremoved/t]"});
+            EXPECT_FALSE(root.Exists(std::wstring(L"myst\\data\\") + kRunRecordName));
+        }
+        messages.shown.clear();
+        c.hands();
+        messages.shown.clear();
+        DetectInstalledLanguages();
+        view.ticked = c.nextTicked;
+        EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+        EXPECT_EQ(messages.Titles(), c.titles);
+        for (const auto& [relative, bytes] : c.kept) EXPECT_EQ(root.ReadFile(L"myst\\data\\" + relative), bytes);
+        EXPECT_FALSE(root.Exists(std::wstring(L"myst\\data\\") + kRunRecordName));
+        EXPECT_FALSE(root.Exists(std::wstring(L"myst\\data\\") + kRunRecordUpdateName));
+        std::wstring boxes;
+        for (const auto& box : messages.shown) boxes += box.text;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(host::ToHostPath(data))) {
+            const std::wstring name = entry.path().filename().wstring();
+            if (name.find(L".copying") == std::wstring::npos && name.find(L".kept") == std::wstring::npos &&
+                name.find(L".removing") == std::wstring::npos)
+                continue;
+            EXPECT_NE(boxes.find(name), std::wstring::npos) << "left unnamed: " << entry.path().string();
+        }
+        EXPECT_EQ(*State().InstalledLanguages, c.nextTicked) << "the next run does what its ticks say";
+    }
+}
+
+// At the "Insert DVD 2" prompt the player drops a data.m4b of their own into the folder the run
+// made, then cancels or inserts the disc: the file stays, whatever the run does next.
+TEST_F(InstallerTest, AFileDroppedAtTheSecondDiscPromptStays) {
+    InsertDisc(L'e', 1);
+    for (const MessageAnswer answer : {MessageAnswer::Cancel, MessageAnswer::Ok}) {
+        SCOPED_TRACE(answer == MessageAnswer::Ok ? "disc inserted" : "cancelled");
+        std::filesystem::remove_all(host::ToHostPath(myst + L"\\data"));
+        std::filesystem::remove_all(host::ToHostPath(root / Drive(L'f')));
+        root.MakeFolder(L"myst\\data");
+        DetectInstalledLanguages();
+        messages.shown.clear();
+        messages.script = {{answer, [&] {
+                                root.MakeFile(L"myst\\data\\xdutch\\data.m4b", "the player's");
+                                if (answer == MessageAnswer::Ok) InsertDisc(L'f', 2);
+                            }}};
+        view.ticked = {0, 0, 0, 0, 0, 1};
+        EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+        EXPECT_EQ(root.ReadFile(L"myst\\data\\xdutch\\data.m4b"), "the player's");
+        EXPECT_EQ(Entries(L"xdutch"), std::vector<std::wstring>{L"data.m4b"});
+        EXPECT_FALSE(root.Exists(std::wstring(L"myst\\data\\") + kRunRecordName));
+        const std::vector<std::wstring> titles = messages.Titles();
+        EXPECT_NE(std::find(titles.begin(), titles.end(), L"[msg_error_foldernotremoved/t]"), titles.end());
+    }
+}
+
+// The whole tree below the game's folder: each file with its bytes, each folder (with a slash).
+std::map<std::wstring, std::string> TreeOf(const std::wstring& folder) {
+    std::map<std::wstring, std::string> tree;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(host::ToHostPath(folder))) {
+        const std::wstring name = entry.path().lexically_relative(host::ToHostPath(folder)).wstring();
+        if (entry.is_directory()) {
+            tree[name + L"/"] = {};
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        tree[name] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return tree;
+}
+
+// Both steps are planned whole before either changes anything, and before DVD 1 is asked for: a
+// box that says nothing has been changed has the tree it found behind it, whatever the other step
+// was to do.
+TEST_F(InstallerTest, ABoxThatSaysNothingChangedHasAnUnchangedTree) {
+    InsertDisc(L'f', 2);  // DVD 1 is out: a prompt for it would be a box too
+    const std::wstring data = myst + L"\\data";
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;  // besides German, to be removed, and Dutch, to be added
+        std::wstring title;
+    };
+    const Case cases[] = {
+        {"a look that fails while the removal is planned",
+         [&] { files.unreadable.insert(data + L"\\xgerman\\sound.m4b"); }, L"[msg_error_lookup/t]"},
+        {"a look that fails while the addition is planned", [&] { files.unreadable.insert(data + L"\\xdutch"); },
+         L"[msg_error_lookup/t]"},
+        {"the language to add there twice",
+         [&] {
+             root.MakeFile(L"myst\\data\\dutch\\notes.txt", "the player's");
+             root.MakeFolder(L"myst\\data\\xdutch");
+         },
+         L"[msg_error_twofolders/t]"},
+        {"every name for a copy taken",
+         [&] {
+             for (const wchar_t* number : {L"", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9"})
+                 root.MakeFile(std::wstring(L"myst\\data\\xdutch\\sound.m4b.copying") + number, "the player's");
+         },
+         L"[msg_error_namestaken/t]"},
+        {"every name for setting aside taken",
+         [&] {
+             for (const wchar_t* number : {L"", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9"})
+                 root.MakeFile(std::wstring(L"myst\\data\\xgerman\\data.m4b.removing") + number, "the player's");
+         },
+         L"[msg_error_namestaken/t]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(host::ToHostPath(data));
+        root.MakeFolder(L"myst\\data");
+        MakeLanguage(L"xgerman");
+        files.unreadable.clear();
+        c.arrange();
+        const auto before = TreeOf(myst);
+        DetectInstalledLanguages();
+        messages.shown.clear();
+        view.ticked = {0, 0, 0, 0, 0, 1};
+        EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+        EXPECT_EQ(messages.Titles(), std::vector<std::wstring>{c.title});
+        EXPECT_TRUE(TreeOf(myst) == before) << "the tree changed";
+    }
+    // The nine names are named, each in its quotes.
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_NE(messages.shown[0].text.find(L"\"" + data + L"\\xgerman\\data.m4b.removing9\""), std::wstring::npos)
+        << messages.shown[0].text;
+}
+
+// A removal made, then the adding step's record cannot be written (a full disk): the box says what
+// of this run stays, the languages removed.
+TEST_F(InstallerTest, AnAddingBoxAfterARemovalNamesTheLanguagesRemoved) {
+    InsertDisc(L'f', 2);
+    MakeLanguage(L"xgerman");
+    DetectInstalledLanguages();
+    const std::wstring update = myst + L"\\data\\" + kRunRecordUpdateName;
+    messages.script = {{MessageAnswer::Ok, [&] {
+                            InsertDisc(L'e', 1);
+                            files.writableBytes[update] = 0;
+                        }}};
+    view.ticked = {0, 0, 0, 0, 0, 1};
+    EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+    EXPECT_EQ(messages.Titles(), (std::vector<std::wstring>{L"[msg_info_changedvd/t]", L"[msg_error_runrecord/t]"}));
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_TRUE(messages.shown[1].text.ends_with(L"[msg_error_runrecord/s2]\r\n\r\n[msg_error_removedbefore/s]\r\n[common_lang_german]"))
+        << messages.shown[1].text;
+    EXPECT_FALSE(root.Exists(L"myst\\data\\xgerman"));
+    EXPECT_FALSE(root.Exists(L"myst\\data\\xdutch"));
+    EXPECT_FALSE(root.Exists(std::wstring(L"myst\\data\\") + kRunRecordName));
+}
+
 // A run killed half way is put in order by the next one from its record, whatever that one is
 // asked to do: a half-added language goes, a half-removed one comes back whole.
 TEST_F(InstallerTest, TheNextRunPutsACutOffRunInOrderFromItsRecord) {
@@ -597,30 +817,112 @@ TEST_F(InstallerTest, TheNextRunPutsACutOffRunInOrderFromItsRecord) {
     EXPECT_FALSE(root.Exists(L"myst\\data\\xgerman"));
 }
 
-// A record that is not whole was cut off in its first writing, before any change: it goes, and
-// the files it began to name stay as they are.
-TEST_F(InstallerTest, ARecordCutOffInItsFirstWritingIsDeletedAndNotActedOn) {
+// The record of a removal of German that had moved data.m4b aside.
+RunRecord GermanRemoval(RunStage stage) {
+    RunRecord record;
+    record.kind = RunKind::Removing;
+    record.stage = stage;
+    record.folders = {L"xgerman"};
+    record.removals = {{L"xgerman\\data.m4b", L"xgerman\\data.m4b.removing"}};
+    return record;
+}
+
+// A record is first written whole under the new name and only then given the record's name, so a
+// torn new version alone was cut off before any change: it goes unread, and nothing it names is
+// touched. A whole new version alone (a replace that was no single step) is the record.
+TEST_F(InstallerTest, ANewVersionAloneIsTheRecordWhenWholeAndGoesUnreadWhenTorn) {
+    const std::wstring update = std::wstring(L"myst\\data\\") + kRunRecordUpdateName;
+    const std::string whole = FormatRunRecord(GermanRemoval(RunStage::Undo));
     MakeLanguage(L"xgerman");
     root.MakeFile(L"myst\\data\\xgerman\\data.m4b.removing", "someone's");
-    const std::string torn = "Pellarine language run 1\nremoving\nfinish\nfolder\txgerman\nremove\txgerman\\data.m4b\t"
-                             "xgerman\\data.m4b.removing\n";
-    root.MakeFile(std::wstring(L"myst\\data\\") + kRunRecordName, torn);
+    root.MakeFile(update, whole.substr(0, whole.size() - 12));
     DetectInstalledLanguages();
     view.ticked = {1, 0, 0, 0, 0, 0};
     EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
-    EXPECT_TRUE(messages.shown.empty());
-    EXPECT_FALSE(root.Exists(std::wstring(L"myst\\data\\") + kRunRecordName));
+    EXPECT_TRUE(messages.shown.empty()) << (messages.shown.empty() ? std::wstring() : messages.shown[0].text);
+    EXPECT_FALSE(root.Exists(update));
     EXPECT_EQ(Entries(L"xgerman"), (std::vector<std::wstring>{L"data.m4b", L"data.m4b.removing", L"sound.m4b"}));
     EXPECT_EQ(root.ReadFile(L"myst\\data\\xgerman\\data.m4b.removing"), "someone's");
 
-    // The same record whole is the program's: the removal it names is finished.
-    root.MakeFile(std::wstring(L"myst\\data\\") + kRunRecordName, torn + "end\n");
-    std::filesystem::remove(host::ToHostPath(myst + L"\\data\\xgerman\\data.m4b"));
-    std::filesystem::remove(host::ToHostPath(myst + L"\\data\\xgerman\\sound.m4b"));
-    view.ticked = {};
+    // Whole, it is the record: the removal is taken back, data.m4b gets its name again.
+    std::filesystem::remove(host::ToHostPath(myst + L"\\data\\xgerman\\data.m4b.removing"));
+    std::filesystem::rename(host::ToHostPath(myst + L"\\data\\xgerman\\data.m4b"),
+                            host::ToHostPath(myst + L"\\data\\xgerman\\data.m4b.removing"));
+    root.MakeFile(update, whole);
     EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
-    EXPECT_TRUE(messages.shown.empty());
-    EXPECT_FALSE(root.Exists(L"myst\\data\\xgerman"));
+    EXPECT_TRUE(messages.shown.empty()) << (messages.shown.empty() ? std::wstring() : messages.shown[0].text);
+    EXPECT_FALSE(root.Exists(update));
+    EXPECT_FALSE(root.Exists(std::wstring(L"myst\\data\\") + kRunRecordName));
+    EXPECT_EQ(Entries(L"xgerman"), (std::vector<std::wstring>{L"data.m4b", L"sound.m4b"}));
+}
+
+// A record under its own name that fails its check was damaged after its run began: it is never
+// followed and never dropped without a word. Only a move that gives a game file its name back where
+// nothing has it is made; everything else it names is left and named, and nothing else changes.
+TEST_F(InstallerTest, ADamagedRecordIsReportedAndOnlyWhatTheFoldersProveIsPutBack) {
+    const std::wstring record = std::wstring(L"myst\\data\\") + kRunRecordName;
+    RunRecord removal = GermanRemoval(RunStage::Finish);
+    removal.removals.push_back({L"xgerman\\sound.m4b", L"xgerman\\sound.m4b.removing"});
+    std::string damaged = FormatRunRecord(removal);
+    damaged[damaged.find("finish")] = 'F';  // a flipped byte
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {{"a flipped byte", damaged},
+                          {"cut short", FormatRunRecord(removal).substr(0, damaged.size() - 20)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(host::ToHostPath(myst + L"\\data\\xgerman"));
+        MakeLanguage(L"xgerman");
+        // data.m4b was moved aside; sound.m4b.removing is there beside sound.m4b, so it is not provably the run's.
+        std::filesystem::rename(host::ToHostPath(myst + L"\\data\\xgerman\\data.m4b"),
+                                host::ToHostPath(myst + L"\\data\\xgerman\\data.m4b.removing"));
+        root.MakeFile(L"myst\\data\\xgerman\\sound.m4b.removing", "the player's");
+        root.MakeFile(record, c.bytes);
+        messages.shown.clear();
+        DetectInstalledLanguages();
+        view.ticked = {0, 0, 0, 0, 0, 0};
+        EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+        ASSERT_EQ(messages.Titles(), (std::vector<std::wstring>{L"[msg_error_recorddamaged/t]"}));
+        const std::wstring& text = messages.shown[0].text;
+        EXPECT_NE(text.find(L"[msg_error_recorddamaged/s2]\r\n\"" + myst + L"\\data\\xgerman\\data.m4b\""), std::wstring::npos)
+            << text;
+        EXPECT_NE(text.find(L"[msg_error_recorddamaged/s3]\r\n\"" + myst + L"\\data\\xgerman\\sound.m4b.removing\""),
+                  std::wstring::npos)
+            << text;
+        EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
+        EXPECT_FALSE(root.Exists(record));
+        // German is whole again and nothing was removed, though it is unticked: the run stopped.
+        EXPECT_EQ(Entries(L"xgerman"), (std::vector<std::wstring>{L"data.m4b", L"sound.m4b", L"sound.m4b.removing"}));
+        EXPECT_EQ(root.ReadFile(L"myst\\data\\xgerman\\sound.m4b.removing"), "the player's");
+    }
+}
+
+// A record of another version (or a whole one naming what no run of ours names) is reported and
+// left alone, and so is everything else.
+TEST_F(InstallerTest, ARecordOfAnotherKindIsReportedAndLeftAlone) {
+    const std::wstring record = std::wstring(L"myst\\data\\") + kRunRecordName;
+    std::string other = FormatRunRecord(GermanRemoval(RunStage::Finish));
+    other.replace(0, std::string("Pellarine language run 2").size(), "Pellarine language run 1");
+    std::string planted = "Pellarine language run 2\nremoving\nfinish\nfolder\tbin\n";
+    const std::string cases[] = {"Pellarine language run 1\nremoving\nfinish\nfolder\txgerman\nremove\txgerman\\data.m4b\t"
+                                 "xgerman\\data.m4b.removing\nend\n",
+                                 other, SignRunRecordLines(planted)};
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes);
+        std::filesystem::remove_all(host::ToHostPath(myst + L"\\data\\xgerman"));
+        MakeLanguage(L"xgerman");
+        std::filesystem::rename(host::ToHostPath(myst + L"\\data\\xgerman\\data.m4b"),
+                                host::ToHostPath(myst + L"\\data\\xgerman\\data.m4b.removing"));
+        root.MakeFile(record, bytes);
+        messages.shown.clear();
+        view.ticked = {};
+        EXPECT_EQ(ApplyLanguageSelection(view), PlanningOutcome::Finished);
+        EXPECT_EQ(messages.Titles(), (std::vector<std::wstring>{L"[msg_error_recordotherkind/t]"}));
+        EXPECT_EQ(root.ReadFile(record), bytes);
+        EXPECT_EQ(Entries(L"xgerman"), (std::vector<std::wstring>{L"data.m4b.removing", L"sound.m4b"}));
+    }
 }
 
 // A listing that fails is "could not look", never "not there": German whole beside a stale

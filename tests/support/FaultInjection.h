@@ -124,6 +124,10 @@ public:
         if (plan_.Read()) return Presence::Unknown;
         return inner_.LookUp(path, scope);
     }
+    Presence HoldsAnyEntry(const std::wstring& folder) override {
+        if (plan_.Read()) return Presence::Unknown;
+        return inner_.HoldsAnyEntry(folder);
+    }
     Status DeletePath(const std::wstring& path, ListingScope scope) override {
         if (plan_.Read()) return FaultPlan::Refusal();
         // Only a deletion that finds something changes anything.
@@ -208,7 +212,8 @@ private:
         std::int64_t Size() const override { return file_->Size(); }
         Status Close() override {
             if (auto failure = plan_.Change(L"close " + path_)) {
-                file_->Close();  // the handle goes all the same; what it flushed may be incomplete
+                // Ignored: the handle goes all the same; what it flushed may be incomplete.
+                static_cast<void>(file_->Close());
                 return *failure;
             }
             return file_->Close();

@@ -159,7 +159,24 @@ inline void ExpectFileOperations(FileSystem& files, const TestFolder& root) {
     ExpectSystemWordsOnly(noFolder.status(), root);
 }
 
-// Runs `expect` (one of the two above) with a new `Files` on a fresh tree.
+// Whether a folder holds anything: a file, a folder, nothing, or no folder at all.
+inline void ExpectHoldsAnyEntry(FileSystem& files, const TestFolder& root) {
+    root.MakeFolder(L"data\\xdutch\\screenshots");
+    const struct {
+        const wchar_t* relative;
+        Presence expected;
+    } cases[] = {
+        {L"data\\german", Presence::Present},   // files
+        {L"data\\xdutch", Presence::Present},   // a folder alone
+        {L"data\\xfrench", Presence::Absent},   // empty
+        {L"data\\missing", Presence::Absent},   // not there
+        {L"data\\english", Presence::Absent},   // a file, not a folder
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(files.HoldsAnyEntry(root / c.relative), c.expected) << ::testing::PrintToString(std::wstring(c.relative));
+}
+
+// Runs `expect` (one of the three above) with a new `Files` on a fresh tree.
 template <class Files>
 void ExpectOnFreshTree(void (*expect)(FileSystem&, const TestFolder&)) {
     TestFolder root;

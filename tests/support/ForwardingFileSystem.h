@@ -22,6 +22,7 @@ public:
     Presence LookUp(const std::wstring& path, ListingScope scope) override {
         return inner_.LookUp(MapPath(path), scope);
     }
+    Presence HoldsAnyEntry(const std::wstring& folder) override { return inner_.HoldsAnyEntry(MapPath(folder)); }
     Status DeletePath(const std::wstring& path, ListingScope scope) override {
         return inner_.DeletePath(MapPath(path), scope);
     }

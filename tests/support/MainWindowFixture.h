@@ -38,7 +38,7 @@ protected:
     // Opens the main window as the program does once start-up has run, and handles what it sent.
     formOrvaneMain& OpenWindow(const std::wstring& arguments) {
         window_ = std::make_unique<formOrvaneMain>();
-        OpenMainWindow(*window_, arguments);
+        EXPECT_TRUE(OpenMainWindow(*window_, arguments).ok());
         PumpMessages();
         return *window_;
     }

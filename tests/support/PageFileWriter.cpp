@@ -17,7 +17,8 @@ Status WriteJournalFile(std::string_view content, const std::wstring& folder, st
     const Status written = out->Write(content.data(), content.size());
     const Status closed = out->Close();
     out.reset();
-    if (!written || !closed) CurrentServices().files->DeletePath(path, ListingScope::FilesOnly);
+    // Ignored: the failure returned is the write's; a partial page file left is the one it names.
+    if (!written || !closed) static_cast<void>(CurrentServices().files->DeletePath(path, ListingScope::FilesOnly));
     return written ? closed : written;
 }
 

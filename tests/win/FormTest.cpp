@@ -67,13 +67,13 @@ protected:
 
 TEST(Form, ModalWindowClosedByItsOwnCancelButtonFromEscape) {
     ui::Form owner;
-    owner.Create({.caption = L"Owner", .clientWidth = 3000, .clientHeight = 1500}, kOwnerTable);
+    ASSERT_TRUE(owner.Create({.caption = L"Owner", .clientWidth = 3000, .clientHeight = 1500}, kOwnerTable).ok());
     owner.Show();
     Dialog dialog;
     bool defaultSet = false;
     owner.Get(L"cmdOpen").onClick = [&] {
-        dialog.Create({.caption = L"Dialog", .clientWidth = 3000, .clientHeight = 2400, .showInTaskbar = false},
-                      kDialogTable, &owner);
+        ASSERT_TRUE(dialog.Create({.caption = L"Dialog", .clientWidth = 3000, .clientHeight = 2400, .showInTaskbar = false},
+                      kDialogTable, &owner).ok());
         defaultSet = dialog.DefaultButton() == &dialog.Get(L"cmdOk");
         // Once the modal loop runs, the dialog presses its cancel button with Escape.
         PostMessageW(testing::Handle(dialog.Get(L"cmdOk")), WM_KEYDOWN, VK_ESCAPE, 0);
@@ -86,17 +86,17 @@ TEST(Form, ModalWindowClosedByItsOwnCancelButtonFromEscape) {
     EXPECT_FALSE(dialog.IsCreated());
     EXPECT_TRUE(IsWindowEnabled(testing::Handle(owner)));
     // The dialog was owned by the owner window while it lived: created again, it is.
-    dialog.Create({.caption = L"Dialog", .clientWidth = 3000, .clientHeight = 2400}, kDialogTable, &owner);
+    ASSERT_TRUE(dialog.Create({.caption = L"Dialog", .clientWidth = 3000, .clientHeight = 2400}, kDialogTable, &owner).ok());
     EXPECT_EQ(GetWindow(testing::Handle(dialog), GW_OWNER), testing::Handle(owner));
     EXPECT_EQ(dialog.loads, 2);
 }
 
 TEST(Form, OwnerTakesNoInputWhileTheModalWindowIsOpen) {
     ui::Form owner;
-    owner.Create({.caption = L"Owner", .clientWidth = 3000, .clientHeight = 1500}, kOwnerTable);
+    ASSERT_TRUE(owner.Create({.caption = L"Owner", .clientWidth = 3000, .clientHeight = 1500}, kOwnerTable).ok());
     owner.Show();
     Dialog dialog;
-    dialog.Create({.caption = L"Dialog", .clientWidth = 3000, .clientHeight = 2400}, kDialogTable, &owner);
+    ASSERT_TRUE(dialog.Create({.caption = L"Dialog", .clientWidth = 3000, .clientHeight = 2400}, kDialogTable, &owner).ok());
     bool ownerEnabled = true;
     // A timer inside the modal loop looks at the owner, then closes the dialog as its user would.
     static Dialog* current = nullptr;
@@ -117,7 +117,7 @@ TEST(Form, OwnerTakesNoInputWhileTheModalWindowIsOpen) {
 
 TEST(Form, PictureBoxDrawsLinesWithoutTheirEndPointAndBoxesWithBothCorners) {
     Dialog dialog;
-    dialog.Create({.caption = L"Dialog", .clientWidth = 3000, .clientHeight = 2400}, kDialogTable);
+    ASSERT_TRUE(dialog.Create({.caption = L"Dialog", .clientWidth = 3000, .clientHeight = 2400}, kDialogTable).ok());
     dialog.Show();
     ui::PictureBox& canvas = dialog.Get<ui::PictureBox>(L"picCanvas");
     EXPECT_EQ(canvas.ScaleWidth(), dialog.TwipsToPixelsX(2400) - dialog.TwipsToPixelsX(1800));
@@ -145,7 +145,7 @@ TEST(Form, PictureBoxDrawsLinesWithoutTheirEndPointAndBoxesWithBothCorners) {
 
 TEST(Form, TransparentLabelShowsTheShapeBeneathAndContainersCarryTheirControls) {
     Dialog dialog;
-    dialog.Create({.caption = L"Dialog", .clientWidth = 3000, .clientHeight = 2400}, kDialogTable);
+    ASSERT_TRUE(dialog.Create({.caption = L"Dialog", .clientWidth = 3000, .clientHeight = 2400}, kDialogTable).ok());
     dialog.Show();
     ui::Control& label = dialog.Get(L"lblInfo");
     label.SetText(L"");

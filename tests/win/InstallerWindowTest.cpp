@@ -503,7 +503,7 @@ TEST_F(InstallerWindowTest, AFileInUseKeepsItsLanguageWhole) {
 TEST_F(InstallerWindowTest, TheBarOnThePictureBoxPixelByPixel) {
     formOrvaneMain& main = Start(L"", L"");
     formOrvaneConfig window;
-    window.Create(main);
+    ASSERT_TRUE(window.Create(main).ok());
     window.Get(L"picProgressContainer").SetVisible(true);
     window.Show();
     ui::PictureBox& box = window.Get<ui::PictureBox>(L"picProgress");

@@ -62,7 +62,7 @@ protected:
         ASSERT_EQ(PrepareStartup(L"/myst4journal", program_.path(), false), StartupResult::Continue);
         window_ = std::make_unique<formOrvaneMain>();
         recorder_.window = window_.get();
-        OpenMainWindow(*window_, L"/myst4journal");
+        ASSERT_TRUE(OpenMainWindow(*window_, L"/myst4journal").ok());
         testing::PumpMessages();
     }
     void Fill(const std::wstring& savegame, const std::wstring& folder, const std::wstring& image = L"image<3>",

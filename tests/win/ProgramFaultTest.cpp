@@ -36,7 +36,7 @@ protected:
 
 TEST(ProgramFault, AControlTheTableLacksFailsTheTestAtOnceNamingIt) {
     ui::Form form;
-    form.Create({.caption = L"Faults", .clientWidth = 3000, .clientHeight = 1500}, kTable);
+    ASSERT_TRUE(form.Create({.caption = L"Faults", .clientWidth = 3000, .clientHeight = 1500}, kTable).ok());
     EXPECT_EQ(&form.Get(L"optChoice", 0), form.FindControl(L"optChoice", 0));
     EXPECT_EQ(form.FindControl(L"optChoice"), nullptr);
     try {
@@ -56,7 +56,7 @@ TEST(ProgramFault, AControlTheTableLacksFailsTheTestAtOnceNamingIt) {
 // it for is a fault of that code too, named with the kind it asked for.
 TEST(ProgramFault, AControlOfAnotherKindFailsTheTestAtOnceNamingTheKindAskedFor) {
     ui::Form form;
-    form.Create({.caption = L"Faults", .clientWidth = 3000, .clientHeight = 1500}, kTable);
+    ASSERT_TRUE(form.Create({.caption = L"Faults", .clientWidth = 3000, .clientHeight = 1500}, kTable).ok());
     EXPECT_EQ(&form.Get<ui::OptionButton>(L"optChoice", 0), form.FindControl(L"optChoice", 0));
     try {
         form.Get<ui::TabControl>(L"cmdOk");

@@ -49,6 +49,22 @@ TEST(Win32FileSystem, HiddenAndSystemFilesAreNotOrdinaryFiles) {
     SetAttributes(root / L"lang\\plain.txt", FILE_ATTRIBUTE_NORMAL);
 }
 
+TEST(Win32FileSystem, TellsWhetherAFolderHoldsAnything) {
+    testing::ExpectOnFreshTree<Win32FileSystem>(testing::ExpectHoldsAnyEntry);
+}
+
+// A folder that holds only a hidden file (Explorer's Thumbs.db, say) holds something all the same.
+TEST(Win32FileSystem, AHiddenFileAloneIsSomethingAFolderHolds) {
+    TestFolder root;
+    root.MakeFile(L"xgerman\\Thumbs.db");
+    SetAttributes(root / L"xgerman\\Thumbs.db", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    Win32FileSystem files;
+    EXPECT_EQ(files.LookUp(root / L"xgerman\\*", testing::kAll), Presence::Present);  // "." and ".." at least
+    EXPECT_EQ(files.LookUp(root / L"xgerman\\*", testing::kFiles), Presence::Absent);
+    EXPECT_EQ(files.HoldsAnyEntry(root / L"xgerman"), Presence::Present);
+    SetAttributes(root / L"xgerman\\Thumbs.db", FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST(Win32FileSystem, MalformedPathsAndMissingDrivesListNothing) {
     Win32FileSystem files;
     wchar_t freeDrive[] = L"?:\\data\\sound.m4b";

@@ -108,20 +108,20 @@ void ManyPages(const fs::path& work, int pages) {
     const auto runBaseline = [&] {
         Fresh(work / "b");
         const auto start = Clock::now();
+        bool written = true;
         for (int page = 1; page <= pages; ++page) {
-            WriteJournalFile(texts[page - 1], (work / "b").wstring(), page, patterns.TextPattern);
-            WriteJournalFile(pictures[page - 1], (work / "b").wstring(), page, patterns.ImagePattern);
+            written = WriteJournalFile(texts[page - 1], (work / "b").wstring(), page, patterns.TextPattern).ok() && written;
+            written = WriteJournalFile(pictures[page - 1], (work / "b").wstring(), page, patterns.ImagePattern).ok() && written;
         }
         baseline.push_back(Seconds(Clock::now() - start));
+        return written;
     };
     // Alternating which goes first, so neither always finds the disk cache warmed by the other.
     for (int round = 0; round < 5; ++round) {
-        if (round % 2 == 0) runBaseline();
-        if (!runExtraction()) {
-            std::printf("extraction failed\n");
+        if ((round % 2 == 0 && !runBaseline()) || !runExtraction() || (round % 2 == 1 && !runBaseline())) {
+            std::printf("extraction or the baseline's writing failed\n");
             return;
         }
-        if (round % 2 == 1) runBaseline();
     }
     std::sort(extract.begin(), extract.end());
     std::sort(baseline.begin(), baseline.end());

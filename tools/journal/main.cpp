@@ -230,7 +230,8 @@ bool WriteBook(const std::wstring& path, const std::string& html) {
         why = (*out)->Write(html.data(), html.size());
         const Status closed = (*out)->Close();
         if (why) why = closed;
-        if (!why) files.DeletePath(path, ListingScope::FilesOnly);
+        // Ignored: the message below names the book, partial or not.
+        if (!why) static_cast<void>(files.DeletePath(path, ListingScope::FilesOnly));
     }
     if (!why) {
         Say(AsShown(L"The journal book could not be written: " + path +

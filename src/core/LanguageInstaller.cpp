@@ -41,13 +41,11 @@ std::wstring LowDiskSpaceText(std::int64_t shortfallMegabytes) {
 LanguagePlan PlanLanguageChanges(const LanguageFlags& ticked, const LanguageFlags& installed) {
     LanguagePlan plan;
     for (std::size_t i = 0; i < kLanguageCount; ++i) {
-        if (ticked[i] && !installed[i])
-            plan.installList.push_back(static_cast<wchar_t>(L'0' + i));
-        else if (!ticked[i] && installed[i])
-            plan.removeList.push_back(static_cast<wchar_t>(L'0' + i));
+        if (ticked[i] && !installed[i]) plan.installList.push_back(static_cast<wchar_t>(L'0' + i));
+        else if (!ticked[i] && installed[i]) plan.removeList.push_back(static_cast<wchar_t>(L'0' + i));
     }
-    plan.spaceNeeded = (static_cast<int>(plan.installList.size()) - static_cast<int>(plan.removeList.size())) *
-                       kMegabytesPerLanguage;
+    plan.spaceNeeded =
+        (static_cast<int>(plan.installList.size()) - static_cast<int>(plan.removeList.size())) * kMegabytesPerLanguage;
     return plan;
 }
 
@@ -71,7 +69,7 @@ std::int32_t GetFreeMegabytes(const std::wstring& driveLetter) {
     if (!bytes) return 0;
     const double megabytes = RoundHalfEven(static_cast<double>(*bytes) / 1048576.0);
     return megabytes > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
-                                                                 : static_cast<std::int32_t>(megabytes);
+                                                                : static_cast<std::int32_t>(megabytes);
 }
 
 namespace {
@@ -109,7 +107,8 @@ PlanningOutcome ApplyLanguageSelection(InstallerWindowView& view) {
     }
     // With administrator rights nothing is changed through a link (with the player's, a link leads
     // only where the player may change things anyway).
-    switch (CurrentServices().rights->RunsAsAdministrator() ? RefuseReparsePoints(MystLanguageEntries()) : LinkCheck::Clear) {
+    switch (CurrentServices().rights->RunsAsAdministrator() ? RefuseReparsePoints(MystLanguageEntries())
+                                                            : LinkCheck::Clear) {
         case LinkCheck::Clear: break;
         case LinkCheck::LinkRefused: return PlanningOutcome::RefusedReparsePoint;
         case LinkCheck::NotLookedAt:  // as any look that fails: nothing changed, detected afresh
@@ -131,7 +130,8 @@ PlanningOutcome ApplyLanguageSelection(InstallerWindowView& view) {
 
     const std::int32_t freeMegabytes = GetFreeMegabytes(State().MystFolder.substr(0, 1));
     if (plan.spaceNeeded > freeMegabytes) {
-        ShowMessage(text::kInfoLowDiskSpace, LowDiskSpaceText(plan.spaceNeeded - static_cast<std::int64_t>(freeMegabytes)),
+        ShowMessage(text::kInfoLowDiskSpace,
+                    LowDiskSpaceText(plan.spaceNeeded - static_cast<std::int64_t>(freeMegabytes)),
                     MessageIcon::Warning);
         return PlanningOutcome::LowDiskSpace;
     }

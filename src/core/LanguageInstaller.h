@@ -143,15 +143,15 @@ private:
     std::wstring RemovedBeforeNote() const;
 
     InstallerWindowView& view_;
-    RunRecord removal_, addition_;  // the two steps as planned
-    std::vector<std::size_t> addLanguages_;  // the languages to add, each once, in the list's order
-    std::vector<std::wstring> addFolders_;   // their folders, in the same order
-    bool dataFolderMissing_ = false;         // MystFolder\\data is to be made for the adding step
+    RunRecord removal_, addition_;              // the two steps as planned
+    std::vector<std::size_t> addLanguages_;     // the languages to add, each once, in the list's order
+    std::vector<std::wstring> addFolders_;      // their folders, in the same order
+    bool dataFolderMissing_ = false;            // MystFolder\\data is to be made for the adding step
     std::vector<std::wstring> removedFolders_;  // the language folders this run's removal emptied
-    RunRecord record_;              // the step under way, or the cut-off one being put in order
-    bool madeDataFolder_ = false;   // the step made MystFolder\\data
-    bool recordLeft_ = false;       // a step's record is left: no other step may begin
-    std::wstring finishFailure_;    // the reason the first file Finish left could not be deleted
+    RunRecord record_;                          // the step under way, or the cut-off one being put in order
+    bool madeDataFolder_ = false;               // the step made MystFolder\\data
+    bool recordLeft_ = false;                   // a step's record is left: no other step may begin
+    std::wstring finishFailure_;                // the reason the first file Finish left could not be deleted
 };
 
 // Install list (ticked, not installed) and remove list (unticked, installed), in index order.
@@ -170,10 +170,10 @@ bool IsMystRunning();
 std::int32_t GetFreeMegabytes(const std::wstring& driveLetter);
 
 enum class PlanningOutcome {
-    Finished,            // changes made (or none needed); languages detected again
-    RefusedGameRunning,  // Myst IV runs: nothing changed
-    RefusedReparsePoint, // a language folder or file is a link (FolderLinks.h): nothing changed
-    LowDiskSpace,        // not enough room: nothing changed, the window is to open again afresh
+    Finished,             // changes made (or none needed); languages detected again
+    RefusedGameRunning,   // Myst IV runs: nothing changed
+    RefusedReparsePoint,  // a language folder or file is a link (FolderLinks.h): nothing changed
+    LowDiskSpace,         // not enough room: nothing changed, the window is to open again afresh
 };
 
 // The start button's planning step. The caller closes the window afterwards, refreshes the main

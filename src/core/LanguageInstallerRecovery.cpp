@@ -10,8 +10,8 @@
 #include "core/LanguageInstaller.h"
 #include "core/LanguageInstallerSupport.h"
 #include "core/Messages.h"
-#include "core/SharedState.h"
 #include "core/Services.h"
+#include "core/SharedState.h"
 #include "core/UserRights.h"
 
 namespace pellarine {
@@ -65,8 +65,8 @@ std::vector<std::wstring> LanguageInstaller::Undo() {
         // The copy has the final name when its own name is gone, the file that had the final name
         // (if any) is aside, and the file there has the copy's length; anything else there is not
         // the step's, and stays.
-        if (hasCopy == Presence::Absent && hasFile == Presence::Present && (kept.empty() || hasKept == Presence::Present) &&
-            LengthOf(files, file) == it->length) {
+        if (hasCopy == Presence::Absent && hasFile == Presence::Present &&
+            (kept.empty() || hasKept == Presence::Present) && LengthOf(files, file) == it->length) {
             if (!files.RenamePath(file, copy)) {
                 left.push_back(file);
                 if (hasKept == Presence::Present) left.push_back(kept);  // where the file that had the name is
@@ -101,8 +101,7 @@ std::vector<std::wstring> LanguageInstaller::Undo() {
             if (Status removed = files.DeletePath(folder, ListingScope::FilesAndFolders); !removed) {
                 if (files.HoldsAnyEntry(folder) == Presence::Present)
                     ReportFailure(text::kErrorFolderNotRemoved, folder, {}, text::kErrorFolderNotRemoved.text3);
-                else
-                    left.push_back(folder);
+                else left.push_back(folder);
             }
         }
     }
@@ -142,9 +141,8 @@ std::vector<std::wstring> LanguageInstaller::Finish() {
                     continue;
                 }
                 // s2: the language's files went, other files keep the folder; s3: there were none.
-                const bool hadFiles = std::any_of(record_.removals.begin(), record_.removals.end(), [&](const auto& r) {
-                    return r.file.rfind(name + L"\\", 0) == 0;
-                });
+                const bool hadFiles = std::any_of(record_.removals.begin(), record_.removals.end(),
+                                                  [&](const auto& r) { return r.file.rfind(name + L"\\", 0) == 0; });
                 ReportFailure(text::kErrorFolderNotRemoved, folder, removed.detail(),
                               hadFiles ? text::kErrorFolderNotRemoved.text2 : text::kErrorFolderNotRemoved.text3);
             }
@@ -273,7 +271,8 @@ void LanguageInstaller::PutDamagedRunInOrder() {
         if (look(add.copy) != Presence::Absent) left.push_back(InData(add.copy));
     }
     for (const std::wstring& folder : record_.folders)
-        if (record_.kind == RunKind::Adding && files.LookUp(InData(folder), ListingScope::FilesAndFolders) != Presence::Absent)
+        if (record_.kind == RunKind::Adding &&
+            files.LookUp(InData(folder), ListingScope::FilesAndFolders) != Presence::Absent)
             left.push_back(InData(folder));
 
     const std::wstring path = InData(kRunRecordName);
@@ -282,8 +281,10 @@ void LanguageInstaller::PutDamagedRunInOrder() {
         text += L"\r\n" + deleted.detail();
         left.push_back(path);
     }
-    if (!givenBack.empty()) text += L"\r\n\r\n" + GetText(text::kErrorRecordDamaged.text2) + L"\r\n" + QuotedPaths(JoinLines(givenBack));
-    if (!left.empty()) text += L"\r\n\r\n" + GetText(text::kErrorRecordDamaged.text3) + L"\r\n" + QuotedPaths(JoinLines(left));
+    if (!givenBack.empty())
+        text += L"\r\n\r\n" + GetText(text::kErrorRecordDamaged.text2) + L"\r\n" + QuotedPaths(JoinLines(givenBack));
+    if (!left.empty())
+        text += L"\r\n\r\n" + GetText(text::kErrorRecordDamaged.text3) + L"\r\n" + QuotedPaths(JoinLines(left));
     ShowMessage(text::kErrorRecordDamaged, text, MessageIcon::Warning);
 }
 

@@ -87,7 +87,8 @@ bool LanguageInstaller::PlanRemoval(std::wstring_view removeList) {
                 break;
             }
         }
-        if (folder.empty() || std::find(removal_.folders.begin(), removal_.folders.end(), folder) != removal_.folders.end())
+        if (folder.empty() ||
+            std::find(removal_.folders.begin(), removal_.folders.end(), folder) != removal_.folders.end())
             continue;
         for (const wchar_t* name : kLanguageFiles) {
             const std::wstring file = folder + L"\\" + name;
@@ -140,7 +141,8 @@ void LanguageInstaller::RemovePlanned() {
     }
     // The languages that stay are no longer the step's: its next stage does not name them.
     std::erase_if(record_.removals, [&](const RecordedRemoval& removal) {
-        return std::any_of(kept.begin(), kept.end(), [&](const std::wstring& f) { return removal.file.rfind(f + L"\\", 0) == 0; });
+        return std::any_of(kept.begin(), kept.end(),
+                           [&](const std::wstring& f) { return removal.file.rfind(f + L"\\", 0) == 0; });
     });
     std::erase_if(record_.folders, [&](const std::wstring& folder) {
         return std::find(kept.begin(), kept.end(), folder) != kept.end();
@@ -292,7 +294,8 @@ void LanguageInstaller::InstallPlanned() {
         Status named = add.kept.empty() ? Status::Ok() : files.RenamePath(InData(add.file), InData(add.kept));
         if (named) named = files.RenamePath(InData(add.copy), InData(add.file));
         if (!named) {
-            ReportAddFailure(text::kErrorCopyFailed, InData(add.file), GetText(text::kErrorCopyName) + L"\r\n" + named.detail());
+            ReportAddFailure(text::kErrorCopyFailed, InData(add.file),
+                             GetText(text::kErrorCopyName) + L"\r\n" + named.detail());
             return;
         }
     }
@@ -314,7 +317,8 @@ std::wstring LanguageInstaller::RemovedBeforeNote() const {
     if (removedFolders_.empty()) return {};
     std::wstring note = L"\r\n\r\n" + GetText(text::kErrorRemovedBefore);
     for (const std::wstring& folder : removedFolders_) {
-        const std::wstring_view name = folder[0] == L'x' ? std::wstring_view(folder).substr(1) : std::wstring_view(folder);
+        const std::wstring_view name =
+            folder[0] == L'x' ? std::wstring_view(folder).substr(1) : std::wstring_view(folder);
         for (const MystLanguage& language : kMystLanguages)
             if (name == language.folder) note += L"\r\n" + GetText(language.textKey);
     }

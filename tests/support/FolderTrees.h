@@ -42,16 +42,13 @@ inline std::vector<std::wstring> TreeDifferences(const FileTree& expected, const
     std::vector<std::wstring> differences;
     for (const auto& [path, bytes] : expected) {
         const auto found = actual.find(path);
-        if (found == actual.end())
-            differences.push_back(L"missing " + path);
-        else if (found->second != bytes)
-            differences.push_back(L"changed " + path);
+        if (found == actual.end()) differences.push_back(L"missing " + path);
+        else if (found->second != bytes) differences.push_back(L"changed " + path);
     }
     for (const auto& [path, bytes] : actual)
         if (!expected.count(path)) differences.push_back(L"extra " + path);
     return differences;
 }
-
 
 // "german" for both "data/german/x" and "data/xgerman/x"; the first folder piece for anything else.
 inline std::wstring LanguageOfEntry(const std::wstring& path) {
@@ -127,8 +124,8 @@ inline constexpr std::size_t kNotALanguage = kLanguageCount;
 inline std::size_t LanguageOfPath(const std::wstring& path) {
     if (path.rfind(L"data/", 0) != 0) return kNotALanguage;
     const std::wstring language = LanguageOfEntry(path);
-    const std::wstring folder = path.substr(5, path.find(L'/', 5) == std::wstring::npos ? std::wstring::npos
-                                                                                        : path.find(L'/', 5) - 5);
+    const std::wstring folder =
+        path.substr(5, path.find(L'/', 5) == std::wstring::npos ? std::wstring::npos : path.find(L'/', 5) - 5);
     for (std::size_t i = 0; i < kLanguageCount; ++i)
         if (language == kLanguageFolders[i] && (folder == language || folder == L"x" + language)) return i;
     return kNotALanguage;
@@ -156,7 +153,8 @@ inline std::vector<std::wstring> StateDifferences(const TreeState& expected, con
 }
 
 inline void WithoutGameFiles(TreeState& part) {
-    std::erase_if(part.files, [](const auto& entry) { return IsGameFile(entry.first.substr(entry.first.rfind(L'/') + 1)); });
+    std::erase_if(part.files,
+                  [](const auto& entry) { return IsGameFile(entry.first.substr(entry.first.rfind(L'/') + 1)); });
 }
 
 }  // namespace pellarine::testing

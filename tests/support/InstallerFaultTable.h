@@ -251,9 +251,10 @@ public:
     void FaultEach(FaultMode mode, bool chains) {
         const int count = mode == FaultMode::ReadFails ? figures_.reads : figures_.changes;
         for (int k = 1; k <= count; ++k) {
-            SCOPED_TRACE(std::string(flow_.name) + ", " + FaultModeName(mode) + ", k = " + std::to_string(k) + " of " +
-                         std::to_string(count) + ": " +
-                         (mode == FaultMode::ReadFails ? std::string("a read") : FaultWorld::Narrow(operations_[k - 1])));
+            SCOPED_TRACE(
+                std::string(flow_.name) + ", " + FaultModeName(mode) + ", k = " + std::to_string(k) + " of " +
+                std::to_string(count) + ": " +
+                (mode == FaultMode::ReadFails ? std::string("a read") : FaultWorld::Narrow(operations_[k - 1])));
             Arrange();
             const bool finished = RunWith(mode, k, flow_.ticked);
             ++figures_.runs;
@@ -286,7 +287,8 @@ public:
         const TreeState now = Now();
         for (std::size_t i = 0; i < kLanguageCount; ++i) {
             if (!facts_.OnInstall(i) && !facts_.OnRemove(i)) continue;
-            for (const std::wstring& folder : {std::wstring(L"data/") + kLanguageFolders[i], std::wstring(L"data/x") + kLanguageFolders[i]}) {
+            for (const std::wstring& folder :
+                 {std::wstring(L"data/") + kLanguageFolders[i], std::wstring(L"data/x") + kLanguageFolders[i]}) {
                 if (!now.folders.count(folder)) continue;
                 for (const std::wstring& file : {folder + L"/my readme.txt", folder + L"/my screenshots/shot1.jpg"}) {
                     players[file] = "the player's own " + FaultWorld::Narrow(file);

@@ -3,12 +3,12 @@
 // of a flow (InstallerFacts) and the invariants every run is held to, each giving its violations.
 
 #include <algorithm>
-#include <iterator>
-#include <string_view>
 #include <array>
+#include <iterator>
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/LanguageInstaller.h"
@@ -80,7 +80,9 @@ struct InstallerFacts {
     std::wstring installList, removeList;
     LanguageFlags startInstalled{}, cleanInstalled{};
     std::set<std::wstring> unstartableAtStart;  // languages there under both names before the run
-    bool OnInstall(std::size_t i) const { return installList.find(static_cast<wchar_t>(L'0' + i)) != std::wstring::npos; }
+    bool OnInstall(std::size_t i) const {
+        return installList.find(static_cast<wchar_t>(L'0' + i)) != std::wstring::npos;
+    }
     bool OnRemove(std::size_t i) const { return removeList.find(static_cast<wchar_t>(L'0' + i)) != std::wstring::npos; }
 };
 
@@ -91,7 +93,8 @@ namespace installer_invariants {
 inline std::vector<std::string> WholeOnlyWithDiscBytes(const TreeState& after) {
     std::vector<std::string> violations;
     for (std::size_t i = 0; i < kLanguageCount; ++i) {
-        for (const std::wstring& folder : {std::wstring(L"data/") + kLanguageFolders[i], std::wstring(L"data/x") + kLanguageFolders[i]}) {
+        for (const std::wstring& folder :
+             {std::wstring(L"data/") + kLanguageFolders[i], std::wstring(L"data/x") + kLanguageFolders[i]}) {
             const auto sound = after.files.find(folder + L"/sound.m4b");
             const auto data = after.files.find(folder + L"/data.m4b");
             if (sound == after.files.end() || data == after.files.end()) continue;
@@ -124,7 +127,8 @@ inline std::vector<std::string> StartFilesKept(const InstallerFacts& facts, cons
                 (keptUnder(path, L".kept", bytes) ||
                  (found != after.files.end() && found->second == DiscContent(language, name == L"sound.m4b" ? 1 : 2))))
                 continue;
-            if (facts.OnRemove(language) && (found == after.files.end() || keptUnder(path, L".removing", bytes))) continue;
+            if (facts.OnRemove(language) && (found == after.files.end() || keptUnder(path, L".removing", bytes)))
+                continue;
         }
         violations.push_back(FaultWorld::Narrow(path) + " was lost or changed");
     }
@@ -157,7 +161,8 @@ inline std::vector<std::string> SucceededWhole(const InstallerFacts& facts, cons
             plain = plain || folder == L"data/" + name;
             disabled = disabled || folder == L"data/x" + name;
         }
-        if (plain && disabled) violations.push_back(FaultWorld::Narrow(name) + " is there under both names: it cannot start");
+        if (plain && disabled)
+            violations.push_back(FaultWorld::Narrow(name) + " is there under both names: it cannot start");
     }
     return violations;
 }
@@ -193,14 +198,16 @@ inline std::vector<std::string> FailedLeavesNothing(const InstallerFacts& facts,
             installAsClean += fromClean.empty();
         }
         if (fromStart.empty() || (i != kNotALanguage && fromClean.empty())) continue;
-        const std::vector<std::wstring>& nearest = fromStart.size() <= fromClean.size() || i == kNotALanguage ? fromStart : fromClean;
+        const std::vector<std::wstring>& nearest =
+            fromStart.size() <= fromClean.size() || i == kNotALanguage ? fromStart : fromClean;
         for (const std::wstring& difference : nearest) {
             const bool record = difference.find(kRunRecordName) != std::wstring::npos;
             if (!named(difference) && !(record && (someNamed || boxNamesRunFile)))
                 violations.push_back("a failed run leaves " + FaultWorld::Narrow(difference));
         }
     }
-    if (installAsStart > 0 && installAsClean > 0) violations.push_back("some languages of the run were added, others not");
+    if (installAsStart > 0 && installAsClean > 0)
+        violations.push_back("some languages of the run were added, others not");
     return violations;
 }
 
@@ -218,7 +225,7 @@ inline std::vector<std::string> PlayersFilesKept(const FileTree& players, const 
 
 // The texts that say nothing has been changed (in the bracketed keys of the tables' language).
 inline constexpr std::wstring_view kNothingChangedTexts[] = {
-    L"[msg_error_lookup/s2]",          L"[msg_error_twofolders/s2]",         L"[msg_error_namestaken/s2]",
+    L"[msg_error_lookup/s2]",          L"[msg_error_twofolders/s2]",       L"[msg_error_namestaken/s2]",
     L"[msg_error_recordotherkind/s2]", L"[msg_error_recordnottrusted/s2]", L"[msg_error_mystrunning/s]",
     L"[msg_error_reparsepoint/s2]",    L"[msg_error_runleft/s2]",
 };
@@ -243,8 +250,9 @@ inline std::vector<std::string> NoRunNamesLeftUnnamed(const InstallerFacts& fact
     for (const auto& [path, bytes] : after.files) {
         if (facts.start.files.count(path)) continue;
         const std::wstring name = path.substr(path.rfind(L'/') + 1);
-        const bool runName = name.find(L".copying") != std::wstring::npos || name.find(L".kept") != std::wstring::npos ||
-                             name.find(L".removing") != std::wstring::npos || name.rfind(L"pellarine-languages.run", 0) == 0;
+        const bool runName =
+            name.find(L".copying") != std::wstring::npos || name.find(L".kept") != std::wstring::npos ||
+            name.find(L".removing") != std::wstring::npos || name.rfind(L"pellarine-languages.run", 0) == 0;
         if (!runName) continue;
         std::wstring windowsPath = path;
         std::replace(windowsPath.begin(), windowsPath.end(), L'/', L'\\');

@@ -87,8 +87,8 @@ inline FlowFigures MystSwitchTable(FaultWorld& world, const SwitchStart& start, 
         world.messages.shown.clear();
         world.window = TableWindow{};
         world.launcher = StartRecorder{};
-        EXPECT_TRUE(world.registry.WriteValue(Hive::LocalMachine, kMystKey, kMystLanguageValue, RegistryValue::OfText(before),
-                                  kRegString));
+        EXPECT_TRUE(world.registry.WriteValue(Hive::LocalMachine, kMystKey, kMystLanguageValue,
+                                              RegistryValue::OfText(before), kRegString));
         if (renameBack()) return;
         laidOut = true;
         world.FreshFolder(L"myst\\data");
@@ -174,9 +174,9 @@ inline FlowFigures MystSwitchTable(FaultWorld& world, const SwitchStart& start, 
         EXPECT_EQ(registered(), kLanguageFolders[chosen]);
         EXPECT_TRUE(world.messages.shown.empty()) << FaultWorld::Narrow(world.AllMessageTexts());
     };
-    return world.RunTable(
-        std::string("Myst IV switch from ") + start.name + " to " + FaultWorld::Narrow(kLanguageFolders[chosen]),
-        arrange, run, check, heal, modes);
+    return world.RunTable(std::string("Myst IV switch from ") + start.name + " to " +
+                              FaultWorld::Narrow(kLanguageFolders[chosen]),
+                          arrange, run, check, heal, modes);
 }
 
 // ---- The Uru switch ------------------------------------------------------------------------------
@@ -189,8 +189,8 @@ inline FlowFigures UruSwitchTable(FaultWorld& world) {
     };
     State().UruFolder = world.root / L"uru";
     const auto arrange = [&] {
-        EXPECT_TRUE(world.registry.WriteValue(Hive::LocalMachine, kUruKey, kUruLanguageValue, RegistryValue::OfText(L"fr"),
-                                  kRegString));
+        EXPECT_TRUE(world.registry.WriteValue(Hive::LocalMachine, kUruKey, kUruLanguageValue,
+                                              RegistryValue::OfText(L"fr"), kRegString));
         world.messages.shown.clear();
         world.window = TableWindow{};
         world.launcher = StartRecorder{};

@@ -14,28 +14,22 @@
 
 namespace pellarine::testing {
 
-// Removes a key and everything under it from the 32-bit view of HKLM.
-inline void DeleteKeyTree(const std::wstring& path) {
+// Removes a key of `root` and everything under it, in the given registry view.
+inline void DeleteKeyTreeIn(HKEY root, REGSAM view, const std::wstring& path) {
     const std::size_t slash = path.find_last_of(L'\\');
     HKEY parent = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.substr(0, slash).c_str(), 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
-                      &parent) == ERROR_SUCCESS) {
+    if (RegOpenKeyExW(root, path.substr(0, slash).c_str(), 0, KEY_ALL_ACCESS | view, &parent) == ERROR_SUCCESS) {
         RegDeleteTreeW(parent, path.substr(slash + 1).c_str());
         RegCloseKey(parent);
     }
 }
 
+// Removes a key and everything under it from the 32-bit view of HKLM.
+inline void DeleteKeyTree(const std::wstring& path) { DeleteKeyTreeIn(HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, path); }
+
 // Removes a key of HKEY_CURRENT_USER and everything under it, in the 64-bit view, where the
 // program's registry service keeps them (never redirected).
-inline void DeleteUserKeyTree(const std::wstring& path) {
-    const std::size_t slash = path.find_last_of(L'\\');
-    HKEY parent = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, path.substr(0, slash).c_str(), 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY,
-                      &parent) == ERROR_SUCCESS) {
-        RegDeleteTreeW(parent, path.substr(slash + 1).c_str());
-        RegCloseKey(parent);
-    }
-}
+inline void DeleteUserKeyTree(const std::wstring& path) { DeleteKeyTreeIn(HKEY_CURRENT_USER, KEY_WOW64_64KEY, path); }
 
 // Removes Uru's key and the Dravik and Ubisoft keys with all they hold, and the player's virtual
 // copies of them (core/VirtualStore.h) under HKEY_CURRENT_USER, as 64-bit and 32-bit Windows keep them.
